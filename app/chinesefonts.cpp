@@ -1,0 +1,21 @@
+#include "chinesefonts.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QFontDatabase>
+
+void useSimplifiedChineseFonts()
+{
+    const QStringList families = QFontDatabase::families();
+    const QString sans = QStringLiteral("Noto Sans CJK SC");
+    const QString serif = QStringLiteral("Noto Serif CJK SC");
+    if (families.contains(sans)) {
+        QFont font = QApplication::font();
+        font.setFamilies({sans});
+        QApplication::setFont(font);
+    }
+    if (families.contains(serif))
+        QFont::insertSubstitution(QStringLiteral("宋体"), serif);
+    else if (families.contains(sans))
+        QFont::insertSubstitution(QStringLiteral("宋体"), sans);
+}

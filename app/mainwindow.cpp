@@ -1,0 +1,143 @@
+#include "mainwindow.h"
+
+#include "about.h"
+#include "dataexplor.h"
+#include "download.h"
+#include "pumpdatabase.h"
+#include "pumpstatements.h"
+#include "registpump.h"
+#include "ui_mainwindow.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLoggingCategory>
+#include <QMessageBox>
+#include <QSqlQuery>
+#include <QTimer>
+
+#include <memory>
+
+Q_LOGGING_CATEGORY(lcRefresh, "pump.refresh", QtWarningMsg)
+
+MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWindow)
+{
+    ui->setupUi(this);
+    ui->menuBar->setFont(QFont(QStringLiteral("宋体"), 10));
+
+    explorer = new DataExplor;
+    setCentralWidget(explorer);
+
+    fillToolBar();
+
+    refreshEnabled = false;
+    database = new PumpDatabase;
+    database->open();
+    fillPumpSelector();
+    refreshEnabled = true;
+    if (selPump->count() > 0) {
+        selPump->setCurrentIndex(0);
+        on_selPump_currentIndexChanged(0);
+    }
+    warnIfStoreUnusable();
+}
+
+MainWindow::~MainWindow()
+{
+    delete ui;
+    delete database;
+}
+
+void MainWindow::fillToolBar()
+{
+    auto *spacer = new QWidget;
+    spacer->setMinimumWidth(10);
+    ui->toolBar->addWidget(spacer);
+    ui->toolBar->addAction(ui->deldataAct);
+    ui->toolBar->addAction(ui->registPumpAact);
+    ui->toolBar->addAction(ui->downloadAct);
+    ui->toolBar->addAction(ui->dataexplortAct);
+    auto *label = new QLabel(QStringLiteral("机身码选择:"));
+    label->setMinimumWidth(100);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    ui->toolBar->addWidget(label);
+    selPump = new QComboBox;
+    selPump->setMinimumWidth(120);
+    ui->toolBar->addWidget(selPump);
+    connect(selPump, &QComboBox::currentIndexChanged, this, &MainWindow::on_selPump_currentIndexChanged);
+}
+
+void MainWindow::fillPumpSelector()
+{
+    std::unique_ptr<QSqlQuery> query(database->query(PumpStatements::selectAllParameters()));
+    while (query && query->next())
+        selPump->addItem(query->value(0).toString());
+}
+
+void MainWindow::warnIfStoreUnusable()
+{
+    const QString problem = database->problem();
+    if (problem.isEmpty())
+        return;
+    // Shown once the window is up, so the user sees what the warning is about.
+    QTimer::singleShot(0, this, [this, problem] {
+        QMessageBox::warning(this, QStringLiteral("数据库错误"), problem);
+    });
+}
+
+void MainWindow::on_selPump_currentIndexChanged(int)
+{
+    if (!refreshEnabled)
+        return;
+    qCDebug(lcRefresh) << "refresh" << selPump->currentText();
+    explorer->refreshBolusRecords(selPump->currentText());
+    explorer->refreshDailyTotals(selPump->currentText());
+    explorer->refreshPrimingRecords(selPump->currentText());
+    explorer->refreshAlarmRecords(selPump->currentText());
+    explorer->refreshParameters(selPump->currentText());
+    explorer->refreshBasalRates(selPump->currentText());
+}
+
+void MainWindow::on_downloadAct_triggered()
+{
+    Download dialog;
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    refreshEnabled = false;
+    const QString bodyCode = dialog.bodyCode();
+    int index = selPump->findText(bodyCode, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (index < 0) {
+        selPump->insertItem(0, bodyCode);
+        index = 0;
+    }
+    selPump->setCurrentIndex(index);
+    refreshEnabled = true;
+    on_selPump_currentIndexChanged(index);
+}
+
+void MainWindow::on_deldataAct_triggered()
+{
+    if (!explorer->deletePumpData(selPump->currentText()))
+        return;
+    on_selPump_currentIndexChanged(selPump->currentIndex());
+    const int index = selPump->findText(selPump->currentText(), Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (index >= 0)
+        selPump->removeItem(index);
+}
+
+void MainWindow::on_registPumpAact_triggered()
+{
+    RegistPump dialog;
+    dialog.loadPump(selPump->currentText());
+    dialog.exec();
+}
+
+void MainWindow::on_exitAct_triggered()
+{
+    close();
+}
+
+void MainWindow::on_aboutAct_triggered()
+{
+    About dialog;
+    dialog.exec();
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QMainWindow>
+
+class DataExplor;
+class PumpDatabase;
+class QComboBox;
+
+namespace Ui {
+class MainWindow;
+}
+
+// The main window: menus, tool bar with the pump selector, and the explorer panel.
+class MainWindow : public QMainWindow
+{
+    Q_OBJECT
+public:
+    explicit MainWindow(QWidget *parent = nullptr);
+    ~MainWindow() override;
+
+private slots:
+    void on_selPump_currentIndexChanged(int index);
+    void on_downloadAct_triggered();
+    void on_deldataAct_triggered();
+    void on_registPumpAact_triggered();
+    void on_exitAct_triggered();
+    void on_aboutAct_triggered();
+
+private:
+    void fillToolBar();
+    void fillPumpSelector();
+    void warnIfStoreUnusable();
+
+    Ui::MainWindow *ui;
+    DataExplor *explorer;
+    QComboBox *selPump = nullptr;
+    bool refreshEnabled = true;
+    PumpDatabase *database;
+};

@@ -1,0 +1,4 @@
+#include "download.h"
+
+Download::Download(QWidget *parent) : QDialog(parent) {}
+QString Download::bodyCode() const { return {}; }

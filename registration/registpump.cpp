@@ -1,0 +1,4 @@
+#include "registpump.h"
+
+RegistPump::RegistPump(QWidget *parent) : QDialog(parent) {}
+void RegistPump::loadPump(const QString &) {}

@@ -1,0 +1,195 @@
+#include "pumpdatabase.h"
+
+#include "pumpstatements.h"
+#include "pumptables.h"
+#include "storefile.h"
+
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlTableModel>
+#include <QStringList>
+
+const QString PumpDatabase::connectionName = QStringLiteral("db");
+const QString PumpDatabase::fileName = QStringLiteral("db.mdb");
+
+void PumpDatabase::open()
+{
+    m_db = QSqlDatabase::database(connectionName, false);
+    if (!m_db.isValid()) {
+        m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
+        m_db.setDatabaseName(fileName);
+        // A second writer (another instance) waits for the lock instead of failing at once.
+        m_db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+    }
+}
+
+bool PumpDatabase::fail(const QString &error)
+{
+    m_error = error;
+    return false;
+}
+
+static QString queryError(const QSqlQuery &query)
+{
+    const QSqlError error = query.lastError();
+    return error.text().trimmed().isEmpty() ? QStringLiteral("未知错误") : error.text().trimmed();
+}
+
+static bool createMissingTables(QSqlDatabase &db, QString *error)
+{
+    QSqlQuery query(db);
+    if (!query.exec(QStringLiteral("select name from sqlite_master where type in ('table','index')"))) {
+        *error = queryError(query);
+        return false;
+    }
+    QStringList present;
+    while (query.next())
+        present << query.value(0).toString();
+    query.finish();
+
+    QStringList statements;
+    for (const auto &table : PumpTables::all()) {
+        if (!present.contains(table.name))
+            statements << PumpStatements::createTable(table.name);
+        if (!present.contains(table.name + QStringLiteral("_机身码")))
+            statements << PumpStatements::createBodyCodeIndex(table.name);
+    }
+    for (const QString &statement : statements) {
+        if (!query.exec(statement)) {
+            *error = queryError(query);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool PumpDatabase::openOnDemand()
+{
+    if (!m_db.isValid())
+        return fail(QStringLiteral("数据库连接尚未建立"));
+    if (m_db.isOpen())
+        return true;
+    const QString path = m_db.databaseName();
+    if (isAccessDatabaseFile(path))
+        return fail(QStringLiteral("这是旧版 Access 数据库文件，本程序只能使用 SQLite 数据库，文件未作任何改动"));
+    if (!m_db.open())
+        return fail(m_db.lastError().text());
+    QString error;
+    {
+        // open() succeeds even on a file of garbage; the first statement tells.
+        QSqlQuery probe(m_db);
+        if (!probe.exec(QStringLiteral("PRAGMA schema_version")))
+            error = queryError(probe);
+    }
+    if (error.isEmpty())
+        createMissingTables(m_db, &error);
+    if (!error.isEmpty()) {
+        m_db.close();
+        return fail(error);
+    }
+    return true;
+}
+
+QSqlQuery *PumpDatabase::query(const QString &statement, const QVariantList &values)
+{
+    if (!openOnDemand())
+        return nullptr;
+    auto *query = new QSqlQuery(m_db);
+    bool ok;
+    if (values.isEmpty()) {
+        ok = query->exec(statement);
+    } else {
+        ok = query->prepare(statement);
+        for (const QVariant &value : values)
+            query->addBindValue(value);
+        ok = ok && query->exec();
+    }
+    if (!ok) {
+        m_error = queryError(*query);
+        delete query;
+        return nullptr;
+    }
+    return query;
+}
+
+bool PumpDatabase::exec(const QString &statement, const QVariantList &values, int *rowsAffected)
+{
+    if (!openOnDemand())
+        return false;
+    QSqlQuery query(m_db);
+    bool ok;
+    if (values.isEmpty()) {
+        ok = query.exec(statement);
+    } else {
+        ok = query.prepare(statement);
+        for (const QVariant &value : values)
+            query.addBindValue(value);
+        ok = ok && query.exec();
+    }
+    if (!ok)
+        return fail(queryError(query));
+    if (rowsAffected)
+        *rowsAffected = query.numRowsAffected();
+    return true;
+}
+
+bool PumpDatabase::execEach(const QString &statement, const QList<QVariantList> &rows)
+{
+    if (rows.isEmpty())
+        return true;
+    if (!openOnDemand())
+        return false;
+    QSqlQuery query(m_db);
+    if (!query.prepare(statement))
+        return fail(queryError(query));
+    for (const QVariantList &row : rows) {
+        for (qsizetype i = 0; i < row.size(); ++i)
+            query.bindValue(int(i), row.at(i));
+        if (!query.exec())
+            return fail(queryError(query));
+    }
+    return true;
+}
+
+QSqlTableModel *PumpDatabase::tableModel(const QString &table)
+{
+    openOnDemand();
+    auto *model = new QSqlTableModel(nullptr, m_db);
+    model->setTable(table);
+    model->setEditStrategy(QSqlTableModel::OnManualSubmit);
+    model->select();
+    return model;
+}
+
+bool PumpDatabase::inTransaction(const std::function<bool()> &work)
+{
+    // IMMEDIATE takes the write lock up front, so a busy database fails before anything is written.
+    if (!exec(QStringLiteral("BEGIN IMMEDIATE")))
+        return false;
+    if (work() && exec(QStringLiteral("COMMIT")))
+        return true;
+    const QString error = m_error;
+    exec(QStringLiteral("ROLLBACK"));
+    m_error = error;
+    return false;
+}
+
+QString PumpDatabase::lastError() const
+{
+    return m_error;
+}
+
+QString PumpDatabase::problem()
+{
+    open();
+    if (openOnDemand())
+        return {};
+    return QStringLiteral("无法打开数据库文件“%1”。\n原因：%2\n\n记录将无法查看和保存。")
+        .arg(QFileInfo(m_db.databaseName()).absoluteFilePath(), m_error);
+}
+
+QSqlDatabase PumpDatabase::handle() const
+{
+    return m_db;
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QVariantList>
+
+#include <functional>
+
+class QSqlQuery;
+class QSqlTableModel;
+
+// A handle to the one shared connection "db" on the file db.mdb in the working directory.
+// The connection is registered by the first open() and stays for the program's life.
+class PumpDatabase
+{
+public:
+    static const QString connectionName;
+    static const QString fileName;
+
+    void open();
+
+    // Runs a select; null on failure. The caller owns the query.
+    QSqlQuery *query(const QString &statement, const QVariantList &values = {});
+    // Runs a statement once; rowsAffected, when given, receives the changed row count.
+    bool exec(const QString &statement, const QVariantList &values = {}, int *rowsAffected = nullptr);
+    // Runs one prepared statement once per row of values; stops at the first failure.
+    bool execEach(const QString &statement, const QList<QVariantList> &rows);
+    // A whole table in manual-submit mode, already selected. The caller owns it.
+    QSqlTableModel *tableModel(const QString &table);
+
+    // Runs work inside one write transaction; commits only when work returns true.
+    // On failure the database is left as it was and lastError() says why.
+    bool inTransaction(const std::function<bool()> &work);
+
+    // The database's text for the last failure of this handle.
+    QString lastError() const;
+    // Empty while the store can be used; otherwise a warning for the user naming the file and the cause.
+    QString problem();
+
+    QSqlDatabase handle() const;
+
+private:
+    bool openOnDemand();
+    bool fail(const QString &error);
+
+    QSqlDatabase m_db;
+    QString m_error;
+};

@@ -1,0 +1,79 @@
+#include "pumpstatements.h"
+
+#include "pumptables.h"
+
+#include <QSqlDriver>
+#include <QSqlField>
+#include <QStringList>
+
+namespace PumpStatements {
+
+static const PumpTables::Table &tableNamed(const QString &name)
+{
+    for (const auto &table : PumpTables::all())
+        if (table.name == name)
+            return table;
+    qFatal("unknown pump table");
+}
+
+QString selectAllParameters()
+{
+    return QStringLiteral("select * from 仪器参数");
+}
+
+QString selectParameters()
+{
+    return QStringLiteral("select * from 仪器参数 where 机身码=?");
+}
+
+QString selectBasalRates()
+{
+    return QStringLiteral("select * from 仪器参数24时段基础率 where 机身码=?");
+}
+
+QString selectRegistration()
+{
+    return QStringLiteral("select * from 仪器登记 where 机身码=?");
+}
+
+QString updateRegistration()
+{
+    return QStringLiteral("update 仪器登记 set 性别=?,身高=?,年龄=?,体重=?,使用者=? where 机身码=?");
+}
+
+QString insertInto(const QString &table)
+{
+    QStringList marks;
+    for (qsizetype i = 0; i < tableNamed(table).columns.size(); ++i)
+        marks << QStringLiteral("?");
+    return QStringLiteral("insert into %1 values(%2)").arg(table, marks.join(QLatin1Char(',')));
+}
+
+QString deleteFrom(const QString &table)
+{
+    return QStringLiteral("delete from %1 where 机身码=?").arg(tableNamed(table).name);
+}
+
+QString bodyCodeFilter(const QSqlDatabase &db, const QString &bodyCode)
+{
+    QSqlField field(PumpTables::bodyCodeColumn, QMetaType(QMetaType::QString));
+    field.setValue(bodyCode);
+    return PumpTables::bodyCodeColumn + QLatin1Char('=') + db.driver()->formatValue(field);
+}
+
+QString createTable(const QString &table)
+{
+    QStringList columns;
+    for (const QString &column : tableNamed(table).columns) {
+        const bool numeric = column == PumpTables::recordNumberColumn;
+        columns << QStringLiteral("\"%1\" %2").arg(column, numeric ? QStringLiteral("INTEGER") : QStringLiteral("TEXT"));
+    }
+    return QStringLiteral("create table \"%1\" (%2)").arg(table, columns.join(QStringLiteral(", ")));
+}
+
+QString createBodyCodeIndex(const QString &table)
+{
+    return QStringLiteral("create index if not exists \"%1_机身码\" on \"%1\" (机身码)").arg(tableNamed(table).name);
+}
+
+} // namespace PumpStatements

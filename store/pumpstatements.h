@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+
+// Every statement run on the pump tables. Values always travel as bound values ("?").
+namespace PumpStatements {
+
+QString selectAllParameters();
+QString selectParameters();   // one bound value: body code
+QString selectBasalRates();   // one bound value: body code
+QString selectRegistration(); // one bound value: body code
+// Binds sex, height, age, weight, user name, body code.
+QString updateRegistration();
+// "insert into <table> values(?,...)" with one placeholder per column.
+QString insertInto(const QString &table);
+// "delete from <table> where 机身码=?"
+QString deleteFrom(const QString &table);
+// A model filter selecting one body code, quoted by the driver so that no code can change it.
+QString bodyCodeFilter(const QSqlDatabase &db, const QString &bodyCode);
+
+// Schema upkeep for a fresh or incomplete database.
+QString createTable(const QString &table);
+QString createBodyCodeIndex(const QString &table);
+
+} // namespace PumpStatements

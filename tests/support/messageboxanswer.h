@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QMessageBox>
+#include <QString>
+
+// Answers the next modal message box that appears: records its title and text, then presses
+// the given button. Polls until a box shows up (at most timeoutMs). Use before the call that
+// shows the box.
+class MessageBoxAnswer
+{
+public:
+    explicit MessageBoxAnswer(QMessageBox::StandardButton button, int timeoutMs = 20000);
+
+    bool seen() const { return m_state->seen; }
+    QString title() const { return m_state->title; }
+    QString text() const { return m_state->text; }
+    QMessageBox::Icon icon() const { return m_state->icon; }
+
+private:
+    struct State {
+        bool seen = false;
+        QString title;
+        QString text;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+    };
+    std::shared_ptr<State> m_state;
+};
