@@ -66,7 +66,7 @@ QList<QStringList> TestStore::rows(const QString &table, const QString &where) c
     return withConnection(path(), [&](QSqlDatabase &db) {
         QList<QStringList> result;
         QSqlQuery query(db);
-        const QString statement = QStringLiteral("select * from \"%1\"%2 order by rowid")
+        const QString statement = QStringLiteral("select * from %1%2")
                                       .arg(table, where.isEmpty() ? QString() : QStringLiteral(" where ") + where);
         if (!query.exec(statement)) {
             qWarning() << statement << query.lastError().text();
@@ -80,6 +80,13 @@ QList<QStringList> TestStore::rows(const QString &table, const QString &where) c
         }
         return result;
     });
+}
+
+void TestStore::createSchema()
+{
+    PumpDatabase db;
+    db.open();
+    QVERIFY2(db.problem().isEmpty(), qPrintable(db.problem()));
 }
 
 int TestStore::count(const QString &table, const QString &where) const

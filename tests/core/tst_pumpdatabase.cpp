@@ -1,0 +1,247 @@
+#include "pumpdatabase.h"
+#include "pumpremoval.h"
+#include "pumpstatements.h"
+#include "pumptables.h"
+#include "teststore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSqlQuery>
+#include <QSqlTableModel>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+int rowsOf(QSqlQuery *query)
+{
+    int n = 0;
+    while (query && query->next())
+        ++n;
+    return n;
+}
+
+} // namespace
+
+class PumpDatabaseTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void firstOpenRegistersOnce();
+    void freshFolderGetsSchema();
+    void existingRowsSurvive();
+    void foreignFileUntouched_data();
+    void foreignFileUntouched();
+    void folderMissing();
+    void failingQueryIsNull();
+    void execRunsOnce();
+    void quoteInBodyCode();
+    void failedTransactionChangesNothing();
+    void modelKeepsEditsToItself();
+};
+
+void PumpDatabaseTest::firstOpenRegistersOnce()
+{
+    TestStore store;
+    PumpDatabase first;
+    first.open();
+    QCOMPARE(QSqlDatabase::connectionNames(), QStringList{"db"});
+    QCOMPARE(first.handle().databaseName(), "db.mdb");
+    QVERIFY(!first.handle().isOpen()); // open() only registers
+    first.handle().setDatabaseName("elsewhere.mdb");
+    PumpDatabase second;
+    second.open();
+    QCOMPARE(QSqlDatabase::connectionNames(), QStringList{"db"});
+    QCOMPARE(second.handle().databaseName(), "elsewhere.mdb");
+}
+
+void PumpDatabaseTest::freshFolderGetsSchema()
+{
+    TestStore store;
+    {
+        PumpDatabase db;
+        db.open();
+        std::unique_ptr<QSqlQuery> query(db.query(PumpStatements::selectAllParameters()));
+        QVERIFY(query);
+    }
+    QVERIFY(QFile::exists(store.path()));
+    for (const auto &table : PumpTables::all()) {
+        const auto info = store.rows("pragma_table_info('" + table.name + "')");
+        QStringList names, types;
+        for (const QStringList &column : info) {
+            names << column.at(1);
+            types << column.at(2);
+        }
+        QCOMPARE(names, table.columns);
+        for (int i = 0; i < types.size(); ++i)
+            QCOMPARE(types.at(i), names.at(i) == "序号" ? "INTEGER" : "TEXT");
+        const auto indexes = store.rows("pragma_index_list('" + table.name + "')");
+        QCOMPARE(indexes.size(), 1);
+        const auto indexed = store.rows("pragma_index_info('" + indexes.first().at(1) + "')");
+        QCOMPARE(indexed.first().at(2), "机身码");
+    }
+    QCOMPARE(PumpTables::all().size(), 7);
+}
+
+void PumpDatabaseTest::existingRowsSurvive()
+{
+    TestStore store;
+    QVERIFY(TestStore::run(store.path(), "create table 仪器登记 (机身码 TEXT, 性别 TEXT, 身高 TEXT, 年龄 TEXT, "
+                                         "体重 TEXT, 下载时间 TEXT, 使用者 TEXT)"));
+    QVERIFY(TestStore::run(store.path(), "insert into 仪器登记 values('p1','男','170','40','70','t','张三')"));
+    PumpDatabase db;
+    db.open();
+    QVERIFY(db.problem().isEmpty());
+    QCOMPARE(store.rows("仪器登记"), (QList<QStringList>{{"p1", "男", "170", "40", "70", "t", "张三"}}));
+    QCOMPARE(store.count("sqlite_master", "type='table'"), 7);
+}
+
+void PumpDatabaseTest::foreignFileUntouched_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("reason");
+    QByteArray jet("\x00\x01\x00\x00Standard Jet DB\x00", 20);
+    jet += QByteArray(4076, '\x5A');
+    QByteArray ace("\x00\x01\x00\x00Standard ACE DB\x00", 20);
+    ace += QByteArray(4076, '\x11');
+    QTest::newRow("Jet file") << jet << "Access";
+    QTest::newRow("ACE file") << ace << "Access";
+    QTest::newRow("garbage") << QByteArray(8192, '\x7F') << "file is not a database";
+}
+
+void PumpDatabaseTest::foreignFileUntouched()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, reason);
+    TestStore store;
+    writeFile(store.path(), bytes);
+    PumpDatabase db;
+    db.open();
+    const QString problem = db.problem();
+    QVERIFY2(problem.contains(store.path()), qPrintable(problem));
+    QVERIFY2(problem.contains(reason), qPrintable(problem));
+    QVERIFY(problem.contains("无法打开数据库文件"));
+    QVERIFY(!db.query(PumpStatements::selectAllParameters()));
+    QVERIFY(!db.exec(PumpStatements::deleteFrom(PumpTables::parameters), {"x"}));
+    std::unique_ptr<QSqlTableModel> model(db.tableModel(PumpTables::alarmRecords));
+    QCOMPARE(model->rowCount(), 0);
+    QCOMPARE(readAll(store.path()), bytes);
+    QCOMPARE(QDir(QFileInfo(store.path()).path()).entryList(QDir::Files), QStringList{"db.mdb"});
+}
+
+void PumpDatabaseTest::folderMissing()
+{
+    TestStore store;
+    QDir().mkdir(store.path("gone"));
+    QDir::setCurrent(store.path("gone"));
+    QDir().rmdir(store.path("gone"));
+    PumpDatabase db;
+    db.open();
+    const QString problem = db.problem();
+    QVERIFY2(problem.contains("db.mdb") && problem.contains("原因"), qPrintable(problem));
+    QVERIFY(!db.query(PumpStatements::selectAllParameters()));
+}
+
+void PumpDatabaseTest::failingQueryIsNull()
+{
+    TestStore store;
+    PumpDatabase db;
+    db.open();
+    QVERIFY(!db.query("select * from no_such_table"));
+    QVERIFY(db.lastError().contains("no_such_table"));
+    PumpDatabase neverOpened;
+    QVERIFY(!neverOpened.query(PumpStatements::selectAllParameters()));
+    QVERIFY(!neverOpened.exec(PumpStatements::deleteFrom(PumpTables::parameters), {"x"}));
+}
+
+void PumpDatabaseTest::execRunsOnce()
+{
+    TestStore store;
+    PumpDatabase db;
+    db.open();
+    QVariantList row{"p1"};
+    for (int i = 1; i < 17; ++i)
+        row << QString::number(i);
+    QVERIFY(db.exec(PumpStatements::insertInto(PumpTables::parameters), row));
+    QCOMPARE(store.count(PumpTables::parameters), 1);
+    int changed = -1;
+    QVERIFY(db.exec(PumpStatements::updateRegistration(), {"女", "1", "2", "3", "u", "p1"}, &changed));
+    QCOMPARE(changed, 0);
+}
+
+void PumpDatabaseTest::quoteInBodyCode()
+{
+    TestStore store;
+    TestStore::createSchema();
+    PumpDatabase db;
+    db.open();
+    const QStringList codes{"a'b", "a", "b", "a'b' or '1'='1"};
+    for (const QString &code : codes)
+        for (const QString &table : PumpTables::deleteOrder())
+            QVERIFY(TestStore::run(store.path(), QStringLiteral("insert into \"%1\" (机身码) values('%2')")
+                                                     .arg(table, QString(code).replace("'", "''"))));
+    std::unique_ptr<QSqlQuery> query(db.query(PumpStatements::selectParameters(), {"a'b"}));
+    QCOMPARE(rowsOf(query.get()), 1);
+
+    std::unique_ptr<QSqlTableModel> model(db.tableModel(PumpTables::alarmRecords));
+    model->setFilter(PumpStatements::bodyCodeFilter(db.handle(), "a'b"));
+    QVERIFY(model->select());
+    QCOMPARE(model->rowCount(), 1);
+
+    QVERIFY(deletePump(db, "a'b"));
+    for (const QString &table : PumpTables::deleteOrder()) {
+        QCOMPARE(store.count(table, "机身码='a''b'"), 0);
+        QCOMPARE(store.count(table), 3);
+    }
+}
+
+void PumpDatabaseTest::failedTransactionChangesNothing()
+{
+    TestStore store;
+    TestStore::createSchema();
+    PumpDatabase db;
+    db.open();
+    QVERIFY(TestStore::run(store.path(), "insert into 报警记录 values('p1', 1, 'd', 't', 'v')"));
+    const bool ok = db.inTransaction([&] {
+        return db.exec(PumpStatements::deleteFrom(PumpTables::alarmRecords), {"p1"})
+            && db.exec("insert into missing_table values(1)");
+    });
+    QVERIFY(!ok);
+    QVERIFY(db.lastError().contains("missing_table"));
+    QCOMPARE(store.count(PumpTables::alarmRecords), 1);
+    // The connection is usable again afterwards.
+    QVERIFY(deletePump(db, "p1"));
+    QCOMPARE(store.count(PumpTables::alarmRecords), 0);
+}
+
+void PumpDatabaseTest::modelKeepsEditsToItself()
+{
+    TestStore store;
+    TestStore::createSchema();
+    PumpDatabase db;
+    db.open();
+    QVERIFY(TestStore::run(store.path(), "insert into 报警记录 values('p1', 1, 'd', 't', 'v')"));
+    std::unique_ptr<QSqlTableModel> model(db.tableModel(PumpTables::alarmRecords));
+    QCOMPARE(model->rowCount(), 1);
+    QVERIFY(model->setData(model->index(0, 4), "edited"));
+    QVERIFY(model->select());
+    QCOMPARE(model->index(0, 4).data().toString(), "v");
+    QCOMPARE(store.rows(PumpTables::alarmRecords).first().at(4), "v");
+}
+
+QTEST_GUILESS_MAIN(PumpDatabaseTest)
+#include "tst_pumpdatabase.moc"
