@@ -1,0 +1,197 @@
+#include "about.h"
+#include "mainwindow.h"
+#include "messageboxanswer.h"
+#include "teststore.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLoggingCategory>
+#include <QMenu>
+#include <QMenuBar>
+#include <QToolBar>
+#include <QtTest>
+
+namespace {
+
+// Counts the main window's explorer refreshes through its debug log.
+QStringList refreshes;
+QtMessageHandler previousHandler = nullptr;
+
+void countRefreshes(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (context.category && QByteArray(context.category) == "pump.refresh") {
+        refreshes << message;
+        return;
+    }
+    previousHandler(type, context, message);
+}
+
+QStringList items(const QComboBox *box)
+{
+    QStringList texts;
+    for (int i = 0; i < box->count(); ++i)
+        texts << box->itemText(i);
+    return texts;
+}
+
+QStringList actionTexts(const QList<QAction *> &actions)
+{
+    QStringList texts;
+    for (QAction *action : actions)
+        texts << (action->isSeparator() ? "|" : action->menu() ? action->menu()->title() : action->text());
+    return texts;
+}
+
+} // namespace
+
+class MainWindowTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void selectorFilledInRowOrder();
+    void startWithoutPumps_data();
+    void startWithoutPumps();
+    void menusAndToolBar();
+    void iconsAreSmallPictures();
+    void aboutBox();
+};
+
+void MainWindowTest::initTestCase()
+{
+    QLoggingCategory::setFilterRules("pump.refresh.debug=true");
+    previousHandler = qInstallMessageHandler(countRefreshes);
+}
+
+void MainWindowTest::init()
+{
+    refreshes.clear();
+}
+
+void MainWindowTest::selectorFilledInRowOrder()
+{
+    TestStore store;
+    TestStore::createSchema();
+    for (const char *code : {"20000000002", "10000000001", "20000000002"})
+        QVERIFY(TestStore::run(store.path(), QStringLiteral("insert into 仪器参数 (机身码) values('%1')").arg(code)));
+    MessageBoxAnswer noWarning(QMessageBox::Ok, 300);
+    MainWindow window;
+    auto *selector = window.findChild<QComboBox *>();
+    QVERIFY(selector);
+    QCOMPARE(items(selector), (QStringList{"20000000002", "10000000001", "20000000002"}));
+    QCOMPARE(selector->currentIndex(), 0);
+    QCOMPARE(refreshes, QStringList{"refresh \"20000000002\""});
+    QTest::qWait(400);
+    QVERIFY(!noWarning.seen());
+    // Choosing another pump refreshes once more.
+    selector->setCurrentIndex(1);
+    QCOMPARE(refreshes.size(), 2);
+}
+
+void MainWindowTest::startWithoutPumps_data()
+{
+    QTest::addColumn<QByteArray>("file"); // empty: no file at all
+    QTest::addColumn<bool>("warned");
+    QTest::newRow("no database yet") << QByteArray() << false;
+    QTest::newRow("file of garbage") << QByteArray(4096, 'x') << true;
+    QTest::newRow("Access file") << QByteArray("\x00\x01\x00\x00Standard Jet DB\x00", 20) << true;
+}
+
+void MainWindowTest::startWithoutPumps()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(bool, warned);
+    TestStore store;
+    if (!file.isEmpty()) {
+        QFile out(store.path());
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(file);
+    }
+    MessageBoxAnswer answer(QMessageBox::Ok, 2000);
+    {
+        MainWindow window;
+        window.show();
+        QCOMPARE(window.findChild<QComboBox *>()->count(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(answer.seen(), warned, 3000);
+        QTest::qWait(warned ? 0 : 500);
+        QCOMPARE(answer.seen(), warned);
+    }
+    QVERIFY(refreshes.isEmpty());
+    if (warned) {
+        QCOMPARE(answer.title(), "数据库错误");
+        QCOMPARE(answer.icon(), QMessageBox::Warning);
+        QVERIFY2(answer.text().contains(store.path()), qPrintable(answer.text()));
+        QFile in(store.path());
+        QVERIFY(in.open(QIODevice::ReadOnly));
+        QCOMPARE(in.readAll(), file);
+    } else {
+        QVERIFY(QFile::exists(store.path())); // a fresh database was made
+    }
+}
+
+void MainWindowTest::menusAndToolBar()
+{
+    TestStore store;
+    MainWindow window;
+    QCOMPARE(window.windowTitle(), "胰岛素泵数据下载软件 V2.01");
+    QCOMPARE(actionTexts(window.menuBar()->actions()), (QStringList{" 文件", "记录下载", "记录查看", "帮助"}));
+    const auto menu = [&](const char *name) { return actionTexts(window.findChild<QMenu *>(name)->actions()); };
+    QCOMPARE(menu("menu"), (QStringList{"仪器登记", "退出"}));
+    QCOMPARE(menu("menu_2"), QStringList{"下载"});
+    QCOMPARE(menu("menu_3"), (QStringList{"查看", "删除当前记录"}));
+    QCOMPARE(menu("menu_4"), QStringList{"版本信息"});
+    QCOMPARE(window.menuBar()->font().pointSize(), 10);
+    QCOMPARE(window.findChild<QMenu *>("menu")->font().pointSize(), 9);
+
+    auto *toolBar = window.findChild<QToolBar *>("toolBar");
+    QStringList tools;
+    for (QAction *action : toolBar->actions()) {
+        if (QWidget *widget = toolBar->widgetForAction(action); widget && !action->text().size()) {
+            if (auto *label = qobject_cast<QLabel *>(widget))
+                tools << label->text();
+            else if (qobject_cast<QComboBox *>(widget))
+                tools << "selector";
+            else
+                tools << "spacer";
+        } else {
+            tools << action->text();
+        }
+    }
+    QCOMPARE(tools, (QStringList{"spacer", "删除当前记录", "仪器登记", "下载", "查看", "机身码选择:", "selector"}));
+
+    auto *view = window.findChild<QAction *>("dataexplortAct");
+    QVERIFY(!view->isEnabled());
+    for (const char *name : {"registPumpAact", "downloadAct", "dataexplortAct", "deldataAct", "aboutAct"}) {
+        QVERIFY2(!window.findChild<QAction *>(name)->icon().isNull(), name);
+    }
+}
+
+void MainWindowTest::iconsAreSmallPictures()
+{
+    for (const char *name : {"regist", "download", "dataexporter", "DeleteItem", "about"}) {
+        const QPixmap icon(QStringLiteral(":/images/%1.png").arg(name));
+        QVERIFY2(icon.width() >= 24 && icon.width() <= 35 && icon.height() == icon.width(), name);
+    }
+}
+
+void MainWindowTest::aboutBox()
+{
+    About about;
+    QCOMPARE(about.windowTitle(), "关于");
+    QCOMPARE(about.size(), QSize(304, 74));
+    auto *line1 = about.findChild<QLabel *>("label");
+    auto *line2 = about.findChild<QLabel *>("label_2");
+    QCOMPARE(line1->text(), "Velunor胰岛素泵数据下载软件");
+    QCOMPARE(line2->text(), "V2.01");
+    for (QLabel *label : {line1, line2}) {
+        QCOMPARE(label->font().pointSize(), 16);
+        QVERIFY(label->font().bold());
+        QCOMPARE(label->alignment(), Qt::AlignCenter);
+    }
+}
+
+QTEST_MAIN(MainWindowTest)
+#include "tst_mainwindow.moc"
