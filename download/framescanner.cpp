@@ -2,6 +2,8 @@
 
 #include "framekind.h"
 
+#include <vector>
+
 void FrameScanner::append(const QByteArray &bytes)
 {
     if (bytes.isEmpty())
@@ -27,6 +29,12 @@ FrameScanner::Tick FrameScanner::tick(const FrameDecoder &decode)
     m_bytesSinceTick = false;
 
     Tick result;
+    // Running sums make each candidate's checksum O(1): noise full of headers with large
+    // lengths would otherwise cost a pass over up to 64 KiB per dropped byte.
+    std::vector<quint32> prefixSums(size_t(m_rxBuffer.size()) + 1);
+    for (qsizetype i = 0; i < m_rxBuffer.size(); ++i)
+        prefixSums[size_t(i) + 1] = prefixSums[size_t(i)] + quint8(m_rxBuffer[i]);
+
     // Read position; the consumed prefix is cut off once at the end, keeping the tick linear.
     qsizetype pos = 0;
     while (m_rxBuffer.size() - pos > FrameEnvelope::headerSize) {
@@ -37,7 +45,7 @@ FrameScanner::Tick FrameScanner::tick(const FrameDecoder &decode)
             continue;
         }
         PumpFrame frame;
-        const TakeResult taken = takeFrame(head, &frame);
+        const TakeResult taken = takeFrame(head, &frame, prefixSums.data() + pos);
         if (taken == TakeResult::Bad) {
             ++pos;
             continue;

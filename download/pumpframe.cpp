@@ -20,16 +20,21 @@ int minimumFrameLength(int kind)
     }
 }
 
-TakeResult takeFrame(QByteArrayView bytes, PumpFrame *frame)
+TakeResult takeFrame(QByteArrayView bytes, PumpFrame *frame, const quint32 *prefixSums)
 {
     const int length = readU16(bytes, 2);
     if (length < minimumFrameLength(frameKind(bytes)))
         return TakeResult::Bad;
     if (bytes.size() < length)
         return TakeResult::Incomplete;
+    const int bodyEnd = length - 5;
     quint32 sum = quint32(length);
-    for (int i = FrameEnvelope::headerSize; i <= length - 6; ++i)
-        sum += quint8(bytes[i]);
+    if (prefixSums) {
+        sum += prefixSums[bodyEnd] - prefixSums[FrameEnvelope::headerSize];
+    } else {
+        for (int i = FrameEnvelope::headerSize; i < bodyEnd; ++i)
+            sum += quint8(bytes[i]);
+    }
     // The field is 16 bits wide, so only the low 16 bits of the sum can match.
     if (quint16(sum) != readU16(bytes, length - 5))
         return TakeResult::Bad;

@@ -32,4 +32,6 @@ enum class TakeResult {
 };
 
 // Cuts the frame at the head of bytes (which start with a known kind). Never reads past L.
-TakeResult takeFrame(QByteArrayView bytes, PumpFrame *frame);
+// prefixSums, when given, holds the running byte sums of bytes (prefixSums[i] = sum of the
+// first i bytes, modulo 2^32), so that the checksum costs the same for any length.
+TakeResult takeFrame(QByteArrayView bytes, PumpFrame *frame, const quint32 *prefixSums = nullptr);

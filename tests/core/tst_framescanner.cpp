@@ -106,6 +106,9 @@ void FrameScannerTest::streams_data()
     const QByteArray stale("\x55\xF3\x60\xEA", 4);
     QTest::newRow("stale incomplete candidate dropped")
         << Chunks{stale + allSix, {}, {}, {}} << 0 << QStringList{"", "", "", all};
+    QTest::newRow("flood of headers claiming 64 KiB")
+        << Chunks{QByteArray("\x55\xF2\xFF\xFF", 4).repeated(40000) + allSix, {}, {}, {}} << 0
+        << QStringList{"", "", "", all};
     QTest::newRow("arriving bytes keep a long frame waiting")
         << Chunks{six[2].left(5), "", "", six[2].mid(5, 1), "", "", six[2].mid(6)} << 0
         << QStringList{"", "", "", "", "", "", "f2"};
