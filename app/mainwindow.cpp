@@ -21,8 +21,6 @@ Q_LOGGING_CATEGORY(lcRefresh, "pump.refresh", QtWarningMsg)
 
 MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWindow)
 {
-    // The icons live in this static library; without a reference the linker drops them.
-    Q_INIT_RESOURCE(images);
     ui->setupUi(this);
     ui->menuBar->setFont(QFont(QStringLiteral("宋体"), 10));
 

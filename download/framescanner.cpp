@@ -2,7 +2,9 @@
 
 #include "framekind.h"
 
-#include <vector>
+#include "runningsums.h"
+
+#include <cstring>
 
 void FrameScanner::append(const QByteArray &bytes)
 {
@@ -29,23 +31,29 @@ FrameScanner::Tick FrameScanner::tick(const FrameDecoder &decode)
     m_bytesSinceTick = false;
 
     Tick result;
-    // Running sums make each candidate's checksum O(1): noise full of headers with large
-    // lengths would otherwise cost a pass over up to 64 KiB per dropped byte.
-    std::vector<quint32> prefixSums(size_t(m_rxBuffer.size()) + 1);
-    for (qsizetype i = 0; i < m_rxBuffer.size(); ++i)
-        prefixSums[size_t(i) + 1] = prefixSums[size_t(i)] + quint8(m_rxBuffer[i]);
-
+    const char *data = m_rxBuffer.constData();
+    const qsizetype size = m_rxBuffer.size();
+    // Checksums come from running sums: noise full of headers with large lengths would
+    // otherwise cost a pass over up to 64 KiB for every byte dropped.
+    RunningSums sums(data);
     // Read position; the consumed prefix is cut off once at the end, keeping the tick linear.
     qsizetype pos = 0;
-    while (m_rxBuffer.size() - pos > FrameEnvelope::headerSize) {
-        const QByteArrayView head(m_rxBuffer.constData() + pos, m_rxBuffer.size() - pos);
+    while (size - pos > FrameEnvelope::headerSize) {
+        if (data[pos] != FrameEnvelope::startByte) {
+            // Bytes that cannot start a frame go in one step, up to the next start byte.
+            const void *next = std::memchr(data + pos + 1, FrameEnvelope::startByte, size_t(size - pos - 1));
+            pos = next ? static_cast<const char *>(next) - data : size;
+            continue;
+        }
+        const QByteArrayView head(data + pos, size - pos);
         const int kind = frameKind(head);
         if (kind == FrameKind::None) {
             ++pos;
             continue;
         }
         PumpFrame frame;
-        const TakeResult taken = takeFrame(head, &frame, prefixSums.data() + pos);
+        const TakeResult taken =
+            takeFrame(head, &frame, [&sums, pos](qsizetype from, qsizetype to) { return sums.between(pos + from, pos + to); });
         if (taken == TakeResult::Bad) {
             ++pos;
             continue;
@@ -72,7 +80,9 @@ FrameScanner::Tick FrameScanner::tick(const FrameDecoder &decode)
         ++m_kindsReceived;
         result.decodedKinds << kind;
     }
-    m_rxBuffer.remove(0, pos);
+    pos = qMin(pos, size);
+    // Copies only what is left (a few bytes, or an incomplete frame).
+    m_rxBuffer = m_rxBuffer.sliced(pos);
     m_consumed += pos;
 
     result.progress = m_kindsReceived;

@@ -20,7 +20,7 @@ int minimumFrameLength(int kind)
     }
 }
 
-TakeResult takeFrame(QByteArrayView bytes, PumpFrame *frame, const quint32 *prefixSums)
+TakeResult takeFrame(QByteArrayView bytes, PumpFrame *frame, const ByteSum &bodySum)
 {
     const int length = readU16(bytes, 2);
     if (length < minimumFrameLength(frameKind(bytes)))
@@ -29,8 +29,8 @@ TakeResult takeFrame(QByteArrayView bytes, PumpFrame *frame, const quint32 *pref
         return TakeResult::Incomplete;
     const int bodyEnd = length - 5;
     quint32 sum = quint32(length);
-    if (prefixSums) {
-        sum += prefixSums[bodyEnd] - prefixSums[FrameEnvelope::headerSize];
+    if (bodySum) {
+        sum += bodySum(FrameEnvelope::headerSize, bodyEnd);
     } else {
         for (int i = FrameEnvelope::headerSize; i < bodyEnd; ++i)
             sum += quint8(bytes[i]);

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QByteArrayView>
 
+#include <functional>
+
 // One checked frame exactly as received, start byte to trailer.
 using PumpFrame = QByteArray;
 
@@ -31,7 +33,10 @@ enum class TakeResult {
     Incomplete, // fewer than L bytes so far
 };
 
+// Sum of the bytes at offsets [from, to) of the candidate, modulo 2^32.
+using ByteSum = std::function<quint32(qsizetype from, qsizetype to)>;
+
 // Cuts the frame at the head of bytes (which start with a known kind). Never reads past L.
-// prefixSums, when given, holds the running byte sums of bytes (prefixSums[i] = sum of the
-// first i bytes, modulo 2^32), so that the checksum costs the same for any length.
-TakeResult takeFrame(QByteArrayView bytes, PumpFrame *frame, const quint32 *prefixSums = nullptr);
+// bodySum, when given, replaces the plain loop over the body (the scanner keeps running sums,
+// so a flood of headers with large lengths stays linear).
+TakeResult takeFrame(QByteArrayView bytes, PumpFrame *frame, const ByteSum &bodySum = {});

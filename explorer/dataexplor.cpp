@@ -1,10 +1,186 @@
 #include "dataexplor.h"
 
-DataExplor::DataExplor(QWidget *parent) : QFrame(parent) {}
-void DataExplor::refreshBolusRecords(const QString &) {}
-void DataExplor::refreshDailyTotals(const QString &) {}
-void DataExplor::refreshPrimingRecords(const QString &) {}
-void DataExplor::refreshAlarmRecords(const QString &) {}
-void DataExplor::refreshParameters(const QString &) {}
-void DataExplor::refreshBasalRates(const QString &) {}
-bool DataExplor::deletePumpData(const QString &) { return false; }
+#include "basalchartgeometry.h"
+#include "basalchartpicture.h"
+#include "basalrates.h"
+#include "pumpremoval.h"
+#include "pumpstatements.h"
+#include "pumptables.h"
+#include "ui_dataexplor.h"
+
+#include <QGraphicsRectItem>
+#include <QGraphicsScene>
+#include <QMessageBox>
+#include <QSqlQuery>
+#include <QSqlTableModel>
+
+#include <memory>
+
+DataExplor::DataExplor(QWidget *parent) : QFrame(parent), ui(new Ui::DataExplor)
+{
+    ui->setupUi(this);
+    database.open();
+
+    // A double click must not start editing: the cached edits are never stored anyway.
+    for (QTableView *view : {ui->tableView_alarm, ui->tableView_gased, ui->tableView_dayTotled,
+                             ui->tableView_beforeDinnerInfusion})
+        view->setEditTriggers(QAbstractItemView::EditKeyPressed);
+
+    alarmModel = database.tableModel(PumpTables::alarmRecords);
+    primingModel = database.tableModel(PumpTables::primingRecords);
+    bolusModel = database.tableModel(PumpTables::bolusRecords);
+    dailyTotalModel = database.tableModel(PumpTables::dailyTotalRecords);
+    for (QSqlTableModel *model : {alarmModel, primingModel, bolusModel, dailyTotalModel})
+        model->setParent(this);
+
+    setUpChartView();
+
+    ui->lineEdit_4->setEnabled(false);
+    ui->label_4->setEnabled(false);
+}
+
+DataExplor::~DataExplor()
+{
+    delete ui;
+    delete scene;
+}
+
+void DataExplor::setUpChartView()
+{
+    QGraphicsView *view = ui->graphicsView_24base;
+    view->setRenderHint(QPainter::Antialiasing, false);
+    view->setDragMode(QGraphicsView::RubberBandDrag);
+    view->setOptimizationFlags(QGraphicsView::DontSavePainterState);
+    view->setViewportUpdateMode(QGraphicsView::SmartViewportUpdate);
+    view->setCacheMode(QGraphicsView::CacheBackground);
+    view->setTransformationAnchor(QGraphicsView::AnchorUnderMouse);
+    view->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    view->setFrameShape(QFrame::NoFrame);
+    view->setMouseTracking(true);
+    view->setContentsMargins(0, 0, 0, 0);
+    view->setBackgroundBrush(QBrush(Qt::transparent));
+    view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scene = new QGraphicsScene;
+    // Never more than 25 items: a linear search beats keeping an index up to date.
+    scene->setItemIndexMethod(QGraphicsScene::NoIndex);
+    view->setScene(scene);
+    view->installEventFilter(this);
+}
+
+void DataExplor::refreshTable(QSqlTableModel *model, QTableView *view, const QString &bodyCode)
+{
+    model->setFilter(PumpStatements::bodyCodeFilter(database.handle(), bodyCode));
+    model->select();
+    view->setModel(model);
+    view->resizeColumnsToContents();
+    view->resizeRowsToContents();
+}
+
+void DataExplor::refreshBolusRecords(const QString &bodyCode)
+{
+    refreshTable(bolusModel, ui->tableView_beforeDinnerInfusion, bodyCode);
+}
+
+void DataExplor::refreshDailyTotals(const QString &bodyCode)
+{
+    refreshTable(dailyTotalModel, ui->tableView_dayTotled, bodyCode);
+}
+
+void DataExplor::refreshPrimingRecords(const QString &bodyCode)
+{
+    refreshTable(primingModel, ui->tableView_gased, bodyCode);
+}
+
+void DataExplor::refreshAlarmRecords(const QString &bodyCode)
+{
+    refreshTable(alarmModel, ui->tableView_alarm, bodyCode);
+}
+
+void DataExplor::refreshParameters(const QString &bodyCode)
+{
+    std::unique_ptr<QSqlQuery> query(database.query(PumpStatements::selectParameters(), {bodyCode}));
+    // Without a row the fields keep what they show.
+    if (!query || !query->next())
+        return;
+    const auto text = [&](int column) { return query->value(column).toString(); };
+    ui->editBcdTime->setText(text(1));
+    ui->editBoxVolume->setText(text(2));
+    ui->editInfuseMode->setText(text(3));
+    ui->edittBaseRate->setText(QStringLiteral("%1%").arg(text(4)));
+    ui->edittBaseTime->setText(QStringLiteral("%1分钟").arg(text(5)));
+    ui->editdayTotled->setText(text(6));
+    ui->editmaxBase->setText(text(9));
+    ui->editmaxBolus->setText(text(10));
+    ui->editmaxDaily->setText(text(11));
+    ui->editinsulinCOEF->setText(text(13));
+    ui->editBoluslist->setText(text(14));
+    ui->editchoCOEF->setText(text(15));
+    ui->editTargetBlood->setText(text(16));
+}
+
+void DataExplor::refreshBasalRates(const QString &bodyCode)
+{
+    std::unique_ptr<QSqlQuery> query(database.query(PumpStatements::selectBasalRates(), {bodyCode}));
+    // A failed select keeps the rates shown before.
+    if (query) {
+        basalRates.clear();
+        if (query->next())
+            basalRates = basalRatesOf(*query);
+    }
+    redrawBasalChart();
+}
+
+void DataExplor::redrawBasalChart()
+{
+    const int width = ui->graphicsView_24base->width();
+    const int height = ui->graphicsView_24base->height();
+    scene->setSceneRect(0, 0, width, height);
+    qDeleteAll(scene->items());
+    drawBasalGrid(width, height);
+    scene->addPixmap(chartPixmap);
+    if (basalRates.size() >= BasalChart::periods) {
+        const QPen pen(Qt::black, 1);
+        const QBrush brush(Qt::black);
+        for (int period = 0; period < BasalChart::periods; ++period) {
+            const float rate = basalRates.at(period);
+            QGraphicsRectItem *bar = scene->addRect(BasalChart::barRect(period, rate, width, height), pen, brush);
+            bar->setToolTip(BasalChart::barToolTip(period, rate));
+        }
+    }
+    scene->update();
+}
+
+void DataExplor::drawBasalGrid(int width, int height)
+{
+    chartPixmap = basalChartPicture(basalRates, width, height);
+}
+
+bool DataExplor::eventFilter(QObject *watched, QEvent *event)
+{
+    // The view's own resize rather than the panel's: when the panel is first shown it is resized
+    // before the group box has laid out the view, so only the view's resize knows the real size.
+    if (watched == ui->graphicsView_24base && event->type() == QEvent::Resize)
+        redrawBasalChart();
+    return QFrame::eventFilter(watched, event);
+}
+
+bool DataExplor::deletePumpData(const QString &bodyCode)
+{
+    const QMessageBox::StandardButton answer = QMessageBox::warning(
+        this, tr("数据删除"), tr("数据删除后不能再恢复......\r\n确定删除机身码:%1所有记录吗？").arg(bodyCode),
+        QMessageBox::Yes | QMessageBox::No);
+    if (answer != QMessageBox::Yes)
+        return false;
+    if (!deletePump(database, bodyCode)) {
+        // All or nothing: the pump is still complete, so the caller must keep listing it.
+        QMessageBox::warning(this, tr("数据删除"), tr("删除失败：%1").arg(database.lastError()));
+        return false;
+    }
+    for (QLineEdit *field : {ui->editBcdTime, ui->editBoxVolume, ui->editInfuseMode, ui->edittBaseRate,
+                             ui->edittBaseTime, ui->editdayTotled, ui->editmaxBase, ui->editmaxBolus,
+                             ui->editmaxDaily, ui->editinsulinCOEF, ui->editBoluslist, ui->editchoCOEF,
+                             ui->editTargetBlood})
+        field->clear();
+    return true;
+}

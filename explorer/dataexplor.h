@@ -1,18 +1,56 @@
 #pragma once
 
-#include <QFrame>
+#include "pumpdatabase.h"
 
-// Placeholder until the explorer panel lands.
+#include <QFrame>
+#include <QList>
+#include <QPixmap>
+
+class QGraphicsScene;
+class QSqlTableModel;
+class QTableView;
+
+namespace Ui {
+class DataExplor;
+}
+
+// The central panel: one pump's parameters, its four record tables and its basal-rate chart.
+// It keeps no current pump; the main window names the pump on every refresh.
 class DataExplor : public QFrame
 {
     Q_OBJECT
 public:
     explicit DataExplor(QWidget *parent = nullptr);
+    ~DataExplor() override;
+
     void refreshBolusRecords(const QString &bodyCode);
     void refreshDailyTotals(const QString &bodyCode);
     void refreshPrimingRecords(const QString &bodyCode);
     void refreshAlarmRecords(const QString &bodyCode);
     void refreshParameters(const QString &bodyCode);
     void refreshBasalRates(const QString &bodyCode);
+
+    // Asks, then deletes every row of the pump; true only when the rows are gone.
     bool deletePumpData(const QString &bodyCode);
+
+    // Rebuilds the chart at the view's current size.
+    void redrawBasalChart();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void refreshTable(QSqlTableModel *model, QTableView *view, const QString &bodyCode);
+    void drawBasalGrid(int width, int height);
+    void setUpChartView();
+
+    QGraphicsScene *scene;
+    Ui::DataExplor *ui;
+    QPixmap chartPixmap;
+    PumpDatabase database;
+    QSqlTableModel *alarmModel;
+    QSqlTableModel *primingModel;
+    QSqlTableModel *bolusModel;
+    QSqlTableModel *dailyTotalModel;
+    QList<float> basalRates;
 };

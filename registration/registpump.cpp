@@ -1,4 +1,61 @@
 #include "registpump.h"
 
-RegistPump::RegistPump(QWidget *parent) : QDialog(parent) {}
-void RegistPump::loadPump(const QString &) {}
+#include "pumpdatabase.h"
+#include "pumpstatements.h"
+#include "ui_registpump.h"
+
+#include <QMessageBox>
+#include <QSqlQuery>
+
+#include <memory>
+
+RegistPump::RegistPump(QWidget *parent) : QDialog(parent), ui(new Ui::RegistPump)
+{
+    ui->setupUi(this);
+    ui->cbSex->addItem(QStringLiteral("男"));
+    ui->cbSex->addItem(QStringLiteral("女"));
+    database = new PumpDatabase;
+    // The body code names the row being edited; it is shown, never changed.
+    ui->editPumpID->setEnabled(false);
+}
+
+RegistPump::~RegistPump()
+{
+    delete database;
+    delete ui;
+}
+
+void RegistPump::loadPump(const QString &bodyCode)
+{
+    database->open();
+    std::unique_ptr<QSqlQuery> query(database->query(PumpStatements::selectRegistration(), {bodyCode}));
+    if (!query || !query->next())
+        return;
+    ui->eiditUsername->setText(query->value(6).toString());
+    ui->editWeight->setText(query->value(4).toString());
+    ui->editAge->setText(query->value(3).toString());
+    ui->editHeight->setText(query->value(2).toString());
+    // A sex outside the list (a fresh download stores none) shows as no choice at all.
+    ui->cbSex->setCurrentIndex(ui->cbSex->findText(query->value(1).toString()));
+    ui->editPumpID->setText(bodyCode);
+}
+
+void RegistPump::on_btnSave_clicked()
+{
+    int changed = 0;
+    const bool ok = database->exec(PumpStatements::updateRegistration(),
+                                   {ui->cbSex->currentText(), ui->editHeight->text(), ui->editAge->text(),
+                                    ui->editWeight->text(), ui->eiditUsername->text(), ui->editPumpID->text()},
+                                   &changed);
+    if (ok && changed > 0) {
+        QMessageBox::information(this, tr("仪器登记"), tr("更新成功"));
+        return;
+    }
+    const QString reason = ok ? tr("没有该机身码的登记记录") : database->lastError();
+    QMessageBox::warning(this, tr("仪器登记"), tr("更新失败：%1").arg(reason));
+}
+
+void RegistPump::on_btnClose_clicked()
+{
+    close();
+}

@@ -18,6 +18,8 @@ MessageBoxAnswer::MessageBoxAnswer(QMessageBox::StandardButton button, int timeo
     auto poll = std::make_shared<std::function<void()>>();
     std::weak_ptr<std::function<void()>> weak = poll;
     *poll = [state, button, clock, timeoutMs, weak] {
+        if (state->cancelled)
+            return;
         auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
         if (box && box->isVisible()) {
             state->seen = true;
@@ -36,4 +38,9 @@ MessageBoxAnswer::MessageBoxAnswer(QMessageBox::StandardButton button, int timeo
             QTimer::singleShot(20, [again] { (*again)(); });
     };
     QTimer::singleShot(0, [poll] { (*poll)(); });
+}
+
+MessageBoxAnswer::~MessageBoxAnswer()
+{
+    m_state->cancelled = true;
 }

@@ -10,6 +10,8 @@ class MessageBoxAnswer
 {
 public:
     explicit MessageBoxAnswer(QMessageBox::StandardButton button, int timeoutMs = 20000);
+    // Stops waiting, so a later box is left to a later answer.
+    ~MessageBoxAnswer();
 
     bool seen() const { return m_state->seen; }
     QString title() const { return m_state->title; }
@@ -19,6 +21,7 @@ public:
 private:
     struct State {
         bool seen = false;
+        bool cancelled = false;
         QString title;
         QString text;
         QMessageBox::Icon icon = QMessageBox::NoIcon;

@@ -1,0 +1,87 @@
+#include "basalchartpicture.h"
+
+#include "basalchartgeometry.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <QPen>
+
+using namespace BasalChart;
+
+static void drawTitle(QPainter &painter, const QFontMetrics &metrics, const QFont &font,
+                      const QList<float> &rates, int width)
+{
+    const QString text = title(rates);
+    painter.save();
+    painter.setFont(font);
+    painter.drawText(width / 2 - metrics.horizontalAdvance(text) / 2, 15, text);
+    painter.restore();
+}
+
+static void drawScale(QPainter &painter, const QFontMetrics &metrics, QFont font, QPen red, int width,
+                      int height)
+{
+    painter.save();
+    font.setPointSize(8);
+    painter.setFont(font);
+    const float step = yStep(height);
+    const int right = width - sideMargin;
+    painter.drawLine(plotLeft, plotTop, plotLeft, plotBottom(height));
+    painter.drawLine(right, plotTop, right, plotBottom(height));
+    // Text is measured with the default font's metrics even though it is drawn smaller.
+    const int lineHeight = metrics.ascent() + metrics.descent() + 1;
+    for (int j = 0; j <= scaleSteps; ++j) {
+        red.setStyle(Qt::SolidLine);
+        painter.setPen(red);
+        const float y = j * step + plotTop;
+        const int line = int(y);
+        const int baseline = int(lineHeight / 3 + y);
+        painter.drawLine(plotLeft - 5, line, plotLeft, line);
+        painter.drawText(2, baseline, scaleLabel(j));
+        painter.drawLine(right, line, right + 5, line);
+        painter.drawText(right + 5, baseline, scaleLabel(j));
+        if (j != 0 && j != scaleSteps) {
+            red.setStyle(Qt::DotLine);
+            painter.setPen(red);
+        }
+        painter.drawLine(plotLeft, line, right, line);
+    }
+    painter.restore();
+}
+
+static void drawHours(QPainter &painter, const QFontMetrics &metrics, QPen red, int width, int height)
+{
+    painter.save();
+    const float step = xStep(width);
+    const float half = step * 0.5f;
+    red.setStyle(Qt::DotLine);
+    painter.setPen(red);
+    for (int k = 0; k < periods; ++k) {
+        const float left = k * step + plotLeft;
+        const int x = int(left);
+        painter.drawLine(x, plotTop, x, plotBottom(height));
+        const float centre = left + half;
+        const QString hour = QStringLiteral("%1").arg(k);
+        const QString period = QStringLiteral("(%1)").arg(k + 1);
+        painter.drawText(int(centre - metrics.horizontalAdvance(hour) / 2), height - 20, hour);
+        painter.drawText(int(centre - metrics.horizontalAdvance(period) / 2), height - 8, period);
+    }
+    painter.restore();
+}
+
+QPixmap basalChartPicture(const QList<float> &rates, int width, int height)
+{
+    QPixmap picture(width, height);
+    // A view not yet laid out can have no area at all; there is nothing to paint then.
+    if (picture.isNull())
+        return picture;
+    picture.fill(Qt::white);
+    QPainter painter(&picture);
+    const QFontMetrics metrics = painter.fontMetrics();
+    const QPen red(QColor(255, 0, 0), 1);
+    const QFont font(QStringLiteral("宋体"), 10);
+    drawTitle(painter, metrics, font, rates, width);
+    drawScale(painter, metrics, font, red, width, height);
+    drawHours(painter, metrics, red, width, height);
+    return picture;
+}

@@ -1,0 +1,249 @@
+#include "dataexplor.h"
+#include "mainwindow.h"
+#include "messageboxanswer.h"
+#include "pumpdatabase.h"
+#include "pumprows.h"
+#include "pumptables.h"
+#include "samplepumps.h"
+#include "teststore.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QGraphicsView>
+#include <QLineEdit>
+#include <QLoggingCategory>
+#include <QTableView>
+#include <QtTest>
+
+namespace {
+
+const char *const parameterFields[] = {"editBcdTime", "editBoxVolume", "editInfuseMode", "edittBaseRate",
+                                       "edittBaseTime", "editdayTotled", "editmaxBase", "editmaxBolus",
+                                       "editmaxDaily", "editinsulinCOEF", "editBoluslist", "editchoCOEF",
+                                       "editTargetBlood"};
+
+QStringList fields(const QWidget &panel)
+{
+    QStringList texts;
+    for (const char *name : parameterFields)
+        texts << panel.findChild<QLineEdit *>(name)->text();
+    return texts;
+}
+
+QString question(const QString &bodyCode)
+{
+    return QStringLiteral("数据删除后不能再恢复......\r\n确定删除机身码:%1所有记录吗？").arg(bodyCode);
+}
+
+// Refuses any delete from the table that is deleted last, so the first six have already run.
+bool refuseLastDelete(const TestStore &store)
+{
+    return TestStore::run(store.path(), QStringLiteral("create trigger refuse before delete on 装药排气记录 "
+                                                       "begin select raise(abort, 'test refuses'); end"));
+}
+
+// The main window's explorer refreshes, read from its debug log.
+QStringList refreshes;
+QtMessageHandler previousHandler = nullptr;
+
+void recordRefreshes(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (context.category && QByteArray(context.category) == "pump.refresh")
+        refreshes << message;
+    else
+        previousHandler(type, context, message);
+}
+
+QString refreshOf(const QString &bodyCode)
+{
+    return QStringLiteral("refresh \"%1\"").arg(bodyCode);
+}
+
+QStringList entries(const QComboBox *selector)
+{
+    QStringList texts;
+    for (int i = 0; i < selector->count(); ++i)
+        texts << selector->itemText(i);
+    return texts;
+}
+
+QStringList samplePumps(int count)
+{
+    PumpDatabase db;
+    db.open();
+    QStringList codes;
+    for (int seed = 1; seed <= count; ++seed)
+        codes << storeSamplePump(db, seed, 3);
+    return codes.contains(QString()) ? QStringList() : codes;
+}
+
+} // namespace
+
+class PumpDeletionTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void yesRemovesOnlyThatPump_data();
+    void yesRemovesOnlyThatPump();
+    void noChangesNothing();
+    void failedDeleteKeepsEverything();
+    void mainWindowShowsTheNextPump_data();
+    void mainWindowShowsTheNextPump();
+};
+
+void PumpDeletionTest::initTestCase()
+{
+    QLoggingCategory::setFilterRules("pump.refresh.debug=true");
+    previousHandler = qInstallMessageHandler(recordRefreshes);
+}
+
+void PumpDeletionTest::init()
+{
+    refreshes.clear();
+}
+
+void PumpDeletionTest::yesRemovesOnlyThatPump_data()
+{
+    QTest::addColumn<QString>("deleted");
+    QTest::addColumn<QString>("kept");
+    QTest::newRow("body code with a quote") << "o'neil" << "o";
+    QTest::newRow("the other way round") << "o" << "o'neil";
+    QTest::newRow("empty code") << "" << "10000000001";
+    QTest::newRow("code that tries to widen the delete") << "x' or '1'='1" << "10000000001";
+}
+
+void PumpDeletionTest::yesRemovesOnlyThatPump()
+{
+    QFETCH(QString, deleted);
+    QFETCH(QString, kept);
+    TestStore store;
+    PumpDatabase db;
+    db.open();
+    for (const QString &code : {deleted, kept, deleted})
+        QVERIFY(PumpRows::addToEveryTable(db, code));
+    QMap<QString, QList<QStringList>> expected = PumpRows::everything(store);
+    for (auto &rows : expected)
+        rows.removeIf([&](const QStringList &row) { return row.value(0) == deleted; });
+    DataExplor panel;
+    panel.refreshParameters(deleted);
+    QVERIFY(!fields(panel).contains(QString()));
+
+    MessageBoxAnswer yes(QMessageBox::Yes);
+    QVERIFY(panel.deletePumpData(deleted));
+    QVERIFY(yes.seen());
+    QCOMPARE(yes.title(), "数据删除");
+    QCOMPARE(yes.text(), question(deleted));
+    QCOMPARE(yes.icon(), QMessageBox::Warning);
+    QCOMPARE(PumpRows::everything(store), expected);
+    QCOMPARE(fields(panel), QStringList(std::size(parameterFields), QString()));
+}
+
+void PumpDeletionTest::noChangesNothing()
+{
+    TestStore store;
+    const QStringList codes = samplePumps(2);
+    QVERIFY(!codes.isEmpty());
+    const auto before = PumpRows::everything(store);
+    DataExplor panel;
+    panel.refreshParameters(codes.first());
+    const QStringList shown = fields(panel);
+
+    MessageBoxAnswer no(QMessageBox::No);
+    QVERIFY(!panel.deletePumpData(codes.first()));
+    QVERIFY(no.seen());
+    QCOMPARE(PumpRows::everything(store), before);
+    QCOMPARE(fields(panel), shown);
+}
+
+void PumpDeletionTest::failedDeleteKeepsEverything()
+{
+    TestStore store;
+    const QStringList codes = samplePumps(2);
+    QVERIFY(!codes.isEmpty());
+    MainWindow window;
+    auto *selector = window.findChild<QComboBox *>();
+    const QStringList shown = fields(*window.centralWidget());
+    QVERIFY(!shown.contains(QString()));
+    QVERIFY(refuseLastDelete(store));
+    const auto before = PumpRows::everything(store);
+    for (const QString &table : PumpTables::deleteOrder())
+        QVERIFY2(PumpRows::count(store, table, codes.first()) > 0, qPrintable(table));
+    refreshes.clear();
+
+    MessageBoxAnswer yes(QMessageBox::Yes);
+    MessageBoxAnswer failure(QMessageBox::Ok);
+    window.findChild<QAction *>("deldataAct")->trigger();
+    QVERIFY(yes.seen());
+    QVERIFY(failure.seen());
+    QCOMPARE(failure.title(), "数据删除");
+    QCOMPARE(failure.icon(), QMessageBox::Warning);
+    QVERIFY2(failure.text().startsWith("删除失败：") && failure.text().contains("test refuses"),
+             qPrintable(failure.text()));
+    QCOMPARE(PumpRows::everything(store), before);
+    QCOMPARE(entries(selector), codes);
+    QCOMPARE(selector->currentText(), codes.first());
+    QCOMPARE(fields(*window.centralWidget()), shown);
+    QVERIFY(refreshes.isEmpty());
+}
+
+void PumpDeletionTest::mainWindowShowsTheNextPump_data()
+{
+    QTest::addColumn<int>("pumps");
+    QTest::addColumn<int>("deletedIndex");
+    QTest::addColumn<int>("nextIndex"); // in the list before the delete; -1: none left
+    QTest::newRow("first of three") << 3 << 0 << 1;
+    QTest::newRow("middle of three") << 3 << 1 << 2;
+    QTest::newRow("last of three") << 3 << 2 << 1;
+    QTest::newRow("the only pump") << 1 << 0 << -1;
+}
+
+void PumpDeletionTest::mainWindowShowsTheNextPump()
+{
+    QFETCH(int, pumps);
+    QFETCH(int, deletedIndex);
+    QFETCH(int, nextIndex);
+    TestStore store;
+    const QStringList codes = samplePumps(pumps);
+    QVERIFY(!codes.isEmpty());
+    const QString deleted = codes.at(deletedIndex);
+    const QString next = nextIndex < 0 ? QString() : codes.at(nextIndex);
+    MainWindow window;
+    auto *selector = window.findChild<QComboBox *>();
+    selector->setCurrentIndex(deletedIndex);
+    auto *panel = window.findChild<DataExplor *>();
+    refreshes.clear();
+
+    MessageBoxAnswer yes(QMessageBox::Yes);
+    window.findChild<QAction *>("deldataAct")->trigger();
+    QVERIFY(yes.seen());
+    QCOMPARE(yes.text(), question(deleted));
+    // First the deleted pump, now without data, then the pump that takes its place.
+    QCOMPARE(refreshes, (QStringList{refreshOf(deleted), refreshOf(next)}));
+    QStringList remaining = codes;
+    remaining.removeAt(deletedIndex);
+    QCOMPARE(entries(selector), remaining);
+    QCOMPARE(selector->currentText(), next);
+    for (const QString &table : PumpTables::deleteOrder())
+        QCOMPARE(PumpRows::count(store, table, deleted), 0);
+
+    const QStringList tables{"tableView_beforeDinnerInfusion", "tableView_dayTotled", "tableView_gased",
+                             "tableView_alarm"};
+    for (const QString &name : tables) {
+        const QAbstractItemModel *model = panel->findChild<QTableView *>(name)->model();
+        QCOMPARE(model->rowCount(), next.isEmpty() ? 0 : 3);
+        for (int row = 0; row < model->rowCount(); ++row)
+            QCOMPARE(model->index(row, 0).data().toString(), next);
+    }
+    const int items = panel->findChild<QGraphicsView *>("graphicsView_24base")->scene()->items().size();
+    QCOMPARE(items, next.isEmpty() ? 1 : 25);
+    // The fields show what a fresh panel shows for that pump.
+    DataExplor fresh;
+    fresh.refreshParameters(next);
+    QCOMPARE(fields(*panel), fields(fresh));
+    QCOMPARE(fields(*panel).contains(QString()), next.isEmpty());
+}
+
+QTEST_MAIN(PumpDeletionTest)
+#include "tst_pumpdeletion.moc"

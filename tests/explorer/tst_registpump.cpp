@@ -1,0 +1,207 @@
+#include "messageboxanswer.h"
+#include "pumpdatabase.h"
+#include "pumprows.h"
+#include "pumptables.h"
+#include "registpump.h"
+#include "teststore.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+namespace {
+
+const QString pump = QStringLiteral("30000000001");
+const QString otherPump = QStringLiteral("30000000002");
+const QString downloadTime = QStringLiteral("2012-05-23 14:30:00");
+
+// Body code, sex, height, age, weight, download time, user.
+QVariantList registration(const QString &bodyCode, const QString &sex)
+{
+    return {bodyCode, sex, QStringLiteral("172"), QStringLiteral("45"), QStringLiteral("63.5"), downloadTime,
+            QStringLiteral("王医生")};
+}
+
+// Two registered pumps, the first with the given sex.
+bool addRegistrations(const QString &sex)
+{
+    PumpDatabase db;
+    db.open();
+    return PumpRows::add(db, PumpTables::registration, registration(pump, sex))
+        && PumpRows::add(db, PumpTables::registration, registration(otherPump, QStringLiteral("男")));
+}
+
+QLineEdit *edit(const RegistPump &dialog, const char *name)
+{
+    return dialog.findChild<QLineEdit *>(name);
+}
+
+QComboBox *sex(const RegistPump &dialog)
+{
+    return dialog.findChild<QComboBox *>("cbSex");
+}
+
+void fill(RegistPump &dialog, const QString &user, int sexIndex, const QString &age, const QString &height,
+          const QString &weight)
+{
+    edit(dialog, "eiditUsername")->setText(user);
+    sex(dialog)->setCurrentIndex(sexIndex);
+    edit(dialog, "editAge")->setText(age);
+    edit(dialog, "editHeight")->setText(height);
+    edit(dialog, "editWeight")->setText(weight);
+}
+
+void click(const RegistPump &dialog, const char *button)
+{
+    QTest::mouseClick(dialog.findChild<QPushButton *>(button), Qt::LeftButton);
+}
+
+} // namespace
+
+class RegistPumpTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void loadsStoredRow_data();
+    void loadsStoredRow();
+    void noRowLeavesFieldsEmpty();
+    void saveStoresTextAsTyped_data();
+    void saveStoresTextAsTyped();
+    void failedSaveIsReported_data();
+    void failedSaveIsReported();
+    void closeWithoutSaving();
+};
+
+void RegistPumpTest::loadsStoredRow_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<int>("sexIndex");
+    QTest::newRow("male") << "男" << 0;
+    QTest::newRow("female") << "女" << 1;
+    QTest::newRow("empty, as a fresh download stores it") << "" << -1;
+    QTest::newRow("not in the list") << "F" << -1;
+    QTest::newRow("with a trailing blank") << "女 " << -1;
+}
+
+void RegistPumpTest::loadsStoredRow()
+{
+    QFETCH(QString, stored);
+    QFETCH(int, sexIndex);
+    TestStore store;
+    QVERIFY(addRegistrations(stored));
+    RegistPump dialog;
+    dialog.loadPump(pump);
+
+    QCOMPARE(edit(dialog, "eiditUsername")->text(), "王医生");
+    QCOMPARE(edit(dialog, "editHeight")->text(), "172");
+    QCOMPARE(edit(dialog, "editAge")->text(), "45");
+    QCOMPARE(edit(dialog, "editWeight")->text(), "63.5");
+    QCOMPARE(sex(dialog)->currentIndex(), sexIndex);
+    QCOMPARE(sex(dialog)->currentText(), sexIndex < 0 ? QString() : stored);
+    QCOMPARE(edit(dialog, "editPumpID")->text(), pump);
+    QVERIFY(!edit(dialog, "editPumpID")->isEnabled());
+}
+
+void RegistPumpTest::noRowLeavesFieldsEmpty()
+{
+    TestStore store;
+    QVERIFY(addRegistrations(QStringLiteral("女")));
+    RegistPump dialog;
+    dialog.loadPump(QStringLiteral("99999999999"));
+    for (const char *name : {"eiditUsername", "editHeight", "editAge", "editWeight", "editPumpID"})
+        QVERIFY2(edit(dialog, name)->text().isEmpty(), name);
+    QCOMPARE(sex(dialog)->currentText(), "男");
+}
+
+void RegistPumpTest::saveStoresTextAsTyped_data()
+{
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<int>("sexIndex");
+    QTest::addColumn<QString>("age");
+    QTest::addColumn<QString>("storedSex");
+    QTest::newRow("apostrophe in the name, letters as age") << "O'Brien" << 1 << "abc" << "女";
+    QTest::newRow("no sex chosen stores none") << "李' or '1'='1" << -1 << "" << "";
+}
+
+void RegistPumpTest::saveStoresTextAsTyped()
+{
+    QFETCH(QString, user);
+    QFETCH(int, sexIndex);
+    QFETCH(QString, age);
+    QFETCH(QString, storedSex);
+    TestStore store;
+    QVERIFY(addRegistrations(QString()));
+    const QStringList other = store.rows(PumpTables::registration).at(1);
+    RegistPump dialog;
+    dialog.loadPump(pump);
+    fill(dialog, user, sexIndex, age, QStringLiteral("168"), QStringLiteral("55,5"));
+
+    // Saving twice stores the same and confirms twice.
+    for (int round = 0; round < 2; ++round) {
+        MessageBoxAnswer done(QMessageBox::Ok);
+        click(dialog, "btnSave");
+        QVERIFY(done.seen());
+        QCOMPARE(done.title(), "仪器登记");
+        QCOMPARE(done.text(), "更新成功");
+        QCOMPARE(done.icon(), QMessageBox::Information);
+        QCOMPARE(store.rows(PumpTables::registration),
+                 (QList<QStringList>{{pump, storedSex, "168", age, "55,5", downloadTime, user}, other}));
+    }
+}
+
+void RegistPumpTest::failedSaveIsReported_data()
+{
+    QTest::addColumn<QString>("loaded");
+    QTest::addColumn<QString>("refusal"); // a trigger that makes the update fail; empty: none
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("no row for the code") << "99999999999" << "" << "没有该机身码的登记记录";
+    QTest::newRow("empty selector") << "" << "" << "没有该机身码的登记记录";
+    QTest::newRow("update refused by the database")
+        << pump
+        << "create trigger refuse before update on 仪器登记 begin select raise(abort, 'test refuses'); end"
+        << "test refuses";
+}
+
+void RegistPumpTest::failedSaveIsReported()
+{
+    QFETCH(QString, loaded);
+    QFETCH(QString, refusal);
+    QFETCH(QString, reason);
+    TestStore store;
+    QVERIFY(addRegistrations(QStringLiteral("男")));
+    if (!refusal.isEmpty())
+        QVERIFY(TestStore::run(store.path(), refusal));
+    const auto before = store.rows(PumpTables::registration);
+    RegistPump dialog;
+    dialog.loadPump(loaded);
+    fill(dialog, QStringLiteral("新用户"), 1, QStringLiteral("30"), QStringLiteral("180"), QStringLiteral("80"));
+
+    MessageBoxAnswer failure(QMessageBox::Ok);
+    click(dialog, "btnSave");
+    QVERIFY(failure.seen());
+    QCOMPARE(failure.title(), "仪器登记");
+    QCOMPARE(failure.icon(), QMessageBox::Warning);
+    QVERIFY2(failure.text().startsWith("更新失败：") && failure.text().contains(reason), qPrintable(failure.text()));
+    QCOMPARE(store.rows(PumpTables::registration), before);
+}
+
+void RegistPumpTest::closeWithoutSaving()
+{
+    TestStore store;
+    QVERIFY(addRegistrations(QStringLiteral("男")));
+    const auto before = store.rows(PumpTables::registration);
+    RegistPump dialog;
+    dialog.loadPump(pump);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    fill(dialog, QStringLiteral("新用户"), 1, QStringLiteral("30"), QStringLiteral("180"), QStringLiteral("80"));
+
+    click(dialog, "btnClose");
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(dialog.result(), int(QDialog::Rejected));
+    QCOMPARE(store.rows(PumpTables::registration), before);
+}
+
+QTEST_MAIN(RegistPumpTest)
+#include "tst_registpump.moc"

@@ -1,0 +1,57 @@
+#include "benchdata.h"
+
+#include "framedecoder.h"
+#include "framekind.h"
+#include "pumpdatabase.h"
+#include "pumpencoder.h"
+#include "pumpframe.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QSqlDatabase>
+
+QByteArray noiseWithFrames(qsizetype size)
+{
+    const QList<QByteArray> frames = PumpEncoder::frames(PumpEncoder::samplePump(30));
+    QRandomGenerator random(42);
+    QByteArray bytes;
+    bytes.reserve(size);
+    const qsizetype gap = size / (frames.size() + 1);
+    for (qsizetype i = 0; i < frames.size(); ++i) {
+        while (bytes.size() < gap * (i + 1)) {
+            char c = char(random.bounded(256));
+            if (!bytes.isEmpty() && bytes.back() == FrameEnvelope::startByte
+                && frameKind(QByteArray(1, FrameEnvelope::startByte) + c) != FrameKind::None)
+                c = 0;
+            bytes.append(c);
+        }
+        bytes.append(frames.at(i));
+    }
+    while (bytes.size() < size)
+        bytes.append(char(random.bounded(0x55)));
+    return bytes;
+}
+
+DownloadedData downloadWithRecords(int records)
+{
+    DownloadedData data;
+    const SimPump pump = PumpEncoder::samplePump(records / 4);
+    for (const QByteArray &frame : PumpEncoder::frames(pump))
+        decodeFrame(frame, frameKind(frame), data);
+    return data;
+}
+
+void createPumpSchema(const QString &path)
+{
+    const QString old = QDir::currentPath();
+    QDir::setCurrent(QFileInfo(path).absolutePath());
+    {
+        PumpDatabase db;
+        db.open();
+        db.problem();
+    }
+    QSqlDatabase::database(PumpDatabase::connectionName, false).close();
+    QSqlDatabase::removeDatabase(PumpDatabase::connectionName);
+    QDir::setCurrent(old);
+}

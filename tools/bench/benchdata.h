@@ -1,0 +1,15 @@
+#pragma once
+
+#include "downloadeddata.h"
+
+#include <QByteArray>
+#include <QString>
+
+// Noise with the six frames of a pump spread through it; the noise never forms a frame header.
+QByteArray noiseWithFrames(qsizetype size);
+
+// A decoded download with the given number of records in all, spread over the four kinds.
+DownloadedData downloadWithRecords(int records);
+
+// Creates the seven tables in a new SQLite file at path through the program's own store.
+void createPumpSchema(const QString &path);
