@@ -3,6 +3,7 @@
 #include "basalchartgeometry.h"
 #include "basalchartpicture.h"
 #include "basalrates.h"
+#include "cachedsizedelegate.h"
 #include "pumpremoval.h"
 #include "pumpstatements.h"
 #include "pumptables.h"
@@ -23,8 +24,10 @@ DataExplor::DataExplor(QWidget *parent) : QFrame(parent), ui(new Ui::DataExplor)
 
     // A double click must not start editing: the cached edits are never stored anyway.
     for (QTableView *view : {ui->tableView_alarm, ui->tableView_gased, ui->tableView_dayTotled,
-                             ui->tableView_beforeDinnerInfusion})
+                             ui->tableView_beforeDinnerInfusion}) {
         view->setEditTriggers(QAbstractItemView::EditKeyPressed);
+        view->setItemDelegate(new CachedSizeDelegate(view));
+    }
 
     alarmModel = database.tableModel(PumpTables::alarmRecords);
     primingModel = database.tableModel(PumpTables::primingRecords);

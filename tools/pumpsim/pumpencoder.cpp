@@ -77,14 +77,25 @@ QByteArray recordsBody(const QList<SimRecord> &records)
     return b;
 }
 
+QByteArray body(const SimPump &pump, quint8 kind)
+{
+    switch (kind) {
+    case identityKind: return identityBody(pump.bodyCode);
+    case parametersKind: return parametersBody(pump);
+    case bolusKind: return recordsBody(pump.bolusRecords);
+    case dailyTotalKind: return recordsBody(pump.dailyTotalRecords);
+    case primingKind: return recordsBody(pump.primingRecords);
+    case alarmKind: return recordsBody(pump.alarmRecords);
+    default: return {};
+    }
+}
+
 QList<QByteArray> frames(const SimPump &pump)
 {
-    return {frame(identityKind, identityBody(pump.bodyCode)),
-            frame(parametersKind, parametersBody(pump)),
-            frame(bolusKind, recordsBody(pump.bolusRecords)),
-            frame(dailyTotalKind, recordsBody(pump.dailyTotalRecords)),
-            frame(primingKind, recordsBody(pump.primingRecords)),
-            frame(alarmKind, recordsBody(pump.alarmRecords))};
+    QList<QByteArray> result;
+    for (quint8 kind : kinds)
+        result << frame(kind, body(pump, kind));
+    return result;
 }
 
 SimPump samplePump(int recordsPerKind, int seed)

@@ -43,6 +43,9 @@ inline constexpr quint8 bolusKind = 0xF2;
 inline constexpr quint8 primingKind = 0xF3;
 inline constexpr quint8 dailyTotalKind = 0xF6;
 inline constexpr quint8 alarmKind = 0xF7;
+// The kind bytes in the order a pump sends them.
+inline constexpr std::array<quint8, 6> kinds{identityKind, parametersKind, bolusKind,
+                                             dailyTotalKind, primingKind, alarmKind};
 
 // 0x55, kind, u16 length, body, u16 checksum (length + body bytes, low 16 bits), trailer.
 QByteArray frame(quint8 kind, const QByteArray &body, const QByteArray &trailer = QByteArray("\x0D\x0A\xAA", 3));
@@ -50,6 +53,9 @@ QByteArray frame(quint8 kind, const QByteArray &body, const QByteArray &trailer 
 QByteArray identityBody(const QByteArray &bodyCode);
 QByteArray parametersBody(const SimPump &pump);
 QByteArray recordsBody(const QList<SimRecord> &records);
+
+// The body a pump sends in the frame of the given kind byte; empty for unknown kinds.
+QByteArray body(const SimPump &pump, quint8 kind);
 
 // The six frames of a pump, in the order identity, parameters, bolus, daily total, priming, alarm.
 QList<QByteArray> frames(const SimPump &pump);

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QFont>
+#include <QHash>
+#include <QSize>
+#include <QStyledItemDelegate>
+
+// Fitting a record table to its contents measures every cell; record tables repeat the same
+// few texts (one body code, dates, times, amounts), so each text is laid out only once.
+class CachedSizeDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+
+private:
+    mutable QFont m_font;
+    mutable QHash<QString, QSize> m_sizes;
+};

@@ -1,0 +1,219 @@
+#include "downloadsession.h"
+#include "mainwindow.h"
+#include "pseudoterminal.h"
+#include "pumpdatabase.h"
+#include "pumpencoder.h"
+#include "pumpseeding.h"
+#include "pumptables.h"
+#include "simstream.h"
+#include "teststore.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSerialPort>
+#include <QTextEdit>
+#include <QTimer>
+#include <QToolBar>
+#include <QtTest>
+
+namespace {
+
+const QString noDataText = QStringLiteral("未收到数据，请检查连线和串口选择......");
+
+QString bcd(quint8 byte)
+{
+    return QStringLiteral("%1").arg(byte, 2, 16, QLatin1Char('0'));
+}
+
+QString tenths(int raw)
+{
+    return QString::number(raw / 10.0);
+}
+
+// The rows a pump's records must become, worked out from what the pump sent.
+QList<QStringList> expectedRecords(const QString &code, const QList<SimRecord> &records,
+                                   const std::function<QString(quint16)> &valueText)
+{
+    QList<QStringList> rows;
+    int number = 0;
+    for (const SimRecord &r : records)
+        rows << QStringList{code, QString::number(++number),
+                            QStringLiteral("%1年%2月%3日").arg(bcd(r.year), bcd(r.month), bcd(r.day)),
+                            QStringLiteral("%1时%2分").arg(bcd(r.hour), bcd(r.minute)), valueText(r.value)};
+    return rows;
+}
+
+QString alarmName(quint16 code)
+{
+    static const QStringList names{"系统错误", "低电量报警", "低药量报警", "无药量报警", "日总量限制报警", "输注组件错误"};
+    return names.value(code);
+}
+
+// A line that adds noise, a corrupt copy of one frame and a repeat of another.
+QByteArray garbledStream(const SimPump &pump)
+{
+    StreamOptions options;
+    options.noiseBytes = 23;
+    options.corruptKinds = QByteArray(1, char(PumpEncoder::parametersKind));
+    options.repeatKinds = QByteArray(1, char(PumpEncoder::alarmKind));
+    return pumpStream(pump, options);
+}
+
+void writeInPieces(PseudoTerminal &pty, const QByteArray &stream)
+{
+    for (const QByteArray &piece : oddPieces(stream, 3))
+        pty.write(piece);
+}
+
+} // namespace
+
+class DownloadLineTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void wholeDownloadFillsAllTables();
+    void mainWindowSelectsTheNewPump();
+    void lineInterruptedMidDownload();
+    void silentLineWarnsAndKeepsWaiting();
+};
+
+void DownloadLineTest::wholeDownloadFillsAllTables()
+{
+    TestStore store;
+    const SimPump pump = PumpEncoder::samplePump(9, 1);
+    const QString code = QStringLiteral("31415933919");
+    {
+        PseudoTerminal pty;
+        DownloadSession session;
+        QVERIFY(session.run(pty.slavePath(), QStringLiteral("王五"), [&] { writeInPieces(pty, garbledStream(pump)); },
+                            {QMessageBox::Ok}));
+        QVERIFY(session.accepted());
+        QCOMPARE(session.dialog.bodyCode(), code);
+    }
+
+    QCOMPARE(store.rows(PumpTables::parameters),
+             (QList<QStringList>{{code, "12-05-23 14:30", "150", "A1 模式", "100", "120", "18.4", "300", "7", "2",
+                                  "15", "60", "37", "2.5", "4.5", "10", "6"}}));
+    QStringList basal{code, ""};
+    for (quint8 rate : pump.basalRates)
+        basal << QString::number(rate / 10.0, 'f', 1);
+    QCOMPARE(store.rows(PumpTables::basalRates), (QList<QStringList>{basal}));
+    const QList<QStringList> registration = store.rows(PumpTables::registration);
+    QCOMPARE(registration.size(), 1);
+    QCOMPARE(registration.first().mid(0, 5), (QStringList{code, "", "", "", ""}));
+    QCOMPARE(registration.first().at(6), QStringLiteral("王五"));
+
+    QCOMPARE(store.rows(PumpTables::bolusRecords), expectedRecords(code, pump.bolusRecords, tenths));
+    QCOMPARE(store.rows(PumpTables::dailyTotalRecords), expectedRecords(code, pump.dailyTotalRecords, tenths));
+    QCOMPARE(store.rows(PumpTables::primingRecords), expectedRecords(code, pump.primingRecords, tenths));
+    QCOMPARE(store.rows(PumpTables::alarmRecords), expectedRecords(code, pump.alarmRecords, alarmName));
+}
+
+void DownloadLineTest::mainWindowSelectsTheNewPump()
+{
+    TestStore store;
+    QVERIFY(storePump(PumpEncoder::samplePump(2, 5), QString()));
+    const SimPump pump = PumpEncoder::samplePump(6, 4);
+    const QString code = QString::fromLatin1(pump.bodyCode);
+    PseudoTerminal pty;
+
+    MainWindow window;
+    window.show();
+    auto *selector = window.findChild<QToolBar *>(QStringLiteral("toolBar"))->findChild<QComboBox *>();
+    auto *downloadAct = window.findChild<QAction *>(QStringLiteral("downloadAct"));
+    QVERIFY(selector && downloadAct);
+    QCOMPARE(selector->count(), 1);
+
+    // The action runs the dialog modally: the user's steps happen inside its event loop.
+    bool started = false;
+    QTimer user;
+    user.setInterval(20);
+    connect(&user, &QTimer::timeout, [&] {
+        auto *dialog = qobject_cast<Download *>(QApplication::activeModalWidget());
+        if (!dialog || started)
+            return;
+        started = true;
+        DownloadForm(*dialog).start(pty.slavePath(), QStringLiteral("赵六"));
+        pty.write(PumpEncoder::frames(pump).join());
+    });
+    user.start();
+    // Should the download never end, the test fails instead of hanging.
+    QTimer giveUp;
+    giveUp.setSingleShot(true);
+    connect(&giveUp, &QTimer::timeout, [] {
+        if (auto *dialog = qobject_cast<Download *>(QApplication::activeModalWidget()))
+            dialog->reject();
+    });
+    giveUp.start(30000);
+    MessageBoxSequence boxes({QMessageBox::Ok});
+
+    downloadAct->trigger();
+
+    QVERIFY(started);
+    QCOMPARE(boxes.answered(), 1);
+    QCOMPARE(boxes.at(0).text(), QStringLiteral("下载成功"));
+    QCOMPARE(selector->count(), 2);
+    QCOMPARE(selector->itemText(0), code);
+    QCOMPARE(selector->currentIndex(), 0);
+    QCOMPARE(store.count(PumpTables::alarmRecords, QStringLiteral("机身码='%1'").arg(code)), 6);
+}
+
+void DownloadLineTest::lineInterruptedMidDownload()
+{
+    TestStore store;
+    PumpDatabase db;
+    QVERIFY(db.problem().isEmpty()); // the tables exist, so counting them below means something
+
+    const QList<QByteArray> frames = PumpEncoder::frames(PumpEncoder::samplePump(4));
+    DownloadSession session;
+    {
+        PseudoTerminal pty;
+        QVERIFY(session.run(pty.slavePath(), QString(), [&] {
+            pty.write(frames.mid(0, 3).join());
+            // Cut the line once the first frames are in, as a pulled cable would.
+            QTRY_VERIFY_WITH_TIMEOUT(session.form.progress->value() >= 1, 10000);
+            pty.closeMaster();
+        }, {}));
+        QCOMPARE(session.form.status->text(), QStringLiteral("串口%1通信中断，请检查连线").arg(pty.slavePath()));
+    }
+    QVERIFY(session.dialog.isVisible());
+    QVERIFY(session.form.download->isEnabled());
+    QVERIFY(!session.dialog.findChild<QTimer *>(QString(), Qt::FindDirectChildrenOnly)->isActive());
+    // The failed port is gone, so it cannot go on reporting its error.
+    QTRY_VERIFY(session.dialog.findChildren<QSerialPort *>().isEmpty());
+    for (const PumpTables::Table &table : PumpTables::all())
+        QCOMPARE(store.count(table.name), 0);
+
+    // The same dialog downloads again, from a fresh start.
+    PseudoTerminal pty;
+    QVERIFY(session.run(pty.slavePath(), QString(), [&] {
+        pty.write(frames.join());
+        QTRY_VERIFY(session.form.progress->value() == 6);
+        session.form.brush->click();
+    }, {QMessageBox::Ok}));
+    QVERIFY(session.accepted());
+    QVERIFY2(session.form.received->toPlainText().startsWith(QStringLiteral("55 fa ")),
+             "the receive area still holds bytes of the interrupted download");
+    QCOMPARE(store.count(PumpTables::bolusRecords), 4);
+}
+
+void DownloadLineTest::silentLineWarnsAndKeepsWaiting()
+{
+    TestStore store;
+    PseudoTerminal pty;
+    DownloadSession session;
+    QVERIFY(session.run(pty.slavePath(), QString(), [&] {
+        QTRY_COMPARE_WITH_TIMEOUT(session.form.status->text(), noDataText, 20000);
+        // Still listening: the pump that starts late is downloaded all the same.
+        pty.write(PumpEncoder::frames(PumpEncoder::samplePump(2)).join());
+    }, {QMessageBox::Ok}));
+    QVERIFY(session.accepted());
+    QCOMPARE(store.count(PumpTables::parameters), 1);
+}
+
+QTEST_MAIN(DownloadLineTest)
+#include "tst_downloadline.moc"

@@ -1,0 +1,232 @@
+#include "downloadsession.h"
+#include "pseudoterminal.h"
+#include "pumpdatabase.h"
+#include "pumpencoder.h"
+#include "pumpseeding.h"
+#include "pumpstatements.h"
+#include "pumptables.h"
+#include "teststore.h"
+
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QtTest>
+
+using Button = QMessageBox::StandardButton;
+using Counts = QList<int>;
+
+namespace {
+
+// The seven tables in the order in which the counts below are given.
+const QStringList tables{PumpTables::parameters,        PumpTables::basalRates,     PumpTables::registration,
+                         PumpTables::bolusRecords,      PumpTables::dailyTotalRecords,
+                         PumpTables::primingRecords,    PumpTables::alarmRecords};
+
+Counts rowCounts(const TestStore &store, const QString &bodyCode)
+{
+    Counts counts;
+    for (const QString &table : tables)
+        counts << store.count(table, QStringLiteral("机身码='%1'").arg(bodyCode));
+    return counts;
+}
+
+QStringList recordNumbers(const TestStore &store, const QString &table, const QString &bodyCode)
+{
+    QStringList numbers;
+    for (const QStringList &row : store.rows(table, QStringLiteral("机身码='%1'").arg(bodyCode)))
+        numbers << row.at(1);
+    return numbers;
+}
+
+// One download of pump through the real dialog on a pseudo-terminal.
+bool download(DownloadSession &session, PseudoTerminal &pty, const SimPump &pump, const QString &user,
+              const QList<Button> &answers)
+{
+    return session.run(pty.slavePath(), user, [&] { pty.write(PumpEncoder::frames(pump).join()); }, answers);
+}
+
+} // namespace
+
+class DownloadSavingTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void newPump_data();
+    void newPump();
+    void knownPump_data();
+    void knownPump();
+    void emptyRecordLists();
+    void modeAndAlarmNames_data();
+    void modeAndAlarmNames();
+    void failedSaveChangesNothing();
+};
+
+void DownloadSavingTest::newPump_data()
+{
+    QTest::addColumn<QString>("user");
+    QTest::newRow("Chinese name") << QStringLiteral("张三");
+    QTest::newRow("quotes and SQL") << QStringLiteral("O'Brien \"小李\"'); drop table 仪器登记; --");
+}
+
+void DownloadSavingTest::newPump()
+{
+    QFETCH(QString, user);
+    TestStore store;
+    const SimPump pump = PumpEncoder::samplePump(4);
+    const QString code = QString::fromLatin1(pump.bodyCode);
+    const QDateTime before = QDateTime::currentDateTime().addSecs(-60);
+    {
+        PseudoTerminal pty;
+        DownloadSession session;
+        QVERIFY(download(session, pty, pump, user, {QMessageBox::Ok}));
+        QVERIFY(session.accepted());
+        QCOMPARE(session.dialog.bodyCode(), code);
+        // No overwrite question for a pump the database does not know.
+        QCOMPARE(session.boxes().answered(), 1);
+        QCOMPARE(session.boxes().at(0).title(), QStringLiteral("下载提示"));
+        QCOMPARE(session.boxes().at(0).text(), QStringLiteral("下载成功"));
+        QCOMPARE(session.boxes().at(0).icon(), QMessageBox::Information);
+        QCOMPARE(session.form.progress->value(), 6);
+    }
+    QCOMPARE(rowCounts(store, code), (Counts{1, 1, 1, 4, 4, 4, 4}));
+
+    const QStringList registration = store.rows(PumpTables::registration).value(0);
+    QCOMPARE(registration.mid(0, 5), (QStringList{code, "", "", "", ""}));
+    QCOMPARE(registration.at(6), user);
+    const QDateTime stamp = QDateTime::fromString(registration.at(5), QStringLiteral("yyyy-MM-dd hh:mm"));
+    QVERIFY2(stamp.isValid() && stamp >= before && stamp <= QDateTime::currentDateTime(), qPrintable(registration.at(5)));
+}
+
+void DownloadSavingTest::knownPump_data()
+{
+    QTest::addColumn<Button>("answer");
+    QTest::addColumn<Counts>("counts");
+    QTest::addColumn<QStringList>("bolusNumbers");
+
+    // The earlier download had 3 records per kind, the new one has 2.
+    QTest::newRow("Yes replaces everything") << QMessageBox::Yes << Counts{1, 1, 1, 2, 2, 2, 2}
+                                             << QStringList{"1", "2"};
+    QTest::newRow("No keeps the old records") << QMessageBox::No << Counts{1, 1, 1, 5, 5, 5, 5}
+                                              << QStringList{"1", "2", "3", "1", "2"};
+}
+
+void DownloadSavingTest::knownPump()
+{
+    QFETCH(Button, answer);
+    QFETCH(Counts, counts);
+    QFETCH(QStringList, bolusNumbers);
+
+    TestStore store;
+    const SimPump other = PumpEncoder::samplePump(3, 2);
+    QVERIFY(storePump(PumpEncoder::samplePump(3), QStringLiteral("旧用户")));
+    QVERIFY(storePump(other, QStringLiteral("别人")));
+
+    const SimPump pump = PumpEncoder::samplePump(2);
+    const QString code = QString::fromLatin1(pump.bodyCode);
+    {
+        PseudoTerminal pty;
+        DownloadSession session;
+        QVERIFY(download(session, pty, pump, QStringLiteral("新用户"), {answer, QMessageBox::Ok}));
+        QVERIFY(session.accepted());
+        QCOMPARE(session.boxes().answered(), 2);
+        QCOMPARE(session.boxes().at(0).title(), QStringLiteral("数据保存"));
+        QCOMPARE(session.boxes().at(0).text(), QStringLiteral("数据库已存在机身号:%1,是否覆盖数据？").arg(code));
+        QCOMPARE(session.boxes().at(0).icon(), QMessageBox::Warning);
+        QCOMPARE(session.boxes().at(1).text(), QStringLiteral("下载成功"));
+    }
+    QCOMPARE(rowCounts(store, code), counts);
+    QCOMPARE(recordNumbers(store, PumpTables::bolusRecords, code), bolusNumbers);
+    QCOMPARE(store.rows(PumpTables::registration, QStringLiteral("机身码='%1'").arg(code)).value(0).value(6),
+             QStringLiteral("新用户"));
+    // The other pump is untouched either way.
+    QCOMPARE(rowCounts(store, QString::fromLatin1(other.bodyCode)), (Counts{1, 1, 1, 3, 3, 3, 3}));
+}
+
+void DownloadSavingTest::emptyRecordLists()
+{
+    TestStore store;
+    const SimPump pump = PumpEncoder::samplePump(0);
+    {
+        PseudoTerminal pty;
+        DownloadSession session;
+        QVERIFY(download(session, pty, pump, QString(), {QMessageBox::Ok}));
+        QVERIFY(session.accepted());
+    }
+    QCOMPARE(rowCounts(store, QString::fromLatin1(pump.bodyCode)), (Counts{1, 1, 1, 0, 0, 0, 0}));
+}
+
+void DownloadSavingTest::modeAndAlarmNames_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("modeName");
+    QTest::addColumn<int>("alarmCode");
+    QTest::addColumn<QString>("alarmName");
+
+    QTest::newRow("known") << 2 << QStringLiteral("B0 模式") << 3 << QStringLiteral("无药量报警");
+    QTest::newRow("unknown") << 4 << QString() << 0x0A << QString();
+}
+
+void DownloadSavingTest::modeAndAlarmNames()
+{
+    QFETCH(int, mode);
+    QFETCH(QString, modeName);
+    QFETCH(int, alarmCode);
+    QFETCH(QString, alarmName);
+
+    TestStore store;
+    SimPump pump = PumpEncoder::samplePump(1);
+    pump.infuseMode = quint8(mode);
+    pump.alarmRecords.first().value = quint16(alarmCode);
+    {
+        PseudoTerminal pty;
+        DownloadSession session;
+        QVERIFY(download(session, pty, pump, QString(), {QMessageBox::Ok}));
+        QVERIFY(session.accepted());
+    }
+    QCOMPARE(store.rows(PumpTables::parameters).value(0).value(3), modeName);
+    QCOMPARE(store.rows(PumpTables::alarmRecords).value(0).value(4), alarmName);
+}
+
+void DownloadSavingTest::failedSaveChangesNothing()
+{
+    TestStore store;
+    const SimPump pump = PumpEncoder::samplePump(3);
+    QVERIFY(storePump(pump, QStringLiteral("旧用户")));
+    QList<QList<QStringList>> before;
+    for (const QString &table : tables)
+        before << store.rows(table);
+
+    // The program's connection is open already, so the missing table stays missing; the records
+    // of alarms are saved last, after every other delete and insert of the save.
+    PumpDatabase db;
+    db.open();
+    QVERIFY(db.exec(PumpStatements::selectAllParameters()));
+    QVERIFY(TestStore::run(store.path(), QStringLiteral("drop table 报警记录")));
+
+    PseudoTerminal pty;
+    DownloadSession session;
+    QVERIFY(download(session, pty, PumpEncoder::samplePump(5), QStringLiteral("新用户"),
+                     {QMessageBox::No, QMessageBox::Ok}));
+    QVERIFY(!session.accepted());
+    QVERIFY(session.dialog.isVisible());
+    QCOMPARE(session.boxes().answered(), 2);
+    QCOMPARE(session.boxes().at(1).title(), QStringLiteral("下载提示"));
+    QCOMPARE(session.boxes().at(1).icon(), QMessageBox::Warning);
+    const QString text = session.boxes().at(1).text();
+    QVERIFY2(text.startsWith(QStringLiteral("保存失败：")) && text.contains(PumpTables::alarmRecords), qPrintable(text));
+    QCOMPARE(session.form.status->text(), QStringLiteral("保存失败"));
+    QVERIFY(session.form.download->isEnabled());
+
+    for (int i = 0; i < tables.size() - 1; ++i)
+        QCOMPARE(store.rows(tables.at(i)), before.at(i));
+
+    // With the table back, the same dialog saves on the next try.
+    QVERIFY(TestStore::run(store.path(), PumpStatements::createTable(PumpTables::alarmRecords)));
+    QVERIFY(download(session, pty, PumpEncoder::samplePump(5), QStringLiteral("新用户"),
+                     {QMessageBox::Yes, QMessageBox::Ok}));
+    QVERIFY(session.accepted());
+    QCOMPARE(rowCounts(store, QString::fromLatin1(pump.bodyCode)), (Counts{1, 1, 1, 5, 5, 5, 5}));
+}
+
+QTEST_MAIN(DownloadSavingTest)
+#include "tst_downloadsaving.moc"
