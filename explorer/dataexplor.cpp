@@ -11,6 +11,7 @@
 
 #include <QGraphicsRectItem>
 #include <QGraphicsScene>
+#include <QHeaderView>
 #include <QMessageBox>
 #include <QSqlQuery>
 #include <QSqlTableModel>
@@ -77,7 +78,13 @@ void DataExplor::refreshTable(QSqlTableModel *model, QTableView *view, const QSt
     model->select();
     view->setModel(model);
     view->resizeColumnsToContents();
-    view->resizeRowsToContents();
+    // Record cells hold one line of text in one font, so the first row's height fits every row;
+    // measuring each row would cost more than the select itself, and rows fetched later on
+    // scrolling get the same height.
+    if (model->rowCount() > 0) {
+        view->resizeRowToContents(0);
+        view->verticalHeader()->setDefaultSectionSize(view->rowHeight(0));
+    }
 }
 
 void DataExplor::refreshBolusRecords(const QString &bodyCode)

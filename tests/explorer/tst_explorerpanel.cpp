@@ -91,6 +91,7 @@ private slots:
     void metabolicRateNeverFilled();
     void editedCellGoneAfterRefresh_data();
     void editedCellGoneAfterRefresh();
+    void tablesFitTheirContents();
 };
 
 void ExplorerPanelTest::parameterFields_data()
@@ -244,3 +245,36 @@ void ExplorerPanelTest::editedCellGoneAfterRefresh()
 
 QTEST_MAIN(ExplorerPanelTest)
 #include "tst_explorerpanel.moc"
+
+void ExplorerPanelTest::tablesFitTheirContents()
+{
+    TestStore store;
+    PumpDatabase db;
+    db.open();
+    const QString longName = QStringLiteral("日总量限制报警（很长的报警内容）");
+    for (int number = 1; number <= 300; ++number)
+        QVERIFY(PumpRows::add(db, PumpTables::alarmRecords,
+                              {pumpA, number, QStringLiteral("12年05月23日"), QStringLiteral("14时30分"),
+                               number == 200 ? longName : QStringLiteral("1")}));
+    QVERIFY(PumpRows::add(db, PumpTables::alarmRecords,
+                          {pumpB, 1, QStringLiteral("12年05月23日"), QStringLiteral("14时30分"), QStringLiteral("1")}));
+    DataExplor panel;
+    panel.resize(900, 600);
+    panel.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&panel));
+    QTableView *alarms = view(panel, "tableView_alarm");
+
+    // A text far down the first page still widens its column; every row is one text line high.
+    panel.refreshAlarmRecords(pumpA);
+    const int wide = alarms->columnWidth(4);
+    QVERIFY(wide >= alarms->fontMetrics().horizontalAdvance(longName));
+    QVERIFY(alarms->rowHeight(0) >= alarms->fontMetrics().height());
+    alarms->scrollToBottom();
+    QTRY_COMPARE(alarms->model()->rowCount(), 300);
+    for (int row : {1, 199, 255, 299})
+        QCOMPARE(alarms->rowHeight(row), alarms->rowHeight(0));
+
+    // Measured sizes belong to their texts: a pump with short texts gets a narrow column again.
+    panel.refreshAlarmRecords(pumpB);
+    QVERIFY(alarms->columnWidth(4) < wide);
+}
