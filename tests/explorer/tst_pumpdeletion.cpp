@@ -4,6 +4,7 @@
 #include "pumpdatabase.h"
 #include "pumprows.h"
 #include "pumptables.h"
+#include "refreshlog.h"
 #include "samplepumps.h"
 #include "teststore.h"
 
@@ -42,22 +43,6 @@ bool refuseLastDelete(const TestStore &store)
                                                        "begin select raise(abort, 'test refuses'); end"));
 }
 
-// The main window's explorer refreshes, read from its debug log.
-QStringList refreshes;
-QtMessageHandler previousHandler = nullptr;
-
-void recordRefreshes(QtMsgType type, const QMessageLogContext &context, const QString &message)
-{
-    if (context.category && QByteArray(context.category) == "pump.refresh")
-        refreshes << message;
-    else
-        previousHandler(type, context, message);
-}
-
-QString refreshOf(const QString &bodyCode)
-{
-    return QStringLiteral("refresh \"%1\"").arg(bodyCode);
-}
 
 QStringList entries(const QComboBox *selector)
 {
@@ -95,13 +80,12 @@ private slots:
 
 void PumpDeletionTest::initTestCase()
 {
-    QLoggingCategory::setFilterRules("pump.refresh.debug=true");
-    previousHandler = qInstallMessageHandler(recordRefreshes);
+    RefreshLog::start();
 }
 
 void PumpDeletionTest::init()
 {
-    refreshes.clear();
+    RefreshLog::clear();
 }
 
 void PumpDeletionTest::yesRemovesOnlyThatPump_data()
@@ -170,7 +154,7 @@ void PumpDeletionTest::failedDeleteKeepsEverything()
     const auto before = PumpRows::everything(store);
     for (const QString &table : PumpTables::deleteOrder())
         QVERIFY2(PumpRows::count(store, table, codes.first()) > 0, qPrintable(table));
-    refreshes.clear();
+    RefreshLog::clear();
 
     MessageBoxAnswer yes(QMessageBox::Yes);
     MessageBoxAnswer failure(QMessageBox::Ok);
@@ -185,7 +169,7 @@ void PumpDeletionTest::failedDeleteKeepsEverything()
     QCOMPARE(entries(selector), codes);
     QCOMPARE(selector->currentText(), codes.first());
     QCOMPARE(fields(*window.centralWidget()), shown);
-    QVERIFY(refreshes.isEmpty());
+    QVERIFY(RefreshLog::entries().isEmpty());
 }
 
 void PumpDeletionTest::mainWindowShowsTheNextPump_data()
@@ -213,14 +197,14 @@ void PumpDeletionTest::mainWindowShowsTheNextPump()
     auto *selector = window.findChild<QComboBox *>();
     selector->setCurrentIndex(deletedIndex);
     auto *panel = window.findChild<DataExplor *>();
-    refreshes.clear();
+    RefreshLog::clear();
 
     MessageBoxAnswer yes(QMessageBox::Yes);
     window.findChild<QAction *>("deldataAct")->trigger();
     QVERIFY(yes.seen());
     QCOMPARE(yes.text(), question(deleted));
     // First the deleted pump, now without data, then the pump that takes its place.
-    QCOMPARE(refreshes, (QStringList{refreshOf(deleted), refreshOf(next)}));
+    QCOMPARE(RefreshLog::entries(), (QStringList{RefreshLog::refreshOf(deleted), RefreshLog::refreshOf(next)}));
     QStringList remaining = codes;
     remaining.removeAt(deletedIndex);
     QCOMPARE(entries(selector), remaining);

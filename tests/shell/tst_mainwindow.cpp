@@ -1,32 +1,19 @@
 #include "about.h"
 #include "mainwindow.h"
 #include "messageboxanswer.h"
+#include "refreshlog.h"
 #include "teststore.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
-#include <QLoggingCategory>
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolBar>
 #include <QtTest>
 
 namespace {
-
-// Counts the main window's explorer refreshes through its debug log.
-QStringList refreshes;
-QtMessageHandler previousHandler = nullptr;
-
-void countRefreshes(QtMsgType type, const QMessageLogContext &context, const QString &message)
-{
-    if (context.category && QByteArray(context.category) == "pump.refresh") {
-        refreshes << message;
-        return;
-    }
-    previousHandler(type, context, message);
-}
 
 QStringList items(const QComboBox *box)
 {
@@ -62,13 +49,12 @@ private slots:
 
 void MainWindowTest::initTestCase()
 {
-    QLoggingCategory::setFilterRules("pump.refresh.debug=true");
-    previousHandler = qInstallMessageHandler(countRefreshes);
+    RefreshLog::start();
 }
 
 void MainWindowTest::init()
 {
-    refreshes.clear();
+    RefreshLog::clear();
 }
 
 void MainWindowTest::selectorFilledInRowOrder()
@@ -83,12 +69,12 @@ void MainWindowTest::selectorFilledInRowOrder()
     QVERIFY(selector);
     QCOMPARE(items(selector), (QStringList{"20000000002", "10000000001", "20000000002"}));
     QCOMPARE(selector->currentIndex(), 0);
-    QCOMPARE(refreshes, QStringList{"refresh \"20000000002\""});
+    QCOMPARE(RefreshLog::entries(), QStringList{RefreshLog::refreshOf("20000000002")});
     QTest::qWait(400);
     QVERIFY(!noWarning.seen());
     // Choosing another pump refreshes once more.
     selector->setCurrentIndex(1);
-    QCOMPARE(refreshes.size(), 2);
+    QCOMPARE(RefreshLog::entries().size(), 2);
 }
 
 void MainWindowTest::startWithoutPumps_data()
@@ -119,7 +105,7 @@ void MainWindowTest::startWithoutPumps()
         QTest::qWait(warned ? 0 : 500);
         QCOMPARE(answer.seen(), warned);
     }
-    QVERIFY(refreshes.isEmpty());
+    QVERIFY(RefreshLog::entries().isEmpty());
     if (warned) {
         QCOMPARE(answer.title(), "数据库错误");
         QCOMPARE(answer.icon(), QMessageBox::Warning);
