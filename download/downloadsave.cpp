@@ -108,7 +108,12 @@ bool saveDownload(PumpDatabase &db, const DownloadedData &data, const QString &u
 {
     db.open();
     return db.inTransaction([&] {
-        if (!deletePumpRows(db, data.bodyCode, tablesClearedFor(mode)))
+        // Found absent before the write lock was taken, the pump may have been stored since by
+        // another instance. Its per-pump rows are replaced so there is never a second set, and
+        // its records are kept, as when the user declines to overwrite: nothing goes unasked.
+        const StoredPump effective =
+            mode == StoredPump::Absent && pumpIsStored(db, data.bodyCode) ? StoredPump::KeepRecords : mode;
+        if (!deletePumpRows(db, data.bodyCode, tablesClearedFor(effective)))
             return false;
         for (int kind : FrameKind::saveOrder)
             if (!saveKind(db, data, kind, userName, now))

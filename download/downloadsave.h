@@ -11,7 +11,7 @@ class PumpDatabase;
 
 // What saving does with rows a pump already has.
 enum class StoredPump {
-    Absent,      // nothing to delete
+    Absent,      // not found when asked: nothing to delete (if stored meanwhile, as KeepRecords)
     Overwrite,   // answer Yes: delete all seven tables' rows first
     KeepRecords, // answer No: replace the three per-pump rows, keep the old records
 };

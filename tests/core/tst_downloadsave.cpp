@@ -39,6 +39,7 @@ private slots:
     void newPumpAddsRowsEverywhere();
     void storedPump_data();
     void storedPump();
+    void absentPumpDeletesNothing();
     void emptyRecordListWritesNothing();
     void failedSaveChangesNothing();
 };
@@ -147,6 +148,21 @@ void DownloadSaveTest::storedPump()
     QCOMPARE(store.rows(PumpTables::registration, theirs).first().at(1), "女");
     for (const QString &table : recordTables)
         QCOMPARE(store.count(table, theirs), 1);
+}
+
+void DownloadSaveTest::absentPumpDeletesNothing()
+{
+    // Without a parameters row the pump counts as new: rows left in other tables stay.
+    TestStore store;
+    TestStore::createSchema();
+    const SimPump pump = PumpEncoder::samplePump(2);
+    QVERIFY(TestStore::run(store.path(), QStringLiteral("insert into 报警记录 values('%1', 7, 'd', 't', 'old')")
+                                             .arg(code(pump))));
+    PumpDatabase db;
+    db.open();
+    QVERIFY(saveDownload(db, decoded(pump), "", StoredPump::Absent, saveTime));
+    QCOMPARE(store.count(PumpTables::alarmRecords), 3);
+    QCOMPARE(store.count(PumpTables::alarmRecords, "报警内容='old'"), 1);
 }
 
 void DownloadSaveTest::emptyRecordListWritesNothing()
