@@ -16,6 +16,12 @@ namespace {
 constexpr int scanIntervalMs = 1000;
 // Long enough for any pump to have started sending once the cable is right.
 constexpr qint64 noDataWarningMs = 10000;
+// The receive area shows the start of the line: six frames of the largest length fit, and a
+// flood of noise cannot fill the memory.
+constexpr qsizetype receiveAreaBytes = 1 << 20;
+// Far more than a pump sends in a second. A faster line is scanned as it arrives, so a flood of
+// noise never piles up into one long scan that freezes the window and holds the memory.
+constexpr qsizetype earlyScanBytes = 256 * 1024;
 
 const QString waitingText = QStringLiteral("等待接收......");
 const QString noDataText = QStringLiteral("未收到数据，请检查连线和串口选择......");
@@ -49,7 +55,7 @@ QString Download::bodyCode() const
 void Download::resetDownload()
 {
     scanner.reset();
-    rxHexText.clear();
+    received.clear();
     data.clearRecords();
 }
 
@@ -116,7 +122,9 @@ void Download::readComm()
 {
     const QByteArray bytes = port->readAll();
     scanner.append(bytes);
-    rxHexText += receivedHexText(bytes);
+    received.append(bytes.first(qMin(bytes.size(), receiveAreaBytes - received.size())));
+    if (scanner.pendingBytes() > earlyScanBytes)
+        scanData();
 }
 
 void Download::scanData()
@@ -146,7 +154,7 @@ void Download::scanData()
 void Download::updateWaitingText()
 {
     // A silent line usually means a wrong port or cable; the dialog keeps listening all the same.
-    if (rxHexText.isEmpty()) {
+    if (received.isEmpty()) {
         if (sinceOpened.elapsed() >= noDataWarningMs)
             ui->label_progress->setText(noDataText);
     } else if (ui->label_progress->text() == noDataText) {
@@ -192,5 +200,5 @@ void Download::reject()
 
 void Download::on_btnBrush_clicked()
 {
-    ui->textEdit_rec->insertPlainText(rxHexText);
+    ui->textEdit_rec->insertPlainText(receivedHexText(received));
 }

@@ -26,6 +26,8 @@ public:
     ~Download() override;
 
     QString bodyCode() const;
+    // Bytes received and not yet consumed by the scan.
+    qsizetype pendingBytes() const { return scanner.pendingBytes(); }
 
 public slots:
     // Closing by any means (关闭, Escape, the window's close button) lands here.
@@ -57,7 +59,7 @@ private:
     QElapsedTimer sinceOpened;
     FrameScanner scanner;
     DownloadedData data;
-    QString rxHexText;
+    QByteArray received; // the first bytes of the line, for the receive area
     QString userName;
     PumpDatabase database;
 };

@@ -1,0 +1,330 @@
+#include "about.h"
+#include "chinesefonts.h"
+#include "download.h"
+#include "downloadform.h"
+#include "mainwindow.h"
+#include "modalsteps.h"
+#include "pumpencoder.h"
+#include "pumptables.h"
+#include "registpump.h"
+#include "screenshots.h"
+#include "simulatorprocess.h"
+#include "teststore.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QGraphicsRectItem>
+#include <QGraphicsView>
+#include <QInputMethodEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QScreen>
+#include <QPushButton>
+#include <QTableView>
+#include <QToolBar>
+#include <QtTest>
+
+namespace {
+
+constexpr int records = 12;
+const QStringList simulatorOptions{"--records", QString::number(records), "--seed", "4", "--wait", "60", "--linger", "60"};
+const QString user = QStringLiteral("张三");
+const QStringList recordViews{"tableView_beforeDinnerInfusion", "tableView_dayTotled", "tableView_gased", "tableView_alarm"};
+
+template<typename T>
+T *child(QWidget *parent, const char *name)
+{
+    T *widget = parent->findChild<T *>(QLatin1String(name));
+    if (!widget)
+        qFatal("no %s", name);
+    return widget;
+}
+
+// Clicks into a field, selects what it holds and types over it. Chinese comes through the input
+// method, as it does for a person.
+void typeInto(QLineEdit *field, const QString &text)
+{
+    QTest::mouseClick(field, Qt::LeftButton);
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    for (QChar ch : text) {
+        if (ch.unicode() < 0x80) {
+            QTest::keyClick(field, ch.toLatin1());
+        } else {
+            QInputMethodEvent commit;
+            commit.setCommitString(ch);
+            QApplication::sendEvent(field, &commit);
+        }
+    }
+}
+
+struct Box {
+    QString title;
+    QString text;
+};
+
+} // namespace
+
+class WholeAppTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void downloadAPump();
+    void registerItsUser();
+    void downloadAgainKeepingRecords();
+    void deleteThePump();
+    void showTheVersion();
+    void exitFromTheMenu();
+    void cleanupTestCase();
+
+private:
+    void clickMenuItem(const char *actionName, const QString &step);
+    // Downloads the simulator's pump through 记录下载 > 下载, answering the boxes that follow.
+    void download(const QString &step, const QList<QMessageBox::StandardButton> &answers, QList<Box> *boxes);
+    // Arms answers for boxes that come one after another, each pictured before it is answered.
+    void answerBoxes(const QString &step, const QList<QMessageBox::StandardButton> &answers, QList<Box> *boxes);
+    void verifyShown(int recordsShown);
+    QComboBox *selector() const;
+
+    std::unique_ptr<TestStore> m_store;
+    std::unique_ptr<Screenshots> m_shots;
+    std::unique_ptr<MainWindow> m_window;
+    const SimPump m_pump = PumpEncoder::samplePump(records, 4);
+    const QString m_code = QString::fromLatin1(m_pump.bodyCode);
+};
+
+void WholeAppTest::initTestCase()
+{
+    QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
+    m_store = std::make_unique<TestStore>();
+    m_shots = std::make_unique<Screenshots>(QStringLiteral(SCREENS_DIR));
+    m_window = std::make_unique<MainWindow>();
+    m_window->showMaximized();
+    // Xvfb runs no window manager to carry out the maximizing: do what one would.
+    m_window->setGeometry(m_window->screen()->availableGeometry());
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    QCOMPARE(m_window->windowTitle(), QStringLiteral("胰岛素泵数据下载软件 V2.01"));
+    QCOMPARE(selector()->count(), 0);
+    m_shots->take(QStringLiteral("empty-window"));
+}
+
+void WholeAppTest::cleanupTestCase()
+{
+    // The window's connections must be gone before the store forgets them.
+    m_window.reset();
+    m_store.reset();
+}
+
+QComboBox *WholeAppTest::selector() const
+{
+    return child<QToolBar>(m_window.get(), "toolBar")->findChild<QComboBox *>();
+}
+
+void WholeAppTest::clickMenuItem(const char *actionName, const QString &step)
+{
+    auto *action = child<QAction>(m_window.get(), actionName);
+    QMenuBar *bar = m_window->menuBar();
+    QMenu *menu = nullptr;
+    for (QAction *title : bar->actions())
+        if (title->menu() && title->menu()->actions().contains(action))
+            menu = title->menu();
+    QVERIFY(menu);
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
+    QVERIFY(QTest::qWaitForWindowExposed(menu));
+    m_shots->take(step);
+    // A dialog the item opens runs inside this click.
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+}
+
+void WholeAppTest::answerBoxes(const QString &step, const QList<QMessageBox::StandardButton> &answers, QList<Box> *boxes)
+{
+    if (answers.isEmpty())
+        return;
+    ModalSteps::whenShown<QMessageBox>([=](QMessageBox *box) {
+        boxes->append({box->windowTitle(), box->text()});
+        m_shots->take(QStringLiteral("%1-box%2").arg(step).arg(boxes->size()));
+        answerBoxes(step, answers.mid(1), boxes);
+        QTest::mouseClick(box->button(answers.first()), Qt::LeftButton);
+    }, 60000);
+}
+
+void WholeAppTest::download(const QString &step, const QList<QMessageBox::StandardButton> &answers, QList<Box> *boxes)
+{
+    SimulatorProcess simulator;
+    const QString line = simulator.start(simulatorOptions);
+    QVERIFY2(line.startsWith(QStringLiteral("/dev/pts/")), qPrintable(line));
+
+    QString typedPort;
+    QString receivingText;
+    const auto dialogShown = ModalSteps::whenShown<Download>([&](Download *dialog) {
+        DownloadForm form(*dialog);
+        m_shots->take(step + QStringLiteral("-dialog"));
+        typeInto(form.port->lineEdit(), line);
+        typeInto(form.userName, user);
+        typedPort = form.port->currentText();
+        m_shots->take(step + QStringLiteral("-typed"));
+        answerBoxes(step, answers, boxes);
+        QTest::mouseClick(form.download, Qt::LeftButton);
+        if (QTest::qWaitFor([&] { return form.progress->value() >= 1 || !dialog->isVisible(); }, 20000) && dialog->isVisible()) {
+            receivingText = form.status->text();
+            m_shots->take(step + QStringLiteral("-receiving"));
+        }
+    });
+    clickMenuItem("downloadAct", step + QStringLiteral("-menu"));
+    QVERIFY(dialogShown->ran);
+    QCOMPARE(typedPort, line);
+    QVERIFY2(!receivingText.isEmpty(), "the dialog showed no progress");
+    QVERIFY2(simulator.endedWell(20000), "the simulator did not end once the dialog let go of the line");
+}
+
+// The selected pump's parameters, records and basal chart as the window shows them.
+void WholeAppTest::verifyShown(int recordsShown)
+{
+    QCOMPARE(selector()->count(), 1);
+    QCOMPARE(selector()->currentText(), m_code);
+    const auto hex = [](quint8 bcd) { return QStringLiteral("%1").arg(bcd, 2, 16, QLatin1Char('0')); };
+    const auto &c = m_pump.clock;
+    QCOMPARE(child<QLineEdit>(m_window.get(), "editBcdTime")->text(),
+             QStringLiteral("%1-%2-%3 %4:%5").arg(hex(c[0]), hex(c[1]), hex(c[2]), hex(c[3]), hex(c[4])));
+    const QList<QStringList> parameters = m_store->rows(PumpTables::parameters);
+    QCOMPARE(parameters.size(), 1);
+    const struct {
+        const char *field;
+        int column;
+        QString shown;
+    } fields[] = {{"editBoxVolume", 2, "%1"},      {"editInfuseMode", 3, "%1"}, {"edittBaseRate", 4, "%1%"},
+                  {"edittBaseTime", 5, "%1分钟"},  {"editdayTotled", 6, "%1"},  {"editmaxBolus", 10, "%1"},
+                  {"editTargetBlood", 16, "%1"}};
+    for (const auto &f : fields)
+        QCOMPARE(child<QLineEdit>(m_window.get(), f.field)->text(), f.shown.arg(parameters.first().at(f.column)));
+    for (const QString &name : recordViews)
+        QCOMPARE(child<QTableView>(m_window.get(), qPrintable(name))->model()->rowCount(), recordsShown);
+    int bars = 0;
+    for (QGraphicsItem *item : child<QGraphicsView>(m_window.get(), "graphicsView_24base")->scene()->items())
+        bars += qgraphicsitem_cast<QGraphicsRectItem *>(item) ? 1 : 0;
+    QCOMPARE(bars, 24);
+}
+
+void WholeAppTest::downloadAPump()
+{
+    QList<Box> boxes;
+    download(QStringLiteral("download"), {QMessageBox::Ok}, &boxes);
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes.at(0).title, QStringLiteral("下载提示"));
+    QCOMPARE(boxes.at(0).text, QStringLiteral("下载成功"));
+    verifyShown(records);
+    for (const PumpTables::Table &table : PumpTables::all()) {
+        const bool isRecords = table.columns.contains(PumpTables::recordNumberColumn);
+        QCOMPARE(m_store->count(table.name, QStringLiteral("机身码='%1'").arg(m_code)), isRecords ? records : 1);
+    }
+    QCOMPARE(m_store->rows(PumpTables::registration).first().at(6), user);
+    m_shots->take(QStringLiteral("download-shown"));
+}
+
+void WholeAppTest::registerItsUser()
+{
+    QStringList shownBefore;
+    QList<Box> boxes;
+    const auto dialogShown = ModalSteps::whenShown<RegistPump>([&](RegistPump *dialog) {
+        shownBefore << child<QLineEdit>(dialog, "editPumpID")->text() << child<QLineEdit>(dialog, "eiditUsername")->text();
+        m_shots->take(QStringLiteral("register-dialog"));
+        auto *sex = child<QComboBox>(dialog, "cbSex");
+        QTest::mouseClick(sex, Qt::LeftButton);
+        QAbstractItemView *list = sex->view();
+        if (QTest::qWaitForWindowExposed(list->window())) {
+            m_shots->take(QStringLiteral("register-sex-list"));
+            // The list ignores a release that comes as fast as a double click after it opened.
+            const QPoint female = list->visualRect(list->model()->index(1, 0)).center();
+            QTest::mouseMove(list->viewport(), female);
+            QTest::qWait(QApplication::doubleClickInterval());
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, female);
+        }
+        typeInto(child<QLineEdit>(dialog, "editAge"), QStringLiteral("45"));
+        typeInto(child<QLineEdit>(dialog, "editHeight"), QStringLiteral("168"));
+        typeInto(child<QLineEdit>(dialog, "editWeight"), QStringLiteral("60.5"));
+        m_shots->take(QStringLiteral("register-typed"));
+        answerBoxes(QStringLiteral("register"), {QMessageBox::Ok}, &boxes);
+        QTest::mouseClick(child<QPushButton>(dialog, "btnSave"), Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(dialog, "btnClose"), Qt::LeftButton);
+    });
+    clickMenuItem("registPumpAact", QStringLiteral("register-menu"));
+    QVERIFY(dialogShown->ran);
+    QCOMPARE(shownBefore, (QStringList{m_code, user}));
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes.at(0).title, QStringLiteral("仪器登记"));
+    QCOMPARE(boxes.at(0).text, QStringLiteral("更新成功"));
+    const QList<QStringList> rows = m_store->rows(PumpTables::registration);
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(rows.first().mid(0, 5), (QStringList{m_code, "女", "168", "45", "60.5"}));
+    QCOMPARE(rows.first().at(6), user);
+}
+
+void WholeAppTest::downloadAgainKeepingRecords()
+{
+    QList<Box> boxes;
+    download(QStringLiteral("again"), {QMessageBox::No, QMessageBox::Ok}, &boxes);
+    QCOMPARE(boxes.size(), 2);
+    QCOMPARE(boxes.at(0).title, QStringLiteral("数据保存"));
+    QCOMPARE(boxes.at(0).text, QStringLiteral("数据库已存在机身号:%1,是否覆盖数据？").arg(m_code));
+    QCOMPARE(boxes.at(1).text, QStringLiteral("下载成功"));
+    verifyShown(2 * records);
+    for (const PumpTables::Table &table : PumpTables::all()) {
+        const bool isRecords = table.columns.contains(PumpTables::recordNumberColumn);
+        QCOMPARE(m_store->count(table.name), isRecords ? 2 * records : 1);
+    }
+    m_shots->take(QStringLiteral("again-shown"));
+}
+
+void WholeAppTest::deleteThePump()
+{
+    QList<Box> boxes;
+    answerBoxes(QStringLiteral("delete"), {QMessageBox::Yes}, &boxes);
+    clickMenuItem("deldataAct", QStringLiteral("delete-menu"));
+    QCOMPARE(boxes.size(), 1);
+    QCOMPARE(boxes.at(0).title, QStringLiteral("数据删除"));
+    QVERIFY2(boxes.at(0).text.contains(m_code), qPrintable(boxes.at(0).text));
+    for (const PumpTables::Table &table : PumpTables::all())
+        QCOMPARE(m_store->count(table.name), 0);
+    QCOMPARE(selector()->count(), 0);
+    QVERIFY(child<QLineEdit>(m_window.get(), "editBoxVolume")->text().isEmpty());
+    for (const QString &name : recordViews)
+        QCOMPARE(child<QTableView>(m_window.get(), qPrintable(name))->model()->rowCount(), 0);
+    m_shots->take(QStringLiteral("delete-done"));
+}
+
+void WholeAppTest::showTheVersion()
+{
+    QStringList texts;
+    const auto dialogShown = ModalSteps::whenShown<About>([&](About *dialog) {
+        for (QLabel *label : dialog->findChildren<QLabel *>())
+            texts << label->text();
+        m_shots->take(QStringLiteral("about-dialog"));
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    });
+    clickMenuItem("aboutAct", QStringLiteral("about-menu"));
+    QVERIFY(dialogShown->ran);
+    QVERIFY2(texts.contains(QStringLiteral("V2.01")), qPrintable(texts.join('|')));
+    QVERIFY(!QApplication::activeModalWidget());
+}
+
+void WholeAppTest::exitFromTheMenu()
+{
+    clickMenuItem("exitAct", QStringLiteral("exit-menu"));
+    QTRY_VERIFY(!m_window->isVisible());
+}
+
+int main(int argc, char *argv[])
+{
+    // As the program starts.
+    QApplication app(argc, argv);
+    useSimplifiedChineseFonts();
+    WholeAppTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_wholeapp.moc"
