@@ -124,8 +124,11 @@ void NoiseFloodTest::framesAfterAFlood()
                                                          "the last scan interval's arrivals").arg(worstExcess)));
     QVERIFY2(heartbeat.largestGapMs() < largestGapMs,
              qPrintable(QStringLiteral("the interface froze for %1 ms").arg(heartbeat.largestGapMs())));
+#ifndef __SANITIZE_ADDRESS__
+    // AddressSanitizer keeps freed memory in quarantine, so there the process size tells nothing.
     QVERIFY2(peakRss - rssBefore <= 12 * peakPending + 64 * MiB,
              qPrintable(QStringLiteral("the process grew by %1 KiB").arg((peakRss - rssBefore) / KiB)));
+#endif
 }
 
 QTEST_MAIN(NoiseFloodTest)

@@ -1,0 +1,60 @@
+#include "scanseeds.h"
+
+#include "pumpencoder.h"
+#include "scanchecker.h"
+
+#include <QRandomGenerator>
+
+namespace {
+
+QByteArray steps(std::initializer_list<quint8> list)
+{
+    return QByteArray(reinterpret_cast<const char *>(list.begin()), qsizetype(list.size()));
+}
+
+// Noise rich in start bytes and kind bytes, reproducible.
+QByteArray noise(int size, quint32 seed)
+{
+    static const char alphabet[] = {0x55, char(0xFA), char(0xF1), char(0xF2), char(0xF6), char(0xF7), 0x00, 0x13};
+    QRandomGenerator random(seed);
+    QByteArray bytes;
+    for (int i = 0; i < size; ++i)
+        bytes += random.bounded(2) ? alphabet[random.bounded(int(sizeof alphabet))] : char(random.bounded(256));
+    return bytes;
+}
+
+QByteArray withChecksumBroken(QByteArray frame)
+{
+    frame[frame.size() - 5] = char(frame[frame.size() - 5] ^ 0x01);
+    return frame;
+}
+
+} // namespace
+
+QList<ScanSeed> scanSeeds()
+{
+    const QList<QByteArray> six = PumpEncoder::frames(PumpEncoder::samplePump(3, 1));
+    const QByteArray stream = six.join();
+    const QByteArray noRecords = PumpEncoder::frames(PumpEncoder::samplePump(0, 2)).join();
+    const QByteArray longer = PumpEncoder::frames(PumpEncoder::samplePump(8, 3)).join();
+    // A kind header whose length runs far past the bytes that follow: only going quiet frees it.
+    const QByteArray hugeLength("\x55\xF2\xFF\xF0", 4);
+
+    return {
+        {"whole stream", scanInput({}, stream), 6},
+        {"no records", scanInput({}, noRecords), 6},
+        {"eight records in odd chunks", scanInput(steps({7, 13, 29, 2, 63}), longer), 6},
+        {"byte by byte", scanInput(steps({1}), stream), 6},
+        {"chunks with short pauses", scanInput(steps({scanStep(5, 1), scanStep(17, 2), scanStep(3)}), stream), 6},
+        {"pause splits a frame for good", scanInput(steps({scanStep(30, 3), 0}), stream), 5},
+        {"noise between frames", scanInput(steps({11, 40}), noise(20, 1) + six.join(noise(9, 2)) + noise(15, 3)), 6},
+        {"broken checksum before the good frame",
+         scanInput({}, withChecksumBroken(six[0]) + six[0] + withChecksumBroken(six[1]) + stream.mid(six[0].size())), 6},
+        {"every frame twice", scanInput(steps({37}), stream + stream), 6},
+        {"huge length before the frames", scanInput({}, hugeLength + stream), 6},
+        {"huge length freed mid stream", scanInput(steps({scanStep(5, 3), 0}), hugeLength + stream), 6},
+        {"frame cut short at the end", scanInput({}, stream + six[1].left(30)), 6},
+        {"headers only", scanInput(steps({9}), QByteArray("\x55\xF1\x41\x00\x55\xFA\x14\x00", 8).repeated(40)), 0},
+        {"noise only", scanInput(steps({scanStep(50, 1)}), noise(600, 4)), 0},
+    };
+}
