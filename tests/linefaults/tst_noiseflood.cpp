@@ -31,7 +31,7 @@ constexpr qint64 tickWindowMs = 3000;
 // A scan may hold up the event loop briefly, never for seconds.
 constexpr qint64 largestGapMs = 2000;
 
-// Developers may shorten the flood; the issue asks for a minute.
+// Developers may shorten the flood; the suite runs it for a full minute.
 int floodSeconds()
 {
     bool ok = false;

@@ -124,8 +124,8 @@ void SaveFaultsTest::readOnlyDatabase()
         DownloadSession session;
         QVERIFY(download(session, pty, newer, {QMessageBox::Yes, QMessageBox::Ok}));
         checkSaveFailed(session, QStringLiteral("readonly"));
-    if (QTest::currentTestFailed())
-        return;
+        if (QTest::currentTestFailed())
+            return;
     }
     checkDeleteFailed(QStringLiteral("readonly"));
     if (QTest::currentTestFailed())
