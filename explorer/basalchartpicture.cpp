@@ -3,6 +3,7 @@
 #include "basalchartgeometry.h"
 
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QPainter>
 #include <QPen>
 
@@ -69,19 +70,27 @@ static void drawHours(QPainter &painter, const QFontMetrics &metrics, QPen red, 
     painter.restore();
 }
 
-QPixmap basalChartPicture(const QList<float> &rates, int width, int height)
+QPixmap BasalChartPicture::paint(const QList<float> &rates, int width, int height)
 {
-    QPixmap picture(width, height);
-    // A view not yet laid out can have no area at all; there is nothing to paint then.
+    const QFont font(QStringLiteral("宋体"), 10);
+    const QString fontKey = QGuiApplication::font().key();
+    if (m_grid.size() != QSize(width, height) || m_gridFont != fontKey) {
+        m_grid = QPixmap(width, height);
+        m_gridFont = fontKey;
+        // A view not yet laid out can have no area at all; there is nothing to paint then.
+        if (m_grid.isNull())
+            return m_grid;
+        m_grid.fill(Qt::white);
+        QPainter painter(&m_grid);
+        const QFontMetrics metrics = painter.fontMetrics();
+        const QPen red(QColor(255, 0, 0), 1);
+        drawScale(painter, metrics, font, red, width, height);
+        drawHours(painter, metrics, red, width, height);
+    }
+    QPixmap picture = m_grid;
     if (picture.isNull())
         return picture;
-    picture.fill(Qt::white);
     QPainter painter(&picture);
-    const QFontMetrics metrics = painter.fontMetrics();
-    const QPen red(QColor(255, 0, 0), 1);
-    const QFont font(QStringLiteral("宋体"), 10);
-    drawTitle(painter, metrics, font, rates, width);
-    drawScale(painter, metrics, font, red, width, height);
-    drawHours(painter, metrics, red, width, height);
+    drawTitle(painter, painter.fontMetrics(), font, rates, width);
     return picture;
 }

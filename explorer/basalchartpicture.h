@@ -2,7 +2,18 @@
 
 #include <QList>
 #include <QPixmap>
+#include <QString>
 
-// The chart's background: white, with the title, the black axes, the red scale and grid,
+// Paints the chart's background: white, with the title, the black axes, the red scale and grid,
 // and the hour and period labels. The bars are drawn on top of it by the panel.
-QPixmap basalChartPicture(const QList<float> &rates, int width, int height);
+class BasalChartPicture
+{
+public:
+    QPixmap paint(const QList<float> &rates, int width, int height);
+
+private:
+    // Everything but the title depends on the size and the font only, so showing another pump
+    // at the same size repaints just the title.
+    QPixmap m_grid;
+    QString m_gridFont;
+};

@@ -74,8 +74,11 @@ void DataExplor::setUpChartView()
 
 void DataExplor::refreshTable(QSqlTableModel *model, QTableView *view, const QString &bodyCode)
 {
+    // A populated model selects again by itself when its filter is set; a second select would
+    // read the rows twice.
     model->setFilter(PumpStatements::bodyCodeFilter(database.handle(), bodyCode));
-    model->select();
+    if (!model->query().isActive())
+        model->select();
     view->setModel(model);
     view->resizeColumnsToContents();
     // Record cells hold one line of text in one font, so the first row's height fits every row;
@@ -163,7 +166,7 @@ void DataExplor::redrawBasalChart()
 
 void DataExplor::drawBasalGrid(int width, int height)
 {
-    chartPixmap = basalChartPicture(basalRates, width, height);
+    chartPixmap = chartPicture.paint(basalRates, width, height);
 }
 
 bool DataExplor::eventFilter(QObject *watched, QEvent *event)

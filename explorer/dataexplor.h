@@ -1,5 +1,6 @@
 #pragma once
 
+#include "basalchartpicture.h"
 #include "pumpdatabase.h"
 
 #include <QFrame>
@@ -47,6 +48,7 @@ private:
     QGraphicsScene *scene;
     Ui::DataExplor *ui;
     QPixmap chartPixmap;
+    BasalChartPicture chartPicture;
     PumpDatabase database;
     QSqlTableModel *alarmModel;
     QSqlTableModel *primingModel;

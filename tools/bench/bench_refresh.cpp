@@ -2,6 +2,7 @@
 #include "dataexplor.h"
 #include "pumpdatabase.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QGraphicsView>
 #include <QSqlDatabase>
@@ -116,6 +117,11 @@ static void BM_RefreshOnePump(benchmark::State &state)
         explorer.refreshAlarmRecords(code);
         explorer.refreshParameters(code);
         explorer.refreshBasalRates(code);
+        // Queued calls (the scene polishing its new bars) run between refreshes in the program;
+        // left pending they pile up and slow every later refresh.
+        state.PauseTiming();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+        state.ResumeTiming();
     }
 }
 BENCHMARK(BM_RefreshOnePump)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -160,7 +166,11 @@ static void BM_ChartRedraw(benchmark::State &state)
     auto *view = explorer.findChild<QGraphicsView *>("graphicsView_24base");
     view->setFixedSize(800, 400);
     explorer.refreshBasalRates(QString::fromLatin1(codeOf(1)));
-    for (auto _ : state)
+    for (auto _ : state) {
         explorer.redrawBasalChart();
+        state.PauseTiming();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+        state.ResumeTiming();
+    }
 }
 BENCHMARK(BM_ChartRedraw)->Unit(benchmark::kMillisecond)->UseRealTime();
