@@ -64,6 +64,18 @@ static bool createMissingTables(QSqlDatabase &db, QString *error)
     return true;
 }
 
+// Runs a statement once; values are bound to its placeholders in order, never pasted into it.
+static bool run(QSqlQuery &query, const QString &statement, const QVariantList &values)
+{
+    if (values.isEmpty())
+        return query.exec(statement);
+    if (!query.prepare(statement))
+        return false;
+    for (const QVariant &value : values)
+        query.addBindValue(value);
+    return query.exec();
+}
+
 bool PumpDatabase::openOnDemand()
 {
     if (!m_db.isValid())
@@ -96,16 +108,7 @@ QSqlQuery *PumpDatabase::query(const QString &statement, const QVariantList &val
     if (!openOnDemand())
         return nullptr;
     auto *query = new QSqlQuery(m_db);
-    bool ok;
-    if (values.isEmpty()) {
-        ok = query->exec(statement);
-    } else {
-        ok = query->prepare(statement);
-        for (const QVariant &value : values)
-            query->addBindValue(value);
-        ok = ok && query->exec();
-    }
-    if (!ok) {
+    if (!run(*query, statement, values)) {
         m_error = queryError(*query);
         delete query;
         return nullptr;
@@ -118,16 +121,7 @@ bool PumpDatabase::exec(const QString &statement, const QVariantList &values, in
     if (!openOnDemand())
         return false;
     QSqlQuery query(m_db);
-    bool ok;
-    if (values.isEmpty()) {
-        ok = query.exec(statement);
-    } else {
-        ok = query.prepare(statement);
-        for (const QVariant &value : values)
-            query.addBindValue(value);
-        ok = ok && query.exec();
-    }
-    if (!ok)
+    if (!run(query, statement, values))
         return fail(queryError(query));
     if (rowsAffected)
         *rowsAffected = query.numRowsAffected();

@@ -1,9 +1,9 @@
 #include "downloadsave.h"
-#include "framedecoder.h"
 #include "framekind.h"
 #include "pumpdatabase.h"
 #include "pumpencoder.h"
 #include "pumptables.h"
+#include "samplepumps.h"
 #include "teststore.h"
 
 #include <QtTest>
@@ -11,15 +11,6 @@
 namespace {
 
 const QDateTime saveTime(QDate(2012, 5, 23), QTime(14, 30, 59));
-
-DownloadedData decoded(const SimPump &pump)
-{
-    DownloadedData data;
-    const QList<QByteArray> frames = PumpEncoder::frames(pump);
-    for (const QByteArray &frame : frames)
-        decodeFrame(frame, frameKind(frame), data);
-    return data;
-}
 
 QString code(const SimPump &pump)
 {
@@ -58,7 +49,7 @@ void DownloadSaveTest::rowsHoldTheStoredTexts()
     pump.alarmRecords[0].value = 3;
     pump.alarmRecords[1].value = 10;
     pump.alarmRecords[2].value = 0;
-    const DownloadedData data = decoded(pump);
+    const DownloadedData data = decodedDownload(pump);
 
     const QVariantList parameters = parameterRow(data);
     QCOMPARE(parameters.size(), 17);
@@ -96,7 +87,7 @@ void DownloadSaveTest::newPumpAddsRowsEverywhere()
     db.open();
     const SimPump pump = PumpEncoder::samplePump(4);
     QVERIFY(!pumpIsStored(db, code(pump)));
-    QVERIFY(saveDownload(db, decoded(pump), "张三", StoredPump::Absent, saveTime));
+    QVERIFY(saveDownload(db, decodedDownload(pump), "张三", StoredPump::Absent, saveTime));
     QVERIFY(pumpIsStored(db, code(pump)));
     QCOMPARE(store.count(PumpTables::parameters), 1);
     QCOMPARE(store.count(PumpTables::basalRates), 1);
@@ -125,12 +116,12 @@ void DownloadSaveTest::storedPump()
     PumpDatabase db;
     db.open();
     const SimPump other = PumpEncoder::samplePump(1, 9);
-    QVERIFY(saveDownload(db, decoded(other), "other", StoredPump::Absent, saveTime));
-    QVERIFY(saveDownload(db, decoded(PumpEncoder::samplePump(3)), "first", StoredPump::Absent, saveTime));
+    QVERIFY(saveDownload(db, decodedDownload(other), "other", StoredPump::Absent, saveTime));
+    QVERIFY(saveDownload(db, decodedDownload(PumpEncoder::samplePump(3)), "first", StoredPump::Absent, saveTime));
     QVERIFY(TestStore::run(store.path(), "update 仪器登记 set 性别='女', 年龄='40'"));
 
     const SimPump again = PumpEncoder::samplePump(2);
-    QVERIFY(saveDownload(db, decoded(again), "second", StoredPump(mode), saveTime));
+    QVERIFY(saveDownload(db, decodedDownload(again), "second", StoredPump(mode), saveTime));
 
     const QString mine = QStringLiteral("机身码='%1'").arg(code(again));
     for (const QString &table : {PumpTables::parameters, PumpTables::basalRates, PumpTables::registration})
@@ -160,7 +151,7 @@ void DownloadSaveTest::absentPumpDeletesNothing()
                                              .arg(code(pump))));
     PumpDatabase db;
     db.open();
-    QVERIFY(saveDownload(db, decoded(pump), "", StoredPump::Absent, saveTime));
+    QVERIFY(saveDownload(db, decodedDownload(pump), "", StoredPump::Absent, saveTime));
     QCOMPARE(store.count(PumpTables::alarmRecords), 3);
     QCOMPARE(store.count(PumpTables::alarmRecords, "报警内容='old'"), 1);
 }
@@ -172,7 +163,7 @@ void DownloadSaveTest::emptyRecordListWritesNothing()
     db.open();
     SimPump pump = PumpEncoder::samplePump(2);
     pump.primingRecords.clear();
-    QVERIFY(saveDownload(db, decoded(pump), "", StoredPump::Absent, saveTime));
+    QVERIFY(saveDownload(db, decodedDownload(pump), "", StoredPump::Absent, saveTime));
     QCOMPARE(store.count(PumpTables::primingRecords), 0);
     QCOMPARE(store.count(PumpTables::bolusRecords), 2);
 }
@@ -183,11 +174,11 @@ void DownloadSaveTest::failedSaveChangesNothing()
     PumpDatabase db;
     db.open();
     const SimPump pump = PumpEncoder::samplePump(2);
-    QVERIFY(saveDownload(db, decoded(pump), "old", StoredPump::Absent, saveTime));
+    QVERIFY(saveDownload(db, decodedDownload(pump), "old", StoredPump::Absent, saveTime));
     QVERIFY(TestStore::run(store.path(), "drop table 报警记录"));
     QVERIFY(TestStore::run(store.path(), "create table 报警记录 (机身码 TEXT)")); // wrong shape: insert fails
 
-    QVERIFY(!saveDownload(db, decoded(PumpEncoder::samplePump(5)), "new", StoredPump::Overwrite, saveTime));
+    QVERIFY(!saveDownload(db, decodedDownload(PumpEncoder::samplePump(5)), "new", StoredPump::Overwrite, saveTime));
     QVERIFY2(db.lastError().contains("报警记录"), qPrintable(db.lastError()));
     QCOMPARE(store.rows(PumpTables::registration).first().last(), "old");
     QCOMPARE(store.count(PumpTables::bolusRecords), 2);

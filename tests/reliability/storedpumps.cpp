@@ -1,6 +1,5 @@
 #include "storedpumps.h"
 
-#include "framedecoder.h"
 #include "framekind.h"
 #include "pumptables.h"
 
@@ -29,14 +28,6 @@ RowCounts bothDownloads(const RowCounts &first, const RowCounts &second)
 QString bodyCode(const SimPump &pump)
 {
     return QString::fromLatin1(pump.bodyCode);
-}
-
-DownloadedData decoded(const SimPump &pump)
-{
-    DownloadedData data;
-    for (const QByteArray &frame : PumpEncoder::frames(pump))
-        decodeFrame(frame, frameKind(frame), data);
-    return data;
 }
 
 QString describe(const QString &bodyCode, const RowCounts &counts)

@@ -19,8 +19,6 @@ RowCounts expectedRows(const SimPump &pump);
 // per-pump table, the records of both.
 RowCounts bothDownloads(const RowCounts &first, const RowCounts &second);
 QString bodyCode(const SimPump &pump);
-// The download the dialog would hold after receiving the pump's frames.
-DownloadedData decoded(const SimPump &pump);
 
 // "code: 1 1 1 3 3 3 3" for a failure message.
 QString describe(const QString &bodyCode, const RowCounts &counts);

@@ -198,7 +198,7 @@ void SaveFaultsTest::lockReleasedWhileWaiting()
     });
     const bool holding = locked.get_future().get();
     PumpDatabase db;
-    const bool saved = saveDownload(db, StoredPumps::decoded(pump), QStringLiteral("张三"), StoredPump::Absent,
+    const bool saved = saveDownload(db, decodedDownload(pump), QStringLiteral("张三"), StoredPump::Absent,
                                     QDateTime::currentDateTime());
     other.join();
     QVERIFY(holding);

@@ -1,6 +1,7 @@
 #include "downloadsave.h"
 #include "pumpdatabase.h"
 #include "pumploadprocess.h"
+#include "samplepumps.h"
 #include "storedpumps.h"
 #include "teststore.h"
 
@@ -95,7 +96,7 @@ void TwoInstancesTest::pumpStoredMeanwhileKeepsBothDownloads()
     const PumpLoad::Result other = PumpLoad::run(QDir::currentPath(), 7, 7, 3);
     QVERIFY2(other.exitCode == 0, qPrintable(other.errors));
 
-    QVERIFY2(saveDownload(db, StoredPumps::decoded(pump), QStringLiteral("张三"), StoredPump::Absent,
+    QVERIFY2(saveDownload(db, decodedDownload(pump), QStringLiteral("张三"), StoredPump::Absent,
                           QDateTime::currentDateTime()),
              qPrintable(db.lastError()));
     const QMap<QString, RowCounts> stored = StoredPumps::rowsByPump(store.path());

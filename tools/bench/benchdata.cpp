@@ -1,10 +1,10 @@
 #include "benchdata.h"
 
-#include "framedecoder.h"
 #include "framekind.h"
 #include "pumpdatabase.h"
 #include "pumpencoder.h"
 #include "pumpframe.h"
+#include "samplepumps.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -35,11 +35,7 @@ QByteArray noiseWithFrames(qsizetype size)
 
 DownloadedData downloadWithRecords(int records)
 {
-    DownloadedData data;
-    const SimPump pump = PumpEncoder::samplePump(records / 4);
-    for (const QByteArray &frame : PumpEncoder::frames(pump))
-        decodeFrame(frame, frameKind(frame), data);
-    return data;
+    return decodedDownload(PumpEncoder::samplePump(records / 4));
 }
 
 void createPumpSchema(const QString &path)

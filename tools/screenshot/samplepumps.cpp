@@ -6,12 +6,23 @@
 
 #include <QDateTime>
 
-QString storeSamplePump(PumpDatabase &db, int seed, int recordsPerKind)
+DownloadedData decodedDownload(const SimPump &pump, bool *ok)
 {
     DownloadedData data;
-    for (const QByteArray &frame : PumpEncoder::frames(PumpEncoder::samplePump(recordsPerKind, seed)))
-        if (!decodeFrame(frame, frameKind(frame), data))
-            return {};
+    bool all = true;
+    for (const QByteArray &frame : PumpEncoder::frames(pump))
+        all = decodeFrame(frame, frameKind(frame), data) && all;
+    if (ok)
+        *ok = all;
+    return data;
+}
+
+QString storeSamplePump(PumpDatabase &db, int seed, int recordsPerKind)
+{
+    bool ok = false;
+    const DownloadedData data = decodedDownload(PumpEncoder::samplePump(recordsPerKind, seed), &ok);
+    if (!ok)
+        return {};
     const StoredPump mode = pumpIsStored(db, data.bodyCode) ? StoredPump::Overwrite : StoredPump::Absent;
     if (!saveDownload(db, data, QStringLiteral("用户%1").arg(seed), mode, QDateTime::currentDateTime()))
         return {};

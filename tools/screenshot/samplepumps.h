@@ -1,8 +1,15 @@
 #pragma once
 
+#include "downloadeddata.h"
+#include "pumpencoder.h"
+
 #include <QString>
 
 class PumpDatabase;
+
+// The download the dialog would hold after receiving the pump's six frames;
+// ok, when given, tells whether every frame decoded.
+DownloadedData decodedDownload(const SimPump &pump, bool *ok = nullptr);
 
 // Stores one realistic pump the way a download does: the encoder's six frames are decoded
 // and saved by the program's own save path, replacing the pump if it is already stored.
