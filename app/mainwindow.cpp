@@ -3,6 +3,7 @@
 #include "about.h"
 #include "dataexplor.h"
 #include "download.h"
+#include "pumpcolumns.h"
 #include "pumpdatabase.h"
 #include "pumpstatements.h"
 #include "registpump.h"
@@ -70,7 +71,7 @@ void MainWindow::fillPumpSelector()
 {
     std::unique_ptr<QSqlQuery> query(database->query(PumpStatements::selectAllParameters()));
     while (query && query->next())
-        selPump->addItem(query->value(0).toString());
+        selPump->addItem(query->value(ParameterColumn::BodyCode).toString());
 }
 
 void MainWindow::warnIfStoreUnusable()

@@ -2,6 +2,7 @@
 
 #include "framekind.h"
 #include "frametext.h"
+#include "pumpcolumns.h"
 #include "pumpdatabase.h"
 #include "pumpremoval.h"
 #include "pumpstatements.h"
@@ -23,38 +24,51 @@ QStringList tablesClearedFor(StoredPump mode)
 
 QVariantList parameterRow(const DownloadedData &data)
 {
-    // The bolus setting goes fifteenth, between the two coefficients, whatever its frame position.
-    return {data.bodyCode,
-            data.systemTime,
-            numberText(data.boxVolume),
-            modeText(data.infuseMode),
-            numberText(data.tempBasalPercent),
-            numberText(data.tempBasalMinutes),
-            numberText(data.dayInfused),
-            numberText(data.paramWord48),
-            numberText(data.paramByte50),
-            numberText(data.maxBasal),
-            numberText(data.maxBolus),
-            numberText(data.maxDaily),
-            numberText(data.paramByte56),
-            numberText(data.insulinCoef),
-            numberText(data.bolusSetting),
-            numberText(data.choCoef),
-            numberText(data.targetBlood)};
+    using namespace ParameterColumn;
+    QVariantList row(Count);
+    row[BodyCode] = data.bodyCode;
+    row[SystemTime] = data.systemTime;
+    row[BoxVolume] = numberText(data.boxVolume);
+    row[InfuseMode] = modeText(data.infuseMode);
+    row[TempBasalPercent] = numberText(data.tempBasalPercent);
+    row[TempBasalMinutes] = numberText(data.tempBasalMinutes);
+    row[DayInfused] = numberText(data.dayInfused);
+    row[ParamWord48] = numberText(data.paramWord48);
+    row[ParamByte50] = numberText(data.paramByte50);
+    row[MaxBasal] = numberText(data.maxBasal);
+    row[MaxBolus] = numberText(data.maxBolus);
+    row[MaxDaily] = numberText(data.maxDaily);
+    row[ParamByte56] = numberText(data.paramByte56);
+    row[InsulinCoef] = numberText(data.insulinCoef);
+    // Stored between the two coefficients, whatever its position in the frame.
+    row[BolusSetting] = numberText(data.bolusSetting);
+    row[ChoCoef] = numberText(data.choCoef);
+    row[TargetBlood] = numberText(data.targetBlood);
+    return row;
 }
 
 QVariantList basalRow(const DownloadedData &data)
 {
-    QVariantList row{data.bodyCode, QString()};
-    for (int period = 0; period < 24; ++period)
-        row << basalText(period < data.basalRates.size() ? data.basalRates.at(period) : 0.0f);
+    QVariantList row(BasalColumn::Count);
+    row[BasalColumn::BodyCode] = data.bodyCode;
+    row[BasalColumn::Spare] = PumpTables::emptyText;
+    for (int period = 0; period < BasalColumn::periods; ++period)
+        row[BasalColumn::FirstPeriod + period] =
+            basalText(period < data.basalRates.size() ? data.basalRates.at(period) : 0.0f);
     return row;
 }
 
 QVariantList registrationRow(const DownloadedData &data, const QString &userName, const QDateTime &now)
 {
-    return {data.bodyCode, QString(), QString(), QString(), QString(),
-            now.toString(QStringLiteral("yyyy-MM-dd hh:mm")), userName};
+    using namespace RegistrationColumn;
+    QVariantList row(Count);
+    row[BodyCode] = data.bodyCode;
+    // A first download knows nothing of the person yet.
+    for (int personal : {Sex, Height, Age, Weight})
+        row[personal] = PumpTables::emptyText;
+    row[DownloadTime] = now.toString(QStringLiteral("yyyy-MM-dd hh:mm"));
+    row[UserName] = userName;
+    return row;
 }
 
 QList<QVariantList> recordRows(const QString &bodyCode, const QList<PumpRecord> &records, bool alarm)
@@ -62,9 +76,15 @@ QList<QVariantList> recordRows(const QString &bodyCode, const QList<PumpRecord> 
     QList<QVariantList> rows;
     rows.reserve(records.size());
     int number = 0;
-    for (const PumpRecord &record : records)
-        rows << QVariantList{bodyCode, ++number, record.date, record.time,
-                             alarm ? alarmText(record.value) : record.value};
+    for (const PumpRecord &record : records) {
+        QVariantList row(RecordColumn::Count);
+        row[RecordColumn::BodyCode] = bodyCode;
+        row[RecordColumn::Number] = ++number;
+        row[RecordColumn::Date] = record.date;
+        row[RecordColumn::Time] = record.time;
+        row[RecordColumn::Value] = alarm ? alarmText(record.value) : record.value;
+        rows << row;
+    }
     return rows;
 }
 

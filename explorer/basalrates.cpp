@@ -1,6 +1,7 @@
 #include "basalrates.h"
 
 #include "basalchartgeometry.h"
+#include "pumpcolumns.h"
 
 #include <QSqlQuery>
 
@@ -16,9 +17,8 @@ float basalRate(const QVariant &stored)
 
 QList<float> basalRatesOf(const QSqlQuery &row)
 {
-    constexpr int firstRateColumn = 2;
     QList<float> rates;
     for (int period = 0; period < BasalChart::periods; ++period)
-        rates << basalRate(row.value(firstRateColumn + period));
+        rates << basalRate(row.value(BasalColumn::FirstPeriod + period));
     return rates;
 }

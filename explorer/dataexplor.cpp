@@ -4,6 +4,7 @@
 #include "basalchartpicture.h"
 #include "basalrates.h"
 #include "cachedsizedelegate.h"
+#include "pumpcolumns.h"
 #include "pumpremoval.h"
 #include "pumpstatements.h"
 #include "pumptables.h"
@@ -117,19 +118,19 @@ void DataExplor::refreshParameters(const QString &bodyCode)
     if (!query || !query->next())
         return;
     const auto text = [&](int column) { return query->value(column).toString(); };
-    ui->editBcdTime->setText(text(1));
-    ui->editBoxVolume->setText(text(2));
-    ui->editInfuseMode->setText(text(3));
-    ui->edittBaseRate->setText(QStringLiteral("%1%").arg(text(4)));
-    ui->edittBaseTime->setText(QStringLiteral("%1分钟").arg(text(5)));
-    ui->editdayTotled->setText(text(6));
-    ui->editmaxBase->setText(text(9));
-    ui->editmaxBolus->setText(text(10));
-    ui->editmaxDaily->setText(text(11));
-    ui->editinsulinCOEF->setText(text(13));
-    ui->editBoluslist->setText(text(14));
-    ui->editchoCOEF->setText(text(15));
-    ui->editTargetBlood->setText(text(16));
+    ui->editBcdTime->setText(text(ParameterColumn::SystemTime));
+    ui->editBoxVolume->setText(text(ParameterColumn::BoxVolume));
+    ui->editInfuseMode->setText(text(ParameterColumn::InfuseMode));
+    ui->edittBaseRate->setText(QStringLiteral("%1%").arg(text(ParameterColumn::TempBasalPercent)));
+    ui->edittBaseTime->setText(QStringLiteral("%1分钟").arg(text(ParameterColumn::TempBasalMinutes)));
+    ui->editdayTotled->setText(text(ParameterColumn::DayInfused));
+    ui->editmaxBase->setText(text(ParameterColumn::MaxBasal));
+    ui->editmaxBolus->setText(text(ParameterColumn::MaxBolus));
+    ui->editmaxDaily->setText(text(ParameterColumn::MaxDaily));
+    ui->editinsulinCOEF->setText(text(ParameterColumn::InsulinCoef));
+    ui->editBoluslist->setText(text(ParameterColumn::BolusSetting));
+    ui->editchoCOEF->setText(text(ParameterColumn::ChoCoef));
+    ui->editTargetBlood->setText(text(ParameterColumn::TargetBlood));
 }
 
 void DataExplor::refreshBasalRates(const QString &bodyCode)

@@ -1,5 +1,6 @@
 #include "registpump.h"
 
+#include "pumpcolumns.h"
 #include "pumpdatabase.h"
 #include "pumpstatements.h"
 #include "ui_registpump.h"
@@ -31,12 +32,12 @@ void RegistPump::loadPump(const QString &bodyCode)
     std::unique_ptr<QSqlQuery> query(database->query(PumpStatements::selectRegistration(), {bodyCode}));
     if (!query || !query->next())
         return;
-    ui->eiditUsername->setText(query->value(6).toString());
-    ui->editWeight->setText(query->value(4).toString());
-    ui->editAge->setText(query->value(3).toString());
-    ui->editHeight->setText(query->value(2).toString());
+    ui->eiditUsername->setText(query->value(RegistrationColumn::UserName).toString());
+    ui->editWeight->setText(query->value(RegistrationColumn::Weight).toString());
+    ui->editAge->setText(query->value(RegistrationColumn::Age).toString());
+    ui->editHeight->setText(query->value(RegistrationColumn::Height).toString());
     // A sex outside the list (a fresh download stores none) shows as no choice at all.
-    ui->cbSex->setCurrentIndex(ui->cbSex->findText(query->value(1).toString()));
+    ui->cbSex->setCurrentIndex(ui->cbSex->findText(query->value(RegistrationColumn::Sex).toString()));
     ui->editPumpID->setText(bodyCode);
 }
 

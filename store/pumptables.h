@@ -16,6 +16,9 @@ inline const QString primingRecords = QStringLiteral("装药排气记录");
 inline const QString alarmRecords = QStringLiteral("报警记录");
 
 inline const QString bodyCodeColumn = QStringLiteral("机身码");
+// What the tables call an empty text: stored as '' (a null QString would be bound as NULL).
+inline const QString emptyText = QStringLiteral("");
+
 // The one numeric column, in the record tables.
 inline const QString recordNumberColumn = QStringLiteral("序号");
 
