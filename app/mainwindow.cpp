@@ -31,8 +31,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWi
     fillToolBar();
 
     refreshEnabled = false;
-    database = new PumpDatabase;
-    database->open();
+    database.open();
     fillPumpSelector();
     refreshEnabled = true;
     if (selPump->count() > 0) {
@@ -45,7 +44,6 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWi
 MainWindow::~MainWindow()
 {
     delete ui;
-    delete database;
 }
 
 void MainWindow::fillToolBar()
@@ -69,14 +67,14 @@ void MainWindow::fillToolBar()
 
 void MainWindow::fillPumpSelector()
 {
-    std::unique_ptr<QSqlQuery> query(database->query(PumpStatements::selectAllParameters()));
+    auto query = database.query(PumpStatements::selectAllParameters());
     while (query && query->next())
         selPump->addItem(query->value(ParameterColumn::BodyCode).toString());
 }
 
 void MainWindow::warnIfStoreUnusable()
 {
-    const QString problem = database->problem();
+    const QString problem = database.unusableReason();
     if (problem.isEmpty())
         return;
     // Shown once the window is up, so the user sees what the warning is about.
@@ -90,12 +88,7 @@ void MainWindow::on_selPump_currentIndexChanged(int)
     if (!refreshEnabled)
         return;
     qCDebug(lcRefresh) << "refresh" << selPump->currentText();
-    explorer->refreshBolusRecords(selPump->currentText());
-    explorer->refreshDailyTotals(selPump->currentText());
-    explorer->refreshPrimingRecords(selPump->currentText());
-    explorer->refreshAlarmRecords(selPump->currentText());
-    explorer->refreshParameters(selPump->currentText());
-    explorer->refreshBasalRates(selPump->currentText());
+    explorer->showPump(selPump->currentText());
 }
 
 void MainWindow::on_downloadAct_triggered()

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "pumpdatabase.h"
+
 #include <QMainWindow>
 
 class DataExplor;
-class PumpDatabase;
 class QComboBox;
 
 namespace Ui {
@@ -19,7 +20,6 @@ public:
     ~MainWindow() override;
 
 private slots:
-    void on_selPump_currentIndexChanged(int index);
     void on_downloadAct_triggered();
     void on_deldataAct_triggered();
     void on_registPumpAact_triggered();
@@ -27,6 +27,8 @@ private slots:
     void on_aboutAct_triggered();
 
 private:
+    // Shows the selected pump; connected by hand to the selector, which the form does not know.
+    void on_selPump_currentIndexChanged(int index);
     void fillToolBar();
     void fillPumpSelector();
     void warnIfStoreUnusable();
@@ -35,5 +37,5 @@ private:
     DataExplor *explorer;
     QComboBox *selPump = nullptr;
     bool refreshEnabled = true;
-    PumpDatabase *database;
+    PumpDatabase database;
 };

@@ -91,7 +91,7 @@ QList<QVariantList> recordRows(const QString &bodyCode, const QList<PumpRecord> 
 bool pumpIsStored(PumpDatabase &db, const QString &bodyCode)
 {
     db.open();
-    std::unique_ptr<QSqlQuery> query(db.query(PumpStatements::selectParameters(), {bodyCode}));
+    auto query = db.query(PumpStatements::selectParameters(), {bodyCode});
     return query && query->next();
 }
 

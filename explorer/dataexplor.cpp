@@ -80,6 +80,10 @@ void DataExplor::refreshTable(QSqlTableModel *model, QTableView *view, const QSt
     model->setFilter(PumpStatements::bodyCodeFilter(database.handle(), bodyCode));
     if (!model->query().isActive())
         model->select();
+    // A model that stops after its first rows keeps its statement open, and with it a read lock
+    // that makes every other instance's writes wait and fail. One pump's records are few.
+    while (model->canFetchMore())
+        model->fetchMore();
     view->setModel(model);
     view->resizeColumnsToContents();
     // Record cells hold one line of text in one font, so the first row's height fits every row;
@@ -89,6 +93,16 @@ void DataExplor::refreshTable(QSqlTableModel *model, QTableView *view, const QSt
         view->resizeRowToContents(0);
         view->verticalHeader()->setDefaultSectionSize(view->rowHeight(0));
     }
+}
+
+void DataExplor::showPump(const QString &bodyCode)
+{
+    refreshBolusRecords(bodyCode);
+    refreshDailyTotals(bodyCode);
+    refreshPrimingRecords(bodyCode);
+    refreshAlarmRecords(bodyCode);
+    refreshParameters(bodyCode);
+    refreshBasalRates(bodyCode);
 }
 
 void DataExplor::refreshBolusRecords(const QString &bodyCode)
@@ -113,7 +127,7 @@ void DataExplor::refreshAlarmRecords(const QString &bodyCode)
 
 void DataExplor::refreshParameters(const QString &bodyCode)
 {
-    std::unique_ptr<QSqlQuery> query(database.query(PumpStatements::selectParameters(), {bodyCode}));
+    auto query = database.query(PumpStatements::selectParameters(), {bodyCode});
     // Without a row the fields keep what they show.
     if (!query || !query->next())
         return;
@@ -135,7 +149,7 @@ void DataExplor::refreshParameters(const QString &bodyCode)
 
 void DataExplor::refreshBasalRates(const QString &bodyCode)
 {
-    std::unique_ptr<QSqlQuery> query(database.query(PumpStatements::selectBasalRates(), {bodyCode}));
+    auto query = database.query(PumpStatements::selectBasalRates(), {bodyCode});
     // A failed select keeps the rates shown before.
     if (query) {
         basalRates.clear();

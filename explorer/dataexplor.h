@@ -24,6 +24,9 @@ public:
     explicit DataExplor(QWidget *parent = nullptr);
     ~DataExplor() override;
 
+    // The six refreshes in their fixed order: record tables, parameters, then the chart.
+    void showPump(const QString &bodyCode);
+
     void refreshBolusRecords(const QString &bodyCode);
     void refreshDailyTotals(const QString &bodyCode);
     void refreshPrimingRecords(const QString &bodyCode);

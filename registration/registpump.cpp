@@ -15,21 +15,19 @@ RegistPump::RegistPump(QWidget *parent) : QDialog(parent), ui(new Ui::RegistPump
     ui->setupUi(this);
     ui->cbSex->addItem(QStringLiteral("男"));
     ui->cbSex->addItem(QStringLiteral("女"));
-    database = new PumpDatabase;
     // The body code names the row being edited; it is shown, never changed.
     ui->editPumpID->setEnabled(false);
 }
 
 RegistPump::~RegistPump()
 {
-    delete database;
     delete ui;
 }
 
 void RegistPump::loadPump(const QString &bodyCode)
 {
-    database->open();
-    std::unique_ptr<QSqlQuery> query(database->query(PumpStatements::selectRegistration(), {bodyCode}));
+    database.open();
+    auto query = database.query(PumpStatements::selectRegistration(), {bodyCode});
     if (!query || !query->next())
         return;
     ui->eiditUsername->setText(query->value(RegistrationColumn::UserName).toString());
@@ -44,7 +42,7 @@ void RegistPump::loadPump(const QString &bodyCode)
 void RegistPump::on_btnSave_clicked()
 {
     int changed = 0;
-    const bool ok = database->exec(PumpStatements::updateRegistration(),
+    const bool ok = database.exec(PumpStatements::updateRegistration(),
                                    {ui->cbSex->currentText(), ui->editHeight->text(), ui->editAge->text(),
                                     ui->editWeight->text(), ui->eiditUsername->text(), ui->editPumpID->text()},
                                    &changed);
@@ -52,7 +50,7 @@ void RegistPump::on_btnSave_clicked()
         QMessageBox::information(this, tr("仪器登记"), tr("更新成功"));
         return;
     }
-    const QString reason = ok ? tr("没有该机身码的登记记录") : database->lastError();
+    const QString reason = ok ? tr("没有该机身码的登记记录") : database.lastError();
     QMessageBox::warning(this, tr("仪器登记"), tr("更新失败：%1").arg(reason));
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QDialog>
+#include "pumpdatabase.h"
 
-class PumpDatabase;
+#include <QDialog>
 
 namespace Ui {
 class RegistPump;
@@ -25,5 +25,5 @@ private slots:
 
 private:
     Ui::RegistPump *ui;
-    PumpDatabase *database;
+    PumpDatabase database;
 };

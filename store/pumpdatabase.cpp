@@ -48,20 +48,28 @@ static bool createMissingTables(QSqlDatabase &db, QString *error)
         present << query.value(0).toString();
     query.finish();
 
-    QStringList statements;
     for (const auto &table : PumpTables::all()) {
-        if (!present.contains(table.name))
-            statements << PumpStatements::createTable(table.name);
-        if (!present.contains(table.name + QStringLiteral("_机身码")))
-            statements << PumpStatements::createBodyCodeIndex(table.name);
-    }
-    for (const QString &statement : statements) {
-        if (!query.exec(statement)) {
+        if (!present.contains(table.name) && !query.exec(PumpStatements::createTable(table.name))) {
             *error = queryError(query);
             return false;
         }
     }
+    // An index only speeds up reading: a read-only file without one is still read, and its
+    // writes fail with their own message.
+    for (const auto &table : PumpTables::all()) {
+        if (!present.contains(table.name + QStringLiteral("_机身码")))
+            query.exec(PumpStatements::createBodyCodeIndex(table.name));
+    }
     return true;
+}
+
+// The tables hold texts, never NULL: a null string (an empty field, no choice made) is bound as
+// the empty text, so that selects on '' find it.
+static QVariant boundValue(const QVariant &value)
+{
+    if (value.typeId() == QMetaType::QString && value.toString().isNull())
+        return PumpTables::emptyText;
+    return value;
 }
 
 // Runs a statement once; values are bound to its placeholders in order, never pasted into it.
@@ -72,11 +80,11 @@ static bool run(QSqlQuery &query, const QString &statement, const QVariantList &
     if (!query.prepare(statement))
         return false;
     for (const QVariant &value : values)
-        query.addBindValue(value);
+        query.addBindValue(boundValue(value));
     return query.exec();
 }
 
-bool PumpDatabase::openOnDemand()
+bool PumpDatabase::ensureOpen()
 {
     if (!m_db.isValid())
         return fail(QStringLiteral("数据库连接尚未建立"));
@@ -103,14 +111,13 @@ bool PumpDatabase::openOnDemand()
     return true;
 }
 
-QSqlQuery *PumpDatabase::query(const QString &statement, const QVariantList &values)
+std::unique_ptr<QSqlQuery> PumpDatabase::query(const QString &statement, const QVariantList &values)
 {
-    if (!openOnDemand())
+    if (!ensureOpen())
         return nullptr;
-    auto *query = new QSqlQuery(m_db);
+    auto query = std::make_unique<QSqlQuery>(m_db);
     if (!run(*query, statement, values)) {
         m_error = queryError(*query);
-        delete query;
         return nullptr;
     }
     return query;
@@ -118,7 +125,7 @@ QSqlQuery *PumpDatabase::query(const QString &statement, const QVariantList &val
 
 bool PumpDatabase::exec(const QString &statement, const QVariantList &values, int *rowsAffected)
 {
-    if (!openOnDemand())
+    if (!ensureOpen())
         return false;
     QSqlQuery query(m_db);
     if (!run(query, statement, values))
@@ -132,14 +139,14 @@ bool PumpDatabase::execEach(const QString &statement, const QList<QVariantList> 
 {
     if (rows.isEmpty())
         return true;
-    if (!openOnDemand())
+    if (!ensureOpen())
         return false;
     QSqlQuery query(m_db);
     if (!query.prepare(statement))
         return fail(queryError(query));
     for (const QVariantList &row : rows) {
         for (qsizetype i = 0; i < row.size(); ++i)
-            query.bindValue(int(i), row.at(i));
+            query.bindValue(int(i), boundValue(row.at(i)));
         if (!query.exec())
             return fail(queryError(query));
     }
@@ -148,7 +155,7 @@ bool PumpDatabase::execEach(const QString &statement, const QList<QVariantList> 
 
 QSqlTableModel *PumpDatabase::tableModel(const QString &table)
 {
-    openOnDemand();
+    ensureOpen();
     auto *model = new QSqlTableModel(nullptr, m_db);
     model->setTable(table);
     model->setEditStrategy(QSqlTableModel::OnManualSubmit);
@@ -174,10 +181,10 @@ QString PumpDatabase::lastError() const
     return m_error;
 }
 
-QString PumpDatabase::problem()
+QString PumpDatabase::unusableReason()
 {
     open();
-    if (openOnDemand())
+    if (ensureOpen())
         return {};
     return QStringLiteral("无法打开数据库文件“%1”。\n原因：%2\n\n记录将无法查看和保存。")
         .arg(QFileInfo(m_db.databaseName()).absoluteFilePath(), m_error);

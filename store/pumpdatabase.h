@@ -5,6 +5,7 @@
 #include <QVariantList>
 
 #include <functional>
+#include <memory>
 
 class QSqlQuery;
 class QSqlTableModel;
@@ -17,10 +18,11 @@ public:
     static const QString connectionName;
     static const QString fileName;
 
+    // Registers the connection on first use and takes a handle to it; does not connect.
     void open();
 
-    // Runs a select; null on failure. The caller owns the query.
-    QSqlQuery *query(const QString &statement, const QVariantList &values = {});
+    // Runs a select; null on failure.
+    std::unique_ptr<QSqlQuery> query(const QString &statement, const QVariantList &values = {});
     // Runs a statement once; rowsAffected, when given, receives the changed row count.
     bool exec(const QString &statement, const QVariantList &values = {}, int *rowsAffected = nullptr);
     // Runs one prepared statement once per row of values; stops at the first failure.
@@ -34,13 +36,15 @@ public:
 
     // The database's text for the last failure of this handle.
     QString lastError() const;
-    // Empty while the store can be used; otherwise a warning for the user naming the file and the cause.
-    QString problem();
+    // Registers, connects and creates what is missing; empty when the store can be used, otherwise
+    // a warning for the user naming the file and the cause.
+    QString unusableReason();
 
     QSqlDatabase handle() const;
 
 private:
-    bool openOnDemand();
+    // Connects if not connected yet; creates missing tables and indexes on the first connect.
+    bool ensureOpen();
     bool fail(const QString &error);
 
     QSqlDatabase m_db;

@@ -92,6 +92,9 @@ void DownloadSaveTest::newPumpAddsRowsEverywhere()
     QCOMPARE(store.count(PumpTables::parameters), 1);
     QCOMPARE(store.count(PumpTables::basalRates), 1);
     QCOMPARE(store.rows(PumpTables::registration).first().last(), "张三");
+    // Empty texts, not NULL: a select for '' must find them.
+    QCOMPARE(store.count(PumpTables::basalRates, "备用=''"), 1);
+    QCOMPARE(store.count(PumpTables::registration, "性别='' and 身高='' and 年龄='' and 体重=''"), 1);
     for (const QString &table : recordTables) {
         const auto rows = store.rows(table);
         QCOMPARE(rows.size(), 4);

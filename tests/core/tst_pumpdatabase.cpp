@@ -52,6 +52,8 @@ private slots:
     void quoteInBodyCode();
     void failedTransactionChangesNothing();
     void modelKeepsEditsToItself();
+    void nullTextIsStoredAndMatchedAsEmpty();
+    void readOnlyFileWithoutIndexesIsRead();
 };
 
 void PumpDatabaseTest::firstOpenRegistersOnce()
@@ -75,7 +77,7 @@ void PumpDatabaseTest::freshFolderGetsSchema()
     {
         PumpDatabase db;
         db.open();
-        std::unique_ptr<QSqlQuery> query(db.query(PumpStatements::selectAllParameters()));
+        auto query = db.query(PumpStatements::selectAllParameters());
         QVERIFY(query);
     }
     QVERIFY(QFile::exists(store.path()));
@@ -105,7 +107,7 @@ void PumpDatabaseTest::existingRowsSurvive()
     QVERIFY(TestStore::run(store.path(), "insert into 仪器登记 values('p1','男','170','40','70','t','张三')"));
     PumpDatabase db;
     db.open();
-    QVERIFY(db.problem().isEmpty());
+    QVERIFY(db.unusableReason().isEmpty());
     QCOMPARE(store.rows("仪器登记"), (QList<QStringList>{{"p1", "男", "170", "40", "70", "t", "张三"}}));
     QCOMPARE(store.count("sqlite_master", "type='table'"), 7);
 }
@@ -131,7 +133,7 @@ void PumpDatabaseTest::foreignFileUntouched()
     writeFile(store.path(), bytes);
     PumpDatabase db;
     db.open();
-    const QString problem = db.problem();
+    const QString problem = db.unusableReason();
     QVERIFY2(problem.contains(store.path()), qPrintable(problem));
     QVERIFY2(problem.contains(reason), qPrintable(problem));
     QVERIFY(problem.contains("无法打开数据库文件"));
@@ -151,7 +153,7 @@ void PumpDatabaseTest::folderMissing()
     QDir().rmdir(store.path("gone"));
     PumpDatabase db;
     db.open();
-    const QString problem = db.problem();
+    const QString problem = db.unusableReason();
     QVERIFY2(problem.contains("db.mdb") && problem.contains("原因"), qPrintable(problem));
     QVERIFY(!db.query(PumpStatements::selectAllParameters()));
 }
@@ -194,7 +196,7 @@ void PumpDatabaseTest::quoteInBodyCode()
         for (const QString &table : PumpTables::deleteOrder())
             QVERIFY(TestStore::run(store.path(), QStringLiteral("insert into \"%1\" (机身码) values('%2')")
                                                      .arg(table, QString(code).replace("'", "''"))));
-    std::unique_ptr<QSqlQuery> query(db.query(PumpStatements::selectParameters(), {"a'b"}));
+    auto query = db.query(PumpStatements::selectParameters(), {"a'b"});
     QCOMPARE(rowsOf(query.get()), 1);
 
     std::unique_ptr<QSqlTableModel> model(db.tableModel(PumpTables::alarmRecords));
@@ -241,6 +243,52 @@ void PumpDatabaseTest::modelKeepsEditsToItself()
     QVERIFY(model->select());
     QCOMPARE(model->index(0, 4).data().toString(), "v");
     QCOMPARE(store.rows(PumpTables::alarmRecords).first().at(4), "v");
+}
+
+// An empty field or an empty selector hands the store a null string; the tables must hold '' and
+// find '' with it, never NULL that no comparison matches.
+void PumpDatabaseTest::nullTextIsStoredAndMatchedAsEmpty()
+{
+    TestStore store;
+    TestStore::createSchema();
+    PumpDatabase db;
+    db.open();
+    QVERIFY(db.exec(PumpStatements::insertInto(PumpTables::registration),
+                    {QString(), QString(), QString(), QString(), QString(), QString(), QString()}));
+    QVERIFY(db.execEach(PumpStatements::insertInto(PumpTables::alarmRecords), {{QString(), 1, QString(), QString(), QString()}}));
+    QCOMPARE(store.count(PumpTables::registration, "typeof(机身码)='text' and typeof(性别)='text' and typeof(使用者)='text'"), 1);
+    QCOMPARE(store.count(PumpTables::alarmRecords, "typeof(报警内容)='text'"), 1);
+
+    QVERIFY(TestStore::run(store.path(), "insert into 仪器参数 (机身码) values('')"));
+    auto query = db.query(PumpStatements::selectParameters(), {QString()});
+    QCOMPARE(rowsOf(query.get()), 1);
+    query.reset();
+    QVERIFY(deletePump(db, QString()));
+    QCOMPARE(store.count(PumpTables::parameters), 0);
+    QCOMPARE(store.count(PumpTables::registration), 0);
+}
+
+// An index only speeds reading up: a file that may not be written and lacks one is still shown.
+void PumpDatabaseTest::readOnlyFileWithoutIndexesIsRead()
+{
+    TestStore store;
+    for (const auto &table : PumpTables::all())
+        QVERIFY(TestStore::run(store.path(), PumpStatements::createTable(table.name)));
+    QVERIFY(TestStore::run(store.path(), "insert into 仪器参数 (机身码) values('p1')"));
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), PumpDatabase::connectionName);
+        db.setDatabaseName(PumpDatabase::fileName);
+        db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+    }
+    PumpDatabase db;
+    db.open();
+    QVERIFY2(db.unusableReason().isEmpty(), qPrintable(db.unusableReason()));
+    auto query = db.query(PumpStatements::selectAllParameters());
+    QCOMPARE(rowsOf(query.get()), 1);
+    query.reset();
+    QVERIFY(!deletePump(db, "p1"));
+    QVERIFY2(db.lastError().contains("readonly"), qPrintable(db.lastError()));
+    QCOMPARE(store.count(PumpTables::parameters), 1);
 }
 
 QTEST_GUILESS_MAIN(PumpDatabaseTest)

@@ -166,7 +166,7 @@ void DownloadLineTest::lineInterruptedMidDownload()
 {
     TestStore store;
     PumpDatabase db;
-    QVERIFY(db.problem().isEmpty()); // the tables exist, so counting them below means something
+    QVERIFY(db.unusableReason().isEmpty()); // the tables exist, so counting them below means something
 
     const QList<QByteArray> frames = PumpEncoder::frames(PumpEncoder::samplePump(4));
     DownloadSession session;

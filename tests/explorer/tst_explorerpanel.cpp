@@ -23,16 +23,6 @@ const QList<QPair<const char *, QString>> views{
     {"tableView_alarm", PumpTables::alarmRecords},
 };
 
-void refreshAll(DataExplor &panel, const QString &bodyCode)
-{
-    panel.refreshBolusRecords(bodyCode);
-    panel.refreshDailyTotals(bodyCode);
-    panel.refreshPrimingRecords(bodyCode);
-    panel.refreshAlarmRecords(bodyCode);
-    panel.refreshParameters(bodyCode);
-    panel.refreshBasalRates(bodyCode);
-}
-
 QString field(const DataExplor &panel, const char *name)
 {
     return panel.findChild<QLineEdit *>(name)->text();
@@ -126,9 +116,9 @@ void ExplorerPanelTest::parameterFields()
     DataExplor panel;
     QCOMPARE(::field(panel, field), QString());
 
-    refreshAll(panel, pumpA);
+    panel.showPump(pumpA);
     QCOMPARE(::field(panel, field), pumpAShows);
-    refreshAll(panel, pumpB);
+    panel.showPump(pumpB);
     QCOMPARE(::field(panel, field), thenPumpBShows);
 }
 
@@ -148,9 +138,9 @@ void ExplorerPanelTest::unknownCodeKeepsFieldsAndEmptiesTables()
     db.open();
     QVERIFY(addTwoPumps(db));
     DataExplor panel;
-    refreshAll(panel, pumpA);
+    panel.showPump(pumpA);
 
-    refreshAll(panel, bodyCode);
+    panel.showPump(bodyCode);
     QCOMPARE(field(panel, "editBcdTime"), "a1");
     QCOMPARE(field(panel, "edittBaseTime"), "a5分钟");
     for (const auto &[name, table] : views) {
@@ -172,11 +162,11 @@ void ExplorerPanelTest::quoteInBodyCode()
     QVERIFY(addPump(db, PumpRows::parameters(quoted, QStringLiteral("q")), 2));
     DataExplor panel;
 
-    refreshAll(panel, quoted);
+    panel.showPump(quoted);
     for (const auto &[name, table] : views)
         QCOMPARE(shownCodes(view(panel, name)), (QStringList{quoted, quoted}));
     QCOMPARE(field(panel, "editBcdTime"), "q1");
-    refreshAll(panel, prefix);
+    panel.showPump(prefix);
     for (const auto &[name, table] : views)
         QCOMPARE(shownCodes(view(panel, name)), (QStringList{prefix, prefix, prefix}));
     QCOMPARE(field(panel, "editBcdTime"), "p1");
@@ -190,7 +180,7 @@ void ExplorerPanelTest::metabolicRateNeverFilled()
     QVERIFY(addTwoPumps(db));
     DataExplor panel;
     for (const QString &code : {pumpA, pumpB, QString()}) {
-        refreshAll(panel, code);
+        panel.showPump(code);
         auto *edit = panel.findChild<QLineEdit *>("lineEdit_4");
         QCOMPARE(edit->text(), QString());
         QVERIFY(!edit->isEnabled());
@@ -219,7 +209,7 @@ void ExplorerPanelTest::editedCellGoneAfterRefresh()
     panel.resize(900, 600);
     panel.show();
     QVERIFY(QTest::qWaitForWindowExposed(&panel));
-    refreshAll(panel, pumpA);
+    panel.showPump(pumpA);
     QTableView *tableView = view(panel, viewName);
     const QModelIndex cell = tableView->model()->index(0, 4);
     const QPoint centre = tableView->visualRect(cell).center();
@@ -238,7 +228,7 @@ void ExplorerPanelTest::editedCellGoneAfterRefresh()
     QCoreApplication::processEvents();
     QCOMPARE(cell.data().toString(), "999");
 
-    refreshAll(panel, pumpA);
+    panel.showPump(pumpA);
     QCOMPARE(tableView->model()->index(0, 4).data().toString(), pumpA);
     QCOMPARE(store.rows(table), stored);
 }

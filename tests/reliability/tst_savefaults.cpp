@@ -215,10 +215,10 @@ void SaveFaultsTest::fullDatabase()
     const SimPump large = PumpEncoder::samplePump(300, 1);
     PumpDatabase db;
     db.open();
-    std::unique_ptr<QSqlQuery> pages(db.query(QStringLiteral("PRAGMA page_count")));
+    auto pages = db.query(QStringLiteral("PRAGMA page_count"));
     QVERIFY(pages && pages->next());
     const int used = pages->value(0).toInt();
-    pages.reset(db.query(QStringLiteral("PRAGMA max_page_count")));
+    pages = db.query(QStringLiteral("PRAGMA max_page_count"));
     QVERIFY(pages && pages->next());
     const qint64 unlimited = pages->value(0).toLongLong();
     pages.reset();

@@ -1,3 +1,4 @@
+#include "dataexplor.h"
 #include "downloadsave.h"
 #include "pumpdatabase.h"
 #include "pumploadprocess.h"
@@ -17,6 +18,7 @@ private slots:
     void bothSaveEveryPump_data();
     void bothSaveEveryPump();
     void pumpStoredMeanwhileKeepsBothDownloads();
+    void shownPumpDoesNotBlockOtherWriters();
 };
 
 void TwoInstancesTest::bothSaveEveryPump_data()
@@ -103,6 +105,23 @@ void TwoInstancesTest::pumpStoredMeanwhileKeepsBothDownloads()
     QCOMPARE(stored.keys(), QStringList{StoredPumps::bodyCode(pump)});
     QCOMPARE(stored.first(), StoredPumps::bothDownloads(StoredPumps::expectedRows(PumpEncoder::samplePump(3, 7)),
                                                          StoredPumps::expectedRows(pump)));
+}
+
+// A record table with more rows than a model fetches at once must not keep its statement, and
+// with it a read lock, open while the pump is shown: the other instance's save would fail.
+void TwoInstancesTest::shownPumpDoesNotBlockOtherWriters()
+{
+    TestStore store;
+    const PumpLoad::Result first = PumpLoad::run(QDir::currentPath(), 1, 3, 300);
+    QVERIFY2(first.exitCode == 0, qPrintable(first.errors));
+
+    DataExplor panel;
+    panel.show();
+    panel.showPump(StoredPumps::bodyCode(PumpEncoder::samplePump(300, 1)));
+
+    const PumpLoad::Result other = PumpLoad::run(QDir::currentPath(), 7, 7, 10);
+    QVERIFY2(other.exitCode == 0, qPrintable(other.errors));
+    QCOMPARE(other.committed, QList<int>{7});
 }
 
 QTEST_MAIN(TwoInstancesTest)

@@ -86,7 +86,7 @@ void TestStore::createSchema()
 {
     PumpDatabase db;
     db.open();
-    QVERIFY2(db.problem().isEmpty(), qPrintable(db.problem()));
+    QVERIFY2(db.unusableReason().isEmpty(), qPrintable(db.unusableReason()));
 }
 
 int TestStore::count(const QString &table, const QString &where) const

@@ -111,12 +111,7 @@ static void BM_RefreshOnePump(benchmark::State &state)
     for (auto _ : state) {
         const QString code = QString::fromLatin1(codeOf(pump));
         pump = (pump + 337) % pumpCount;
-        explorer.refreshBolusRecords(code);
-        explorer.refreshDailyTotals(code);
-        explorer.refreshPrimingRecords(code);
-        explorer.refreshAlarmRecords(code);
-        explorer.refreshParameters(code);
-        explorer.refreshBasalRates(code);
+        explorer.showPump(code);
         // Queued calls (the scene polishing its new bars) run between refreshes in the program;
         // left pending they pile up and slow every later refresh.
         state.PauseTiming();

@@ -45,7 +45,7 @@ void createPumpSchema(const QString &path)
     {
         PumpDatabase db;
         db.open();
-        db.problem();
+        db.unusableReason();
     }
     QSqlDatabase::database(PumpDatabase::connectionName, false).close();
     QSqlDatabase::removeDatabase(PumpDatabase::connectionName);
