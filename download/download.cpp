@@ -2,9 +2,12 @@
 
 #include "framedecoder.h"
 #include "framekind.h"
+#include "lastport.h"
+#include "missingkinds.h"
 #include "portlist.h"
 #include "portname.h"
 #include "receivedhex.h"
+#include "serialerrortext.h"
 #include "ui_download.h"
 
 #include <QDateTime>
@@ -14,14 +17,17 @@
 
 namespace {
 constexpr int scanIntervalMs = 1000;
-// Long enough for any pump to have started sending once the cable is right.
-constexpr qint64 noDataWarningMs = 10000;
+// Long enough for any pump to have started sending once the cable is right, and for a pump
+// that has started to have sent all it will send.
+constexpr qint64 quietWarningMs = 10000;
 // The receive area shows the start of the line: six frames of the largest length fit, and a
 // flood of noise cannot fill the memory.
 constexpr qsizetype receiveAreaBytes = 1 << 20;
 // Far more than a pump sends in a second. A faster line is scanned as it arrives, so a flood of
 // noise never piles up into one long scan that freezes the window and holds the memory.
 constexpr qsizetype earlyScanBytes = 256 * 1024;
+// "COM3" is offered first until a download has succeeded on some port.
+constexpr int defaultPortIndex = 2;
 
 const QString waitingText = QStringLiteral("等待接收......");
 const QString noDataText = QStringLiteral("未收到数据，请检查连线和串口选择......");
@@ -37,8 +43,10 @@ Download::Download(QWidget *parent) : QDialog(parent), ui(new Ui::Download), tim
     ui->Comms_PortID->addItems(extraPortLocations(locations));
     ui->textEdit_rec->hide();
     ui->btnBrush->hide();
-    ui->Comms_PortID->setCurrentIndex(2);
+    const int remembered = ui->Comms_PortID->findText(lastDownloadPort(), Qt::MatchExactly | Qt::MatchCaseSensitive);
+    ui->Comms_PortID->setCurrentIndex(remembered >= 0 ? remembered : defaultPortIndex);
     connect(timer, &QTimer::timeout, this, &Download::scanData);
+    timer->setInterval(scanIntervalMs);
 }
 
 Download::~Download()
@@ -52,26 +60,44 @@ QString Download::bodyCode() const
     return data.bodyCode;
 }
 
+void Download::enterState(State next)
+{
+    state = next;
+    ui->btnDownload->setEnabled(next == State::Idle);
+    if (next != State::Receiving)
+        releasePort();
+    const bool scanning = next == State::Receiving || next == State::Finishing;
+    if (scanning && !timer->isActive())
+        timer->start();
+    else if (!scanning)
+        timer->stop();
+}
+
+void Download::fail(const QString &message)
+{
+    enterState(State::Idle);
+    ui->label_progress->setText(message);
+}
+
 void Download::resetDownload()
 {
     scanner.reset();
     received.clear();
     data.clearRecords();
+    ui->progressBar->setValue(0);
 }
 
 void Download::on_btnDownload_clicked()
 {
     resetDownload();
-    ui->btnDownload->setEnabled(false);
     userName = ui->editUserName->text();
     QString error;
     if (!openPort(&error)) {
-        ui->label_progress->setText(QStringLiteral("串口%1打开失败：%2").arg(portName, error));
-        ui->btnDownload->setEnabled(true);
+        fail(QStringLiteral("串口%1打开失败：%2").arg(portName, error));
         return;
     }
     ui->label_progress->setText(waitingText);
-    timer->start(scanIntervalMs);
+    enterState(State::Receiving);
 }
 
 bool Download::openPort(QString *error)
@@ -86,11 +112,13 @@ bool Download::openPort(QString *error)
     connect(port, &QSerialPort::readyRead, this, &Download::readComm);
     connect(port, &QSerialPort::errorOccurred, this, &Download::portFailed);
     if (!port->open(QIODevice::ReadWrite)) {
-        *error = port->errorString();
+        *error = serialErrorText(port->error(), port->errorString());
         releasePort();
         return false;
     }
     sinceOpened.start();
+    sinceBytes.invalidate();
+    quietWarningShown = false;
     return true;
 }
 
@@ -113,53 +141,65 @@ void Download::portFailed(QSerialPort::SerialPortError error)
         return;
     // A failed line keeps reporting the error in a tight loop while the port stays open.
     releasePort();
-    timer->stop();
-    ui->label_progress->setText(QStringLiteral("串口%1通信中断，请检查连线").arg(portName));
-    ui->btnDownload->setEnabled(true);
+    // The cable may have gone just after the last frame: what arrived may be the whole download.
+    scan(FrameScanner::Line::Closed);
+    if (state == State::Finishing)
+        return;
+    ui->progressBar->setValue(0);
+    fail(QStringLiteral("串口%1通信中断，数据未保存，请检查连线后重新下载").arg(portName));
 }
 
 void Download::readComm()
 {
     const QByteArray bytes = port->readAll();
+    if (bytes.isEmpty())
+        return;
+    sinceBytes.start();
     scanner.append(bytes);
     received.append(bytes.first(qMin(bytes.size(), receiveAreaBytes - received.size())));
     if (scanner.pendingBytes() > earlyScanBytes)
-        scanData();
+        scan(FrameScanner::Line::Open);
 }
 
 void Download::scanData()
 {
-    const FrameScanner::Tick tick = scanner.tick([this](const PumpFrame &frame, int kind) {
-        return decodeFrame(frame, kind, data);
-    });
-    ui->progressBar->setValue(tick.progress);
-    for (int kind : tick.decodedKinds)
-        ui->label_progress->setText(FrameKind::progressText(kind));
-    updateWaitingText();
-
-    switch (tick.phase) {
-    case FrameScanner::Phase::Receiving:
-        break;
-    case FrameScanner::Phase::Finishing:
-        releasePort();
-        ui->label_progress->setText(QStringLiteral("接收完毕，保存中......"));
-        break;
-    case FrameScanner::Phase::Save:
-        timer->stop();
+    if (state == State::Finishing) {
+        enterState(State::Saving);
         save();
-        break;
+        return;
+    }
+    scan(FrameScanner::Line::Open);
+    if (state == State::Receiving)
+        updateWaitingText();
+}
+
+void Download::scan(FrameScanner::Line line)
+{
+    const FrameScanner::Tick tick = scanner.tick(
+        [this](const PumpFrame &frame, FrameKind::Code kind) { return decodeFrame(frame, kind, data); }, line);
+    ui->progressBar->setValue(tick.progress);
+    for (FrameKind::Code kind : tick.decodedKinds)
+        ui->label_progress->setText(FrameKind::progressText(kind));
+    if (scanner.complete() && state == State::Receiving) {
+        enterState(State::Finishing);
+        ui->label_progress->setText(QStringLiteral("接收完毕，保存中......"));
     }
 }
 
 void Download::updateWaitingText()
 {
-    // A silent line usually means a wrong port or cable; the dialog keeps listening all the same.
-    if (received.isEmpty()) {
-        if (sinceOpened.elapsed() >= noDataWarningMs)
-            ui->label_progress->setText(noDataText);
-    } else if (ui->label_progress->text() == noDataText) {
+    // A silent line usually means a wrong port or cable; one that went quiet part way, a pump
+    // that did not send everything. The dialog keeps listening all the same.
+    QString warning;
+    if (!sinceBytes.isValid() && sinceOpened.elapsed() >= quietWarningMs)
+        warning = noDataText;
+    else if (sinceBytes.isValid() && sinceBytes.elapsed() >= quietWarningMs)
+        warning = missingKindsText([this](FrameKind::Code kind) { return scanner.received(kind); });
+    if (!warning.isEmpty())
+        ui->label_progress->setText(warning);
+    else if (quietWarningShown)
         ui->label_progress->setText(waitingText);
-    }
+    quietWarningShown = !warning.isEmpty();
 }
 
 StoredPump Download::prepareSave()
@@ -176,14 +216,30 @@ void Download::save()
 {
     const StoredPump stored = prepareSave();
     if (saveDownload(database, data, userName, stored, QDateTime::currentDateTime())) {
+        rememberDownloadPort(portName);
         QMessageBox::information(this, QStringLiteral("下载提示"), QStringLiteral("下载成功"));
         accept();
         return;
     }
     // Nothing was written; the user may try again with the same dialog.
-    ui->label_progress->setText(QStringLiteral("保存失败"));
-    ui->btnDownload->setEnabled(true);
+    fail(QStringLiteral("保存失败"));
     QMessageBox::warning(this, QStringLiteral("下载提示"), QStringLiteral("保存失败：%1").arg(database.lastError()));
+}
+
+bool Download::confirmClose()
+{
+    if (state != State::Receiving && state != State::Finishing)
+        return true;
+    // No tick may save behind the question.
+    timer->stop();
+    QMessageBox box(QMessageBox::Question, QStringLiteral("数据下载"),
+                    QStringLiteral("正在下载，关闭后本次数据不会保存。确定关闭吗？"), QMessageBox::Yes | QMessageBox::No,
+                    this);
+    box.setDefaultButton(QMessageBox::No);
+    if (box.exec() == QMessageBox::Yes)
+        return true;
+    timer->start();
+    return false;
 }
 
 void Download::on_btnClose_clicked()
@@ -193,8 +249,9 @@ void Download::on_btnClose_clicked()
 
 void Download::reject()
 {
-    releasePort();
-    timer->stop();
+    if (!confirmClose())
+        return;
+    enterState(State::Idle);
     QDialog::reject();
 }
 

@@ -41,22 +41,39 @@ private slots:
     void on_btnBrush_clicked();
 
 private:
+    enum class State {
+        Idle,      // nothing started, or the last attempt ended; "下载" may be pressed
+        Receiving, // port open, scanning once a second
+        Finishing, // all six kinds in, port closed; the next tick saves
+        Saving,    // the overwrite question and the save
+    };
+    // The one place that switches the button, the port and the timer for a state.
+    void enterState(State next);
+    // Ends an attempt that will not be saved: says why and lets the user start again.
+    void fail(const QString &message);
+    // Scans what has arrived; moves on to finishing once all six kinds are in.
+    void scan(FrameScanner::Line line);
+
     void resetDownload();
-    // Opens the typed port at 9600 baud, 8N1; on failure *error holds the serial library's reason.
+    // Opens the typed port at 9600 baud, 8N1; on failure *error says why, in Chinese.
     bool openPort(QString *error);
     // Closes the port if open and lets it go; safe to call when there is none.
     void releasePort();
     void portFailed(QSerialPort::SerialPortError error);
     void updateWaitingText();
+    bool confirmClose();
     // Asks before overwriting a pump the database already holds.
     StoredPump prepareSave();
     void save();
 
     Ui::Download *ui;
+    State state = State::Idle;
     QSerialPort *port = nullptr;
     QString portName;
     QTimer *timer;
     QElapsedTimer sinceOpened;
+    QElapsedTimer sinceBytes;
+    bool quietWarningShown = false;
     FrameScanner scanner;
     DownloadedData data;
     QByteArray received; // the first bytes of the line, for the receive area

@@ -101,7 +101,7 @@ static bool saveRecords(PumpDatabase &db, const QString &table, const QString &b
     return db.execEach(PumpStatements::insertInto(table), recordRows(bodyCode, records, alarm));
 }
 
-bool saveKind(PumpDatabase &db, const DownloadedData &data, int kind, const QString &userName,
+bool saveKind(PumpDatabase &db, const DownloadedData &data, FrameKind::Code kind, const QString &userName,
               const QDateTime &now)
 {
     db.open();
@@ -135,7 +135,7 @@ bool saveDownload(PumpDatabase &db, const DownloadedData &data, const QString &u
             mode == StoredPump::Absent && pumpIsStored(db, data.bodyCode) ? StoredPump::KeepRecords : mode;
         if (!deletePumpRows(db, data.bodyCode, tablesClearedFor(effective)))
             return false;
-        for (int kind : FrameKind::saveOrder)
+        for (FrameKind::Code kind : FrameKind::saveOrder)
             if (!saveKind(db, data, kind, userName, now))
                 return false;
         return true;

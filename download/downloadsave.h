@@ -1,6 +1,7 @@
 #pragma once
 
 #include "downloadeddata.h"
+#include "framekind.h"
 
 #include <QDateTime>
 #include <QList>
@@ -29,7 +30,7 @@ QList<QVariantList> recordRows(const QString &bodyCode, const QList<PumpRecord> 
 bool pumpIsStored(PumpDatabase &db, const QString &bodyCode);
 
 // Writes the rows of one kind; other kinds write nothing. Runs inside the caller's transaction.
-bool saveKind(PumpDatabase &db, const DownloadedData &data, int kind, const QString &userName,
+bool saveKind(PumpDatabase &db, const DownloadedData &data, FrameKind::Code kind, const QString &userName,
               const QDateTime &now);
 
 // The whole save in one transaction: the deletes for mode, then every kind in save order.

@@ -2,15 +2,20 @@
 
 namespace FrameKind {
 
-int indexOf(int kind)
+Code fromKindByte(quint8 kindByte)
 {
-    for (int i = 0; i < int(all.size()); ++i)
-        if (all[i] == kind)
-            return i;
-    return -1;
+    // Asked for every start byte in the line, so a table rather than a search.
+    static const std::array<Code, 256> kinds = [] {
+        std::array<Code, 256> table;
+        table.fill(None);
+        for (Code kind : all)
+            table[size_t(kind & 0xFF)] = kind;
+        return table;
+    }();
+    return kinds[kindByte];
 }
 
-QString progressText(int kind)
+QString progressText(Code kind)
 {
     switch (kind) {
     case Identity: return QStringLiteral("接收机身标识成功......");
@@ -19,8 +24,9 @@ QString progressText(int kind)
     case DailyTotalRecords: return QStringLiteral("接收日总量输注记录成功......");
     case PrimingRecords: return QStringLiteral("接收排气记录成功......");
     case AlarmRecords: return QStringLiteral("接收报警记录成功......");
-    default: return {};
+    case None: break;
     }
+    return {};
 }
 
 } // namespace FrameKind

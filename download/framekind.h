@@ -16,15 +16,26 @@ enum Code : int {
     AlarmRecords = 0x55F7,      // 22007
 };
 
+inline constexpr int count = 6;
 // The order in which the scan tests the kinds.
-inline constexpr std::array<int, 6> all{Identity, SystemParameters, BolusRecords,
-                                        DailyTotalRecords, PrimingRecords, AlarmRecords};
+inline constexpr std::array<Code, count> all{Identity, SystemParameters, BolusRecords,
+                                            DailyTotalRecords, PrimingRecords, AlarmRecords};
 // The order in which a download's kinds are saved (the identity frame writes no rows of its own).
-inline constexpr std::array<int, 5> saveOrder{SystemParameters, BolusRecords, DailyTotalRecords,
-                                              PrimingRecords, AlarmRecords};
+inline constexpr std::array<Code, 5> saveOrder{SystemParameters, BolusRecords, DailyTotalRecords,
+                                               PrimingRecords, AlarmRecords};
 
 // Position of a kind in `all`, or -1.
-int indexOf(int kind);
+constexpr int indexOf(Code kind)
+{
+    for (int i = 0; i < count; ++i)
+        if (all[size_t(i)] == kind)
+            return i;
+    return -1;
+}
+
+// The kind that a start byte 0x55 followed by this kind byte announces, or None.
+Code fromKindByte(quint8 kindByte);
+
 // Shown in the download dialog when a kind is first received.
-QString progressText(int kind);
+QString progressText(Code kind);
 } // namespace FrameKind

@@ -1,7 +1,5 @@
 #include "framescanner.h"
 
-#include "framekind.h"
-
 #include "runningsums.h"
 
 #include <cstring>
@@ -19,16 +17,17 @@ void FrameScanner::reset()
     *this = FrameScanner();
 }
 
-bool FrameScanner::received(int kind) const
+bool FrameScanner::received(FrameKind::Code kind) const
 {
     const int index = FrameKind::indexOf(kind);
     return index >= 0 && m_kindReceived[size_t(index)];
 }
 
-FrameScanner::Tick FrameScanner::tick(const FrameDecoder &decode)
+FrameScanner::Tick FrameScanner::tick(const FrameDecoder &decode, Line line)
 {
     m_idleTicks = m_bytesSinceTick ? 0 : m_idleTicks + 1;
     m_bytesSinceTick = false;
+    const bool waitForRest = line == Line::Open && m_idleTicks < staleTicks;
 
     Tick result;
     const char *data = m_rxBuffer.constData();
@@ -46,21 +45,22 @@ FrameScanner::Tick FrameScanner::tick(const FrameDecoder &decode)
             continue;
         }
         const QByteArrayView head(data + pos, size - pos);
-        const int kind = frameKind(head);
+        const FrameKind::Code kind = frameKind(head);
         if (kind == FrameKind::None) {
             ++pos;
             continue;
         }
-        PumpFrame frame;
-        const TakeResult taken =
-            takeFrame(head, &frame, [&sums, pos](qsizetype from, qsizetype to) { return sums.between(pos + from, pos + to); });
+        int length = 0;
+        const TakeResult taken = checkCandidate(
+            head, kind, [&sums, pos](qsizetype from, qsizetype to) { return sums.between(pos + from, pos + to); },
+            &length);
         if (taken == TakeResult::Bad) {
             ++pos;
             continue;
         }
         if (taken == TakeResult::Incomplete) {
             // A corrupt length must not block the frames behind it once the line has gone quiet.
-            if (m_idleTicks >= staleTicks) {
+            if (!waitForRest) {
                 ++pos;
                 continue;
             }
@@ -68,14 +68,15 @@ FrameScanner::Tick FrameScanner::tick(const FrameDecoder &decode)
         }
         const size_t index = size_t(FrameKind::indexOf(kind));
         if (m_kindReceived[index]) {
-            pos += frame.size();
+            pos += length;
             continue;
         }
-        if (!decode(frame, kind)) {
+        // Copied only now: most candidates in noise fail their checksum and cost no allocation.
+        if (!decode(head.first(length).toByteArray(), kind)) {
             ++pos;
             continue;
         }
-        pos += frame.size();
+        pos += length;
         m_kindReceived[index] = true;
         ++m_kindsReceived;
         result.decodedKinds << kind;
@@ -86,13 +87,5 @@ FrameScanner::Tick FrameScanner::tick(const FrameDecoder &decode)
     m_consumed += pos;
 
     result.progress = m_kindsReceived;
-    if (m_kindsReceived == int(m_kindReceived.size())) {
-        if (m_finishTicks < 1) {
-            ++m_finishTicks;
-            result.phase = Phase::Finishing;
-        } else {
-            result.phase = Phase::Save;
-        }
-    }
     return result;
 }

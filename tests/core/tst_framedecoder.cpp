@@ -130,7 +130,7 @@ void FrameDecoderTest::records()
     QFETCH(QByteArray, body);
     QFETCH(QStringList, expected);
     DownloadedData data;
-    QVERIFY(decodeFrame(PumpEncoder::frame(quint8(kind & 0xFF), body), kind, data));
+    QVERIFY(decodeFrame(PumpEncoder::frame(quint8(kind & 0xFF), body), FrameKind::Code(kind), data));
     QStringList got;
     for (const PumpRecord &r : recordsOf(data, kind))
         got << QStringList{r.date, r.time, r.value}.join('|');
@@ -151,7 +151,7 @@ void FrameDecoderTest::tooShortIsRejected()
     QFETCH(int, bodySize);
     DownloadedData data;
     data.bodyCode = "unchanged";
-    QVERIFY(!decodeFrame(PumpEncoder::frame(quint8(kind & 0xFF), QByteArray(bodySize, '7')), kind, data));
+    QVERIFY(!decodeFrame(PumpEncoder::frame(quint8(kind & 0xFF), QByteArray(bodySize, '7')), FrameKind::Code(kind), data));
     QCOMPARE(data.bodyCode, "unchanged");
     QVERIFY(data.basalRates.isEmpty());
 }
@@ -171,7 +171,7 @@ void FrameDecoderTest::unknownKindChangesNothing()
 {
     DownloadedData data;
     data.bodyCode = "x";
-    QVERIFY(decodeFrame(PumpEncoder::frame(0xF4, QByteArray(80, '1')), 0x55F4, data));
+    QVERIFY(decodeFrame(PumpEncoder::frame(0xF4, QByteArray(80, '1')), FrameKind::Code(0x55F4), data));
     QCOMPARE(data.bodyCode, "x");
 }
 

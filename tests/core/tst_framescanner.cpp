@@ -12,17 +12,16 @@ namespace {
 const QList<QByteArray> six = PumpEncoder::frames(PumpEncoder::samplePump(3));
 const QByteArray allSix = six.join();
 
-QString kindsText(const QList<int> &kinds)
+QString kindsText(const QList<FrameKind::Code> &kinds)
 {
     QStringList parts;
-    for (int kind : kinds)
+    for (FrameKind::Code kind : kinds)
         parts << QString::number(kind, 16).right(2);
     return parts.join(' ');
 }
 
 struct Run {
     QStringList decodedPerTick; // kind bytes in hex, e.g. "fa f1"
-    QList<FrameScanner::Phase> phases;
     int progress = 0;
     DownloadedData data;
 };
@@ -32,13 +31,12 @@ Run scan(const Chunks &chunks, int extraTicks = 0)
 {
     Run run;
     FrameScanner scanner;
-    auto decode = [&run](const PumpFrame &frame, int kind) { return decodeFrame(frame, kind, run.data); };
+    auto decode = [&run](const PumpFrame &frame, FrameKind::Code kind) { return decodeFrame(frame, kind, run.data); };
     for (qsizetype i = 0; i < chunks.size() + extraTicks; ++i) {
         if (i < chunks.size())
             scanner.append(chunks.at(i));
         const FrameScanner::Tick tick = scanner.tick(decode);
         run.decodedPerTick << kindsText(tick.decodedKinds);
-        run.phases << tick.phase;
         run.progress = tick.progress;
     }
     return run;
@@ -59,7 +57,7 @@ private slots:
     void streams_data();
     void streams();
     void firstFrameOfAKindWins();
-    void finishThenSave();
+    void closedLineLooksPastIncompleteFrame();
     void checksumBeyond16Bits();
     void resetForgetsEverything();
 };
@@ -133,13 +131,19 @@ void FrameScannerTest::firstFrameOfAKindWins()
     QCOMPARE(run.data.bodyCode, QString::fromLatin1(PumpEncoder::samplePump(3).bodyCode));
 }
 
-void FrameScannerTest::finishThenSave()
+void FrameScannerTest::closedLineLooksPastIncompleteFrame()
 {
-    // An incomplete candidate left behind does not delay the finish.
-    const Run run = scan({allSix + QByteArray("\x55\xF2\x00\x10\x00", 5), {}}, 0);
-    using P = FrameScanner::Phase;
-    QCOMPARE(run.phases, (QList<P>{P::Finishing, P::Save}));
-    QCOMPARE(run.progress, 6);
+    // A header whose length runs past the end waits for more bytes while the line is open; once
+    // it is closed nothing more comes, so the frames behind the header count at once.
+    const QByteArray bytes = six.mid(0, 5).join() + QByteArray("\x55\xF2\x00\x10\x00", 5) + six[5];
+    for (FrameScanner::Line line : {FrameScanner::Line::Open, FrameScanner::Line::Closed}) {
+        FrameScanner scanner;
+        DownloadedData data;
+        scanner.append(bytes);
+        scanner.tick([&data](const PumpFrame &frame, FrameKind::Code kind) { return decodeFrame(frame, kind, data); },
+                     line);
+        QCOMPARE(scanner.complete(), line == FrameScanner::Line::Closed);
+    }
 }
 
 void FrameScannerTest::checksumBeyond16Bits()
@@ -161,7 +165,7 @@ void FrameScannerTest::resetForgetsEverything()
 {
     FrameScanner scanner;
     DownloadedData data;
-    auto decode = [&data](const PumpFrame &frame, int kind) { return decodeFrame(frame, kind, data); };
+    auto decode = [&data](const PumpFrame &frame, FrameKind::Code kind) { return decodeFrame(frame, kind, data); };
     scanner.append(allSix + six[0].left(10));
     scanner.tick(decode);
     QCOMPARE(scanner.kindsReceived(), 6);
@@ -169,7 +173,7 @@ void FrameScannerTest::resetForgetsEverything()
     QCOMPARE(scanner.kindsReceived(), 0);
     QCOMPARE(scanner.pendingBytes(), 0);
     scanner.append(six[0]);
-    QCOMPARE(scanner.tick(decode).decodedKinds, QList<int>{FrameKind::Identity});
+    QCOMPARE(scanner.tick(decode).decodedKinds, QList<FrameKind::Code>{FrameKind::Identity});
 }
 
 QTEST_APPLESS_MAIN(FrameScannerTest)

@@ -1,3 +1,4 @@
+#include "messageboxanswer.h"
 #include "download.h"
 #include "downloadform.h"
 #include "pseudoterminal.h"
@@ -156,6 +157,7 @@ void DownloadDialogTest::closingReleasesThePort()
     form.start(pty.slavePath(), QString());
     QVERIFY(!lineIsFree(pty.slavePath()));
 
+    MessageBoxAnswer yes(QMessageBox::Yes);
     if (how == QLatin1String("button"))
         QTest::mouseClick(form.close, Qt::LeftButton);
     else if (how == QLatin1String("escape"))
@@ -163,6 +165,7 @@ void DownloadDialogTest::closingReleasesThePort()
     else
         dialog.close();
 
+    QVERIFY(yes.seen()); // a download was running, so closing asked first
     QVERIFY(!dialog.isVisible());
     QCOMPARE(dialog.result(), int(QDialog::Rejected));
     QVERIFY(!scanTimer(dialog)->isActive());

@@ -1,4 +1,5 @@
 #include "downloadsession.h"
+#include "messageboxanswer.h"
 #include "mainwindow.h"
 #include "pseudoterminal.h"
 #include "pumpdatabase.h"
@@ -79,6 +80,10 @@ private slots:
     void mainWindowSelectsTheNewPump();
     void lineInterruptedMidDownload();
     void silentLineWarnsAndKeepsWaiting();
+    void lineClosedAfterLastFrameStillSaves();
+    void quietLineNamesMissingKinds();
+    void closingDuringDownloadAsksFirst_data();
+    void closingDuringDownloadAsksFirst();
 };
 
 void DownloadLineTest::wholeDownloadFillsAllTables()
@@ -178,7 +183,8 @@ void DownloadLineTest::lineInterruptedMidDownload()
             QTRY_VERIFY_WITH_TIMEOUT(session.form.progress->value() >= 1, 10000);
             pty.closeMaster();
         }, {}));
-        QCOMPARE(session.form.status->text(), QStringLiteral("串口%1通信中断，请检查连线").arg(pty.slavePath()));
+        QCOMPARE(session.form.status->text(), QStringLiteral("串口%1通信中断，数据未保存，请检查连线后重新下载").arg(pty.slavePath()));
+        QCOMPARE(session.form.progress->value(), 0);
     }
     QVERIFY(session.dialog.isVisible());
     QVERIFY(session.form.download->isEnabled());
@@ -212,6 +218,94 @@ void DownloadLineTest::silentLineWarnsAndKeepsWaiting()
         pty.write(PumpEncoder::frames(PumpEncoder::samplePump(2)).join());
     }, {QMessageBox::Ok}));
     QVERIFY(session.accepted());
+    QCOMPARE(store.count(PumpTables::parameters), 1);
+}
+
+// A cable pulled within the second after the last frame: everything is in, so it is saved.
+void DownloadLineTest::lineClosedAfterLastFrameStillSaves()
+{
+    TestStore store;
+    DownloadSession session;
+    PseudoTerminal pty;
+    const QByteArray all = PumpEncoder::frames(PumpEncoder::samplePump(4)).join();
+    QVERIFY(session.run(pty.slavePath(), QString(), [&] {
+        pty.write(all);
+        // Received but not scanned yet: the scan runs once a second.
+        QTRY_VERIFY_WITH_TIMEOUT(session.dialog.pendingBytes() == all.size(), 500);
+        pty.closeMaster();
+    }, {QMessageBox::Ok}));
+    QVERIFY(session.accepted());
+    QCOMPARE(session.boxes().at(0).text(), QStringLiteral("下载成功"));
+    QCOMPARE(store.count(PumpTables::bolusRecords), 4);
+}
+
+void DownloadLineTest::quietLineNamesMissingKinds()
+{
+    TestStore store;
+    const QList<QByteArray> frames = PumpEncoder::frames(PumpEncoder::samplePump(2));
+    DownloadSession session;
+    PseudoTerminal pty;
+    QVERIFY(session.run(pty.slavePath(), QString(), [&] {
+        pty.write(frames.mid(0, 5).join());
+        QTRY_COMPARE_WITH_TIMEOUT(session.form.status->text(), QStringLiteral("未收到：报警记录"), 20000);
+        // Still listening: the last frame completes the download.
+        pty.write(frames.at(5));
+    }, {QMessageBox::Ok}));
+    QVERIFY(session.accepted());
+    QCOMPARE(store.count(PumpTables::parameters), 1);
+}
+
+void DownloadLineTest::closingDuringDownloadAsksFirst_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("关闭") << "button";
+    QTest::newRow("Escape") << "escape";
+    QTest::newRow("window close button") << "close";
+}
+
+// While the question is open no tick may save; 否 goes on, 是 closes without saving.
+void DownloadLineTest::closingDuringDownloadAsksFirst()
+{
+    QFETCH(QString, how);
+    TestStore store;
+    const QList<QByteArray> frames = PumpEncoder::frames(PumpEncoder::samplePump(2));
+    DownloadSession session;
+    PseudoTerminal pty;
+    const auto tryToClose = [&how](DownloadSession &session) {
+        if (how == "button")
+            session.form.close->click();
+        else if (how == "escape")
+            QTest::keyClick(&session.dialog, Qt::Key_Escape);
+        else
+            session.dialog.close();
+    };
+    QVERIFY(session.run(pty.slavePath(), QString(), [&] {
+        pty.write(frames.mid(0, 5).join());
+        QTRY_COMPARE(session.form.progress->value(), 5);
+        {
+            MessageBoxAnswer no(QMessageBox::No);
+            pty.write(frames.at(5)); // arrives while the question is open
+            tryToClose(session);
+            QVERIFY(no.seen());
+            QCOMPARE(no.text(), QStringLiteral("正在下载，关闭后本次数据不会保存。确定关闭吗？"));
+        }
+        QVERIFY(session.dialog.isVisible());
+    }, {QMessageBox::Ok}));
+    QVERIFY(session.accepted());
+    QCOMPARE(store.count(PumpTables::parameters), 1);
+
+    DownloadSession second;
+    PseudoTerminal line;
+    QVERIFY(second.run(line.slavePath(), QString(), [&] {
+        line.write(frames.mid(0, 5).join());
+        QTRY_COMPARE(second.form.progress->value(), 5);
+        MessageBoxAnswer yes(QMessageBox::Yes);
+        line.write(frames.at(5));
+        tryToClose(second);
+        QVERIFY(yes.seen());
+    }, {}));
+    QVERIFY(!second.dialog.isVisible());
+    QTest::qWait(2500); // two ticks: a tick left running would save now
     QCOMPARE(store.count(PumpTables::parameters), 1);
 }
 

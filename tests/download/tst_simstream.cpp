@@ -20,7 +20,7 @@ Received receive(const QList<QByteArray> &pieces)
 {
     Received r;
     FrameScanner scanner;
-    const FrameDecoder decode = [&](const PumpFrame &frame, int kind) { return decodeFrame(frame, kind, r.data); };
+    const FrameDecoder decode = [&](const PumpFrame &frame, FrameKind::Code kind) { return decodeFrame(frame, kind, r.data); };
     for (const QByteArray &piece : pieces) {
         scanner.append(piece);
         scanner.tick(decode);

@@ -17,7 +17,7 @@ constexpr int chunkMask = 0x3F;
 constexpr int quietShift = 6;
 
 // Why a frame handed to the decoder is not a checked frame of its kind, or empty.
-QString frameFault(const PumpFrame &frame, int kind)
+QString frameFault(const PumpFrame &frame, FrameKind::Code kind)
 {
     // Size first: the other checks read the header and the checksum field.
     if (frame.size() < minimumFrameLength(kind))
@@ -41,14 +41,16 @@ QString comparePaths(QByteArrayView stream)
     RunningSums sums(stream.data());
     for (qsizetype pos = 0; stream.size() - pos > FrameEnvelope::headerSize; ++pos) {
         const QByteArrayView head = stream.sliced(pos);
-        if (frameKind(head) == FrameKind::None)
+        const FrameKind::Code kind = frameKind(head);
+        if (kind == FrameKind::None)
             continue;
         PumpFrame plain;
-        PumpFrame running;
+        int runningLength = 0;
         const TakeResult plainResult = takeFrame(head, &plain);
-        const TakeResult runningResult = takeFrame(
-            head, &running, [&sums, pos](qsizetype from, qsizetype to) { return sums.between(pos + from, pos + to); });
-        if (plainResult != runningResult || plain != running)
+        const TakeResult runningResult = checkCandidate(
+            head, kind, [&sums, pos](qsizetype from, qsizetype to) { return sums.between(pos + from, pos + to); },
+            &runningLength);
+        if (plainResult != runningResult || (plainResult == TakeResult::Frame && plain.size() != runningLength))
             return QStringLiteral("takeFrame with and without running sums disagree at offset %1").arg(pos);
     }
     return {};
@@ -62,7 +64,7 @@ QString checkDecoders(QByteArrayView stream)
     constexpr qsizetype prefix = 128;
     const QByteArrayView bytes = stream.first(qMin(prefix, stream.size()));
     const PumpFrame frame = QByteArray::fromRawData(bytes.data(), bytes.size());
-    for (int kind : FrameKind::all) {
+    for (FrameKind::Code kind : FrameKind::all) {
         DownloadedData data;
         if (decodeFrame(frame, kind, data) != (frame.size() >= minimumFrameLength(kind)))
             return QStringLiteral("decodeFrame of %1 bytes as kind %2 accepted or refused wrongly")
@@ -85,7 +87,7 @@ public:
     int kindsDecoded() const { return m_scanner.kindsReceived(); }
 
 private:
-    bool decode(const PumpFrame &frame, int kind);
+    bool decode(const PumpFrame &frame, FrameKind::Code kind);
     void checkTick(const FrameScanner::Tick &tick);
     void fail(const QString &why)
     {
@@ -97,11 +99,10 @@ private:
     DownloadedData m_data;
     QByteArray m_appended;
     std::array<bool, kindCount> m_decoded{};
-    QList<int> m_decodedThisTick;
+    QList<FrameKind::Code> m_decodedThisTick;
     qint64 m_consumedBefore = 0;
     int m_quietTicks = 0;
     bool m_bytesSinceTick = false;
-    bool m_finishingSeen = false;
     int m_ticks = 0;
 };
 
@@ -117,11 +118,11 @@ void ScanRun::step(QByteArrayView chunk)
     ++m_ticks;
     m_decodedThisTick.clear();
     const FrameScanner::Tick tick =
-        m_scanner.tick([this](const PumpFrame &frame, int kind) { return decode(frame, kind); });
+        m_scanner.tick([this](const PumpFrame &frame, FrameKind::Code kind) { return decode(frame, kind); });
     checkTick(tick);
 }
 
-bool ScanRun::decode(const PumpFrame &frame, int kind)
+bool ScanRun::decode(const PumpFrame &frame, FrameKind::Code kind)
 {
     const int index = FrameKind::indexOf(kind);
     if (index < 0) {
@@ -178,12 +179,8 @@ void ScanRun::checkTick(const FrameScanner::Tick &tick)
                  .arg(m_scanner.kindsReceived())
                  .arg(decoded));
 
-    // Receiving until all six are in, then exactly one Finishing tick, then Save.
-    using Phase = FrameScanner::Phase;
-    const Phase expected = decoded < kindCount ? Phase::Receiving : m_finishingSeen ? Phase::Save : Phase::Finishing;
-    if (tick.phase != expected)
-        fail(QStringLiteral("phase %1 where %2 was due").arg(int(tick.phase)).arg(int(expected)));
-    m_finishingSeen = m_finishingSeen || tick.phase == Phase::Finishing;
+    if (m_scanner.complete() != (decoded == kindCount))
+        fail(QStringLiteral("complete() disagrees with %1 kinds decoded").arg(decoded));
 
     // The scan may stop short of the end only to wait for the rest of a frame, and only while
     // the line has been quiet for fewer than staleTicks ticks.

@@ -10,11 +10,11 @@
 //   the kind), taken from unconsumed bytes, each kind at most once; decodeFrame sees an exactly
 //   sized copy, so AddressSanitizer catches a read past the frame;
 // - consumed bytes never go back, and pending + consumed = appended;
-// - progress = kindsReceived = kinds decoded; phases Receiving, one Finishing tick, then Save;
+// - progress = kindsReceived = kinds decoded; complete() exactly when all six are in;
 // - more than headerSize bytes stay pending only while an incomplete frame heads them and the
 //   line has been quiet for fewer than staleTicks ticks, so the staleTicks-th tick without new
 //   bytes leaves at most headerSize (4) bytes;
-// - takeFrame with and without running sums agree at every candidate of the stream;
+// - the plain takeFrame and the scan's check over running sums agree at every candidate;
 // - decodeFrame, given the stream's first bytes as a frame of each kind, refuses exactly those
 //   too short for the kind and reads nothing past them.
 //

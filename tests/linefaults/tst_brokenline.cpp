@@ -72,7 +72,7 @@ void BrokenLineTest::lineClosedMidFrame()
             // The pump is gone while the third frame is half sent.
             pty.closeMaster();
         }, {}));
-        QCOMPARE(session.form.status->text(), QStringLiteral("串口%1通信中断，请检查连线").arg(pty.slavePath()));
+        QCOMPARE(session.form.status->text(), QStringLiteral("串口%1通信中断，数据未保存，请检查连线后重新下载").arg(pty.slavePath()));
     }
     QVERIFY(session.dialog.isVisible());
     QVERIFY(session.form.download->isEnabled());

@@ -6,27 +6,44 @@
 
 #include <cstring>
 
-// One download's worth of scanning over noise: ticks until everything is consumed.
+namespace {
+enum Input { Noise, HeaderFlood };
+
+QByteArray input(const benchmark::State &state)
+{
+    return state.range(1) == HeaderFlood ? headerFloodWithFrames(state.range(0)) : noiseWithFrames(state.range(0));
+}
+
+void sizesAndInputs(benchmark::internal::Benchmark *bench)
+{
+    bench->ArgNames({"bytes", "flood"});
+    for (int kind : {Noise, HeaderFlood})
+        for (int size : {1 << 20, 4 << 20})
+            bench->Args({size, kind});
+}
+} // namespace
+
+// One download's worth of scanning: ticks until everything is consumed.
 static void BM_Scan(benchmark::State &state)
 {
-    const QByteArray bytes = noiseWithFrames(state.range(0));
+    const QByteArray bytes = input(state);
     for (auto _ : state) {
         FrameScanner scanner;
         DownloadedData data;
         scanner.append(bytes);
         for (int ticks = 0; ticks < 5 && scanner.pendingBytes() > 4; ++ticks)
-            scanner.tick([&data](const PumpFrame &frame, int kind) { return decodeFrame(frame, kind, data); });
+            scanner.tick([&data](const PumpFrame &frame, FrameKind::Code kind) { return decodeFrame(frame, kind, data); });
         if (scanner.kindsReceived() != 6)
             state.SkipWithError("frames not found");
     }
     state.SetBytesProcessed(state.iterations() * bytes.size());
 }
-BENCHMARK(BM_Scan)->Arg(1 << 20)->Arg(4 << 20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Scan)->Apply(sizesAndInputs)->Unit(benchmark::kMillisecond);
 
 // The floor: one memchr pass looking for start bytes over the same bytes.
 static void BM_MemchrPass(benchmark::State &state)
 {
-    const QByteArray bytes = noiseWithFrames(state.range(0));
+    const QByteArray bytes = input(state);
     for (auto _ : state) {
         qsizetype starts = 0;
         const char *p = bytes.constData();
@@ -39,4 +56,4 @@ static void BM_MemchrPass(benchmark::State &state)
     }
     state.SetBytesProcessed(state.iterations() * bytes.size());
 }
-BENCHMARK(BM_MemchrPass)->Arg(1 << 20)->Arg(4 << 20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MemchrPass)->Apply(sizesAndInputs)->Unit(benchmark::kMillisecond);

@@ -33,6 +33,25 @@ QByteArray noiseWithFrames(qsizetype size)
     return bytes;
 }
 
+QByteArray headerFloodWithFrames(qsizetype size)
+{
+    const QByteArray frames = PumpEncoder::frames(PumpEncoder::samplePump(30)).join();
+    QRandomGenerator random(7);
+    QByteArray bytes;
+    bytes.reserve(size);
+    while (bytes.size() < size - frames.size()) {
+        bytes.append(FrameEnvelope::startByte);
+        bytes.append(char(PumpEncoder::kinds[random.bounded(int(PumpEncoder::kinds.size()))]));
+        const quint16 length = quint16(random.bounded(0x10000));
+        bytes.append(char(length & 0xFF));
+        bytes.append(char(length >> 8));
+        for (int i = random.bounded(4, 24); i > 0; --i)
+            bytes.append(char(random.bounded(256)));
+    }
+    bytes.truncate(size - frames.size());
+    return bytes + frames;
+}
+
 DownloadedData downloadWithRecords(int records)
 {
     return decodedDownload(PumpEncoder::samplePump(records / 4));

@@ -8,6 +8,10 @@
 // Noise with the six frames of a pump spread through it; the noise never forms a frame header.
 QByteArray noiseWithFrames(qsizetype size);
 
+// A flood of fake frame headers (start byte, kind byte, any length, wrong checksum), as a line
+// at the wrong baud rate or a misbehaving device gives, with the six frames at its end.
+QByteArray headerFloodWithFrames(qsizetype size);
+
 // A decoded download with the given number of records in all, spread over the four kinds.
 DownloadedData downloadWithRecords(int records);
 
