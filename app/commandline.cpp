@@ -5,18 +5,18 @@
 #include <QCoreApplication>
 #include <QTextStream>
 
-static const char *const reportFlag = "--report";
-
-void preferOffscreenForReports(int argc, char *argv[])
+void preferOffscreenForCommandLine(int argc, char *argv[])
 {
-    bool report = false;
+    // The program's options are long ones (and -h, -v); Qt's own, such as -platform or -style,
+    // have a single dash and leave the window to be shown.
+    bool windowless = false;
     for (int i = 1; i < argc; ++i) {
         const QByteArray argument(argv[i]);
         if (argument == "-platform" || argument == "--platform")
             return;
-        report = report || argument == reportFlag || argument.startsWith(QByteArray(reportFlag) + '=');
+        windowless = windowless || argument.startsWith("--") || argument == "-h" || argument == "-v" || argument == "-?";
     }
-    if (report && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    if (windowless && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
 }
 

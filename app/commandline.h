@@ -7,9 +7,10 @@
 
 class QCoreApplication;
 
-// Report runs need no display: when one is asked for and no platform was chosen, Qt's offscreen
-// platform is used. Call before the application object is created.
-void preferOffscreenForReports(int argc, char *argv[]);
+// Runs that show no window (a report, --help, --version, a mistyped option) need no display: for
+// them, when no platform was chosen, Qt's offscreen platform is used. Call before the
+// application object is created.
+void preferOffscreenForCommandLine(int argc, char *argv[]);
 
 // The program's options. A new option is one more member, added to the parser in the constructor
 // and acted on in run().

@@ -7,7 +7,7 @@
 
 int main(int argc, char *argv[])
 {
-    preferOffscreenForReports(argc, argv);
+    preferOffscreenForCommandLine(argc, argv);
     QApplication app(argc, argv);
     QCoreApplication::setApplicationVersion(QStringLiteral(PUMP_VERSION));
     useSimplifiedChineseFonts();
