@@ -177,7 +177,8 @@ qreal dailyBlock(QPainter &painter, qreal y, const PumpSummary &summary)
               statsRow(QStringLiteral("最近%1天").arg(PumpSummary::longSpan), summary.lastLongSpan));
     drawCells(painter, sideTableLeft, y + 3 * lineHeight, widths, lineHeight,
               statsRow(QStringLiteral("全部"), summary.allDays));
-    const QString shownDays = summary.dailyTotals.size() > DailyTotalChart::maxDays
+    const QString shownDays = summary.dailyTotals.isEmpty() ? QString()
+                              : summary.dailyTotals.size() > DailyTotalChart::maxDays
                                   ? QStringLiteral("图中为最近 %1 个记录日").arg(DailyTotalChart::maxDays)
                                   : QStringLiteral("图中为全部 %1 个记录日").arg(summary.dailyTotals.size());
     painter.drawText(QRectF(sideTableLeft, y + 4 * lineHeight + 10, sideTableWidth, lineHeight),
@@ -210,8 +211,10 @@ qreal alarmBlock(QPainter &painter, qreal y, const PumpSummary &summary)
         return y + lineHeight;
     }
     QList<QStringList> items;
+    // A code the pump's alarm list does not name is stored as an empty text.
     for (const AlarmCount &alarm : summary.alarms)
-        items << QStringList{alarm.name, QStringLiteral("%1 次").arg(alarm.count)};
+        items << QStringList{alarm.name.isEmpty() ? QStringLiteral("（无名称）") : alarm.name,
+                             QStringLiteral("%1 次").arg(alarm.count)};
     return pairs(painter, y, items, 3, 420);
 }
 
