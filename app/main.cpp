@@ -1,12 +1,20 @@
 #include "chinesefonts.h"
+#include "commandline.h"
 #include "mainwindow.h"
+#include "qtchinesetexts.h"
 
 #include <QApplication>
 
 int main(int argc, char *argv[])
 {
+    preferOffscreenForCommandLine(argc, argv);
     QApplication app(argc, argv);
+    QCoreApplication::setApplicationVersion(QStringLiteral(PUMP_VERSION));
     useSimplifiedChineseFonts();
+    useChineseQtTexts(app);
+    CommandLine commandLine;
+    if (const std::optional<int> exitCode = commandLine.run(app))
+        return *exitCode;
     MainWindow window;
     window.showMaximized();
     return app.exec();

@@ -7,6 +7,7 @@
 #include "pumpdatabase.h"
 #include "pumpstatements.h"
 #include "registpump.h"
+#include "reportactions.h"
 #include "ui_mainwindow.h"
 
 #include <QComboBox>
@@ -29,6 +30,8 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWi
     setCentralWidget(explorer);
 
     fillToolBar();
+    // After the tool bar's selector, so the report button comes after it.
+    new ReportActions(this, ui->menu_3, ui->deldataAct, ui->toolBar, selPump);
 
     refreshEnabled = false;
     database.open();

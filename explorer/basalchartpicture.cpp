@@ -7,29 +7,18 @@
 #include <QPainter>
 #include <QPen>
 
-using namespace BasalChart;
+namespace BasalChart {
 
-static void drawTitle(QPainter &painter, const QFontMetrics &metrics, const QFont &font,
-                      const QList<float> &rates, int width)
-{
-    const QString text = title(rates);
-    painter.save();
-    painter.setFont(font);
-    painter.drawText(width / 2 - metrics.horizontalAdvance(text) / 2, 15, text);
-    painter.restore();
-}
-
-static void drawScale(QPainter &painter, const QFontMetrics &metrics, QFont font, QPen red, int width,
+static void drawScale(QPainter &painter, const QFontMetrics &metrics, const QFont &font, QPen red, int width,
                       int height)
 {
     painter.save();
-    font.setPointSize(8);
     painter.setFont(font);
     const float step = yStep(height);
     const int right = width - sideMargin;
     painter.drawLine(plotLeft, plotTop, plotLeft, plotBottom(height));
     painter.drawLine(right, plotTop, right, plotBottom(height));
-    // Text is measured with the default font's metrics even though it is drawn smaller.
+    // Text is measured with the label font's metrics even though it is drawn smaller.
     const int lineHeight = metrics.ascent() + metrics.descent() + 1;
     for (int j = 0; j <= scaleSteps; ++j) {
         red.setStyle(Qt::SolidLine);
@@ -70,9 +59,39 @@ static void drawHours(QPainter &painter, const QFontMetrics &metrics, QPen red, 
     painter.restore();
 }
 
+void paintGrid(QPainter &painter, const Fonts &fonts, int width, int height)
+{
+    painter.save();
+    painter.setFont(fonts.labels);
+    const QFontMetrics metrics = painter.fontMetrics();
+    const QPen red(QColor(255, 0, 0), 1);
+    drawScale(painter, metrics, fonts.scale, red, width, height);
+    drawHours(painter, metrics, red, width, height);
+    painter.restore();
+}
+
+void paintTitle(QPainter &painter, const Fonts &fonts, const QList<float> &rates, int width)
+{
+    const QString text = title(rates);
+    painter.save();
+    const QFontMetrics metrics = painter.fontMetrics();
+    painter.setFont(fonts.title);
+    painter.drawText(width / 2 - metrics.horizontalAdvance(text) / 2, 15, text);
+    painter.restore();
+}
+
+} // namespace BasalChart
+
+static BasalChart::Fonts panelFonts()
+{
+    const QFont song(QStringLiteral("宋体"), 10);
+    QFont scale = song;
+    scale.setPointSize(8);
+    return {QGuiApplication::font(), scale, song};
+}
+
 QPixmap BasalChartPicture::paint(const QList<float> &rates, int width, int height)
 {
-    const QFont font(QStringLiteral("宋体"), 10);
     const QString fontKey = QGuiApplication::font().key();
     if (m_grid.size() != QSize(width, height) || m_gridFont != fontKey) {
         m_grid = QPixmap(width, height);
@@ -82,15 +101,12 @@ QPixmap BasalChartPicture::paint(const QList<float> &rates, int width, int heigh
             return m_grid;
         m_grid.fill(Qt::white);
         QPainter painter(&m_grid);
-        const QFontMetrics metrics = painter.fontMetrics();
-        const QPen red(QColor(255, 0, 0), 1);
-        drawScale(painter, metrics, font, red, width, height);
-        drawHours(painter, metrics, red, width, height);
+        BasalChart::paintGrid(painter, panelFonts(), width, height);
     }
     QPixmap picture = m_grid;
     if (picture.isNull())
         return picture;
     QPainter painter(&picture);
-    drawTitle(painter, painter.fontMetrics(), font, rates, width);
+    BasalChart::paintTitle(painter, panelFonts(), rates, width);
     return picture;
 }

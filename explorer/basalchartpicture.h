@@ -1,11 +1,32 @@
 #pragma once
 
+#include <QFont>
 #include <QList>
 #include <QPixmap>
 #include <QString>
 
-// Paints the chart's background: white, with the title, the black axes, the red scale and grid,
-// and the hour and period labels. The bars are drawn on top of it by the panel.
+class QPainter;
+
+namespace BasalChart {
+
+// The fonts of the chart: hour and period labels (also measured for the scale), the scale
+// values, and the title.
+struct Fonts {
+    QFont labels;
+    QFont scale;
+    QFont title;
+};
+
+// The chart's background in a W x H picture on any painter: the black axes, the red scale and
+// grid, and the hour and period labels. The panel and the printed report both draw it.
+void paintGrid(QPainter &painter, const Fonts &fonts, int width, int height);
+// The total above the plot.
+void paintTitle(QPainter &painter, const Fonts &fonts, const QList<float> &rates, int width);
+
+} // namespace BasalChart
+
+// Paints the chart's background for the panel: white, with the title and the grid. The bars
+// are drawn on top of it by the panel.
 class BasalChartPicture
 {
 public:

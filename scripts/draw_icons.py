@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Draws the five tool-bar icons (32 x 32 RGBA PNG) into images/. Run once; the PNGs are committed."""
+"""Draws the tool-bar icons (32 x 32 RGBA PNG) into images/. Run once; the PNGs are committed."""
 import math
 import os
 import struct
@@ -105,6 +105,13 @@ ICONS = {
         (rect(5, 3, 23, 27), GREY), (rect(6.5, 4.5, 21.5, 25.5), PAPER),
         (rect(9, 9, 19, 10.5), GREY), (rect(9, 13, 19, 14.5), GREY),
         (segment(14, 15, 28, 29, 4.5), RED), (segment(28, 15, 14, 29, 4.5), RED),
+    ],
+    # A printer with a printed page coming out of it.
+    "report.png": [
+        (rect(8, 3, 24, 12), GREY), (rect(9.5, 4.5, 22.5, 12), PAPER),
+        (rect(3, 11, 29, 23), DARK), (rect(5, 13, 27, 15), GREY), (circle(25, 18, 1.3), GREEN),
+        (rect(8, 19, 24, 30), GREY), (rect(9.5, 20, 22.5, 28.5), PAPER),
+        (rect(11.5, 22, 20.5, 23), BLUE), (rect(11.5, 25, 18, 26), BLUE),
     ],
     # An "i" in a blue disc.
     "about.png": [

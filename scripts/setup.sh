@@ -5,9 +5,9 @@ set -euo pipefail
 PACKAGES=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-serialport-dev libqt6sql6-sqlite qt6-qpa-plugins libgl1-mesa-dev
-  fonts-noto-cjk
+  fonts-noto-cjk fonts-wqy-microhei fonts-wqy-zenhei qt6-translations-l10n
   libsqlite3-dev libbenchmark-dev
-  xvfb xauth
+  xvfb xauth poppler-utils
   clang-14 libclang-rt-14-dev
 )
 

@@ -36,6 +36,11 @@ QString selectRegistration()
     return QStringLiteral("select * from 仪器登记 where 机身码=?");
 }
 
+QString selectRecords(const QString &table)
+{
+    return QStringLiteral("select * from \"%1\" where 机身码=? order by 序号, rowid").arg(tableNamed(table).name);
+}
+
 QString updateRegistration()
 {
     return QStringLiteral("update 仪器登记 set 性别=?,身高=?,年龄=?,体重=?,使用者=? where 机身码=?");

@@ -10,6 +10,8 @@ QString selectAllParameters();
 QString selectParameters();   // one bound value: body code
 QString selectBasalRates();   // one bound value: body code
 QString selectRegistration(); // one bound value: body code
+// One pump's rows of a record table in record order; one bound value: body code.
+QString selectRecords(const QString &table);
 // Binds sex, height, age, weight, user name, body code.
 QString updateRegistration();
 // "insert into <table> values(?,...)" with one placeholder per column.

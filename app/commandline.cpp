@@ -1,0 +1,69 @@
+#include "commandline.h"
+
+#include "reportcommand.h"
+
+#include <QCoreApplication>
+#include <QTextStream>
+
+void preferOffscreenForCommandLine(int argc, char *argv[])
+{
+    // The program's options are long ones (and -h, -v); Qt's own, such as -platform or -style,
+    // have a single dash and leave the window to be shown.
+    bool windowless = false;
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray argument(argv[i]);
+        if (argument == "-platform" || argument == "--platform")
+            return;
+        windowless = windowless || argument.startsWith("--") || argument == "-h" || argument == "-v" || argument == "-?";
+    }
+    if (windowless && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
+static int complain(const QString &message, int exitCode)
+{
+    QTextStream(stderr) << message << Qt::endl;
+    return exitCode;
+}
+
+CommandLine::CommandLine()
+    : m_report(QStringLiteral("report"), QStringLiteral("不打开窗口，输出机身码为 <机身码> 的泵的报告或表格。"),
+               QStringLiteral("机身码")),
+      m_pdf(QStringLiteral("pdf"), QStringLiteral("把报告写成 PDF 文件 <文件>（与 --report 同用）。"), QStringLiteral("文件")),
+      m_csv(QStringLiteral("csv"), QStringLiteral("把各表写成 CSV 文件，放入文件夹 <文件夹>（与 --report 同用）。"),
+            QStringLiteral("文件夹")),
+      m_overwrite(QStringLiteral("overwrite"), QStringLiteral("覆盖已存在的文件。"))
+{
+    m_parser.setApplicationDescription(QStringLiteral("胰岛素泵数据下载软件。不带选项时打开主窗口；数据库为当前文件夹中的 db.mdb。"));
+    m_parser.addHelpOption();
+    m_parser.addVersionOption();
+    m_parser.addOptions({m_report, m_pdf, m_csv, m_overwrite});
+}
+
+std::optional<int> CommandLine::run(const QCoreApplication &app)
+{
+    if (!m_parser.parse(app.arguments()))
+        return complain(m_parser.errorText(), ReportExit::usage);
+    if (m_parser.isSet(QStringLiteral("help")))
+        m_parser.showHelp(ReportExit::done);
+    if (m_parser.isSet(QStringLiteral("version")))
+        m_parser.showVersion();
+    if (!m_parser.positionalArguments().isEmpty())
+        return complain(QStringLiteral("无法识别的参数：%1").arg(m_parser.positionalArguments().join(QLatin1Char(' '))),
+                        ReportExit::usage);
+    if (m_parser.isSet(m_report) || m_parser.isSet(m_pdf) || m_parser.isSet(m_csv))
+        return runReport();
+    return std::nullopt;
+}
+
+std::optional<int> CommandLine::runReport()
+{
+    if (!m_parser.isSet(m_report) || m_parser.isSet(m_pdf) == m_parser.isSet(m_csv))
+        return complain(QStringLiteral("用法：pumpdownload --report 机身码 --pdf 文件  或  pumpdownload --report 机身码 --csv 文件夹"),
+                        ReportExit::usage);
+    const ReportOutcome outcome =
+        runReportRequest({m_parser.value(m_report), m_parser.value(m_pdf), m_parser.value(m_csv), m_parser.isSet(m_overwrite)});
+    if (outcome.exitCode != ReportExit::done)
+        return complain(outcome.message, outcome.exitCode);
+    return ReportExit::done;
+}

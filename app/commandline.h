@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+
+#include <optional>
+
+class QCoreApplication;
+
+// Runs that show no window (a report, --help, --version, a mistyped option) need no display: for
+// them, when no platform was chosen, Qt's offscreen platform is used. Call before the
+// application object is created.
+void preferOffscreenForCommandLine(int argc, char *argv[]);
+
+// The program's options. A new option is one more member, added to the parser in the constructor
+// and acted on in run().
+class CommandLine
+{
+public:
+    CommandLine();
+
+    // Handles --help, --version, mistakes and report runs; an exit code when the program is done,
+    // nothing when the window is to be shown.
+    std::optional<int> run(const QCoreApplication &app);
+
+private:
+    std::optional<int> runReport();
+
+    QCommandLineParser m_parser;
+    QCommandLineOption m_report;
+    QCommandLineOption m_pdf;
+    QCommandLineOption m_csv;
+    QCommandLineOption m_overwrite;
+};

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "pumpreportdata.h"
+
+#include <QString>
+#include <QStringList>
+
+// Writes a pump's seven tables into a folder, one CSV file per table.
+namespace CsvExport {
+
+// The file of each table, in the order of PumpReportData::tables(): "<body code>_<table>.csv".
+QStringList filePaths(const QString &folder, const PumpReportData &data);
+// Those of the files that already exist.
+QStringList existingFiles(const QString &folder, const PumpReportData &data);
+// Each file is written whole or not at all; stops at the first failure with a reason for the user.
+bool write(const QString &folder, const PumpReportData &data, QString *error);
+
+} // namespace CsvExport

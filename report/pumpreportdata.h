@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class PumpDatabase;
+
+// One stored table's rows for one pump, every value as the text that is stored.
+struct StoredTable {
+    QString name;
+    QStringList columns;
+    QList<QStringList> rows;
+};
+
+// Everything stored for one pump, as read for a report or an export.
+struct PumpReportData {
+    QString bodyCode;
+    StoredTable parameters;
+    StoredTable basalRates;
+    StoredTable registration;
+    StoredTable bolusRecords;
+    StoredTable dailyTotalRecords;
+    StoredTable primingRecords;
+    StoredTable alarmRecords;
+
+    // The seven tables in the order of PumpTables::all().
+    QList<const StoredTable *> tables() const;
+    // The four record tables in the order they are printed.
+    QList<const StoredTable *> recordTables() const;
+
+    // The text in a column of a one-row table; empty when the pump has no row there.
+    static QString cell(const StoredTable &table, int column);
+};
+
+enum class ReadResult { Found, UnknownPump, DatabaseError };
+
+// Reads a pump's rows from the seven tables. A pump is known by its parameters row, as in the
+// main window's selector. On DatabaseError, db.lastError() says why.
+ReadResult readPumpReportData(PumpDatabase &db, const QString &bodyCode, PumpReportData *data);

@@ -1,0 +1,140 @@
+#include "reportactions.h"
+
+#include "csvexport.h"
+#include "filenamepart.h"
+#include "pumpdatabase.h"
+#include "reportdocument.h"
+#include "reportpdf.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDateTime>
+#include <QDir>
+#include <QFileDialog>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QToolBar>
+
+static const QString reportTitle = QStringLiteral("打印报告");
+static const QString exportTitle = QStringLiteral("导出");
+
+ReportActions::ReportActions(QWidget *window, QMenu *menu, QAction *before, QToolBar *toolBar, QComboBox *selector)
+    : QObject(window), m_window(window), m_selector(selector)
+{
+    m_preview = new QAction(QIcon(QStringLiteral(":/images/report.png")), QStringLiteral("打印预览..."), this);
+    m_print = new QAction(QStringLiteral("打印..."), this);
+    m_print->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    m_pdf = new QAction(QStringLiteral("导出PDF..."), this);
+    m_csv = new QAction(QStringLiteral("导出表格..."), this);
+
+    menu->insertSeparator(before);
+    menu->insertActions(before, {m_preview, m_print, m_pdf, m_csv});
+    toolBar->addAction(m_preview);
+
+    connect(m_preview, &QAction::triggered, this, &ReportActions::preview);
+    connect(m_print, &QAction::triggered, this, &ReportActions::print);
+    connect(m_pdf, &QAction::triggered, this, &ReportActions::exportPdf);
+    connect(m_csv, &QAction::triggered, this, &ReportActions::exportCsv);
+    connect(selector, &QComboBox::currentIndexChanged, this, &ReportActions::updateEnabled);
+    updateEnabled();
+}
+
+void ReportActions::updateEnabled()
+{
+    const bool chosen = !m_selector->currentText().isEmpty();
+    for (QAction *action : {m_preview, m_print, m_pdf, m_csv})
+        action->setEnabled(chosen);
+}
+
+void ReportActions::warn(const QString &title, const QString &text)
+{
+    QMessageBox::warning(m_window, title, text);
+}
+
+bool ReportActions::load(PumpReportData *data)
+{
+    PumpDatabase db;
+    db.open();
+    switch (readPumpReportData(db, m_selector->currentText(), data)) {
+    case ReadResult::Found:
+        return true;
+    case ReadResult::UnknownPump:
+        warn(reportTitle, QStringLiteral("数据库中没有机身码为“%1”的记录。").arg(m_selector->currentText()));
+        return false;
+    case ReadResult::DatabaseError:
+        warn(reportTitle, QStringLiteral("读取记录失败：%1").arg(db.lastError()));
+        return false;
+    }
+    return false;
+}
+
+void ReportActions::preview()
+{
+    PumpReportData data;
+    if (!load(&data))
+        return;
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintPreviewDialog dialog(&printer, m_window);
+    dialog.setWindowTitle(QStringLiteral("打印预览 - 机身码 %1").arg(data.bodyCode));
+    const QDateTime printedAt = QDateTime::currentDateTime();
+    connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
+            [&](QPrinter *target) { paintReport(*target, data, printedAt); });
+    dialog.exec();
+}
+
+void ReportActions::print()
+{
+    PumpReportData data;
+    if (!load(&data))
+        return;
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintDialog dialog(&printer, m_window);
+    dialog.setWindowTitle(reportTitle);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    if (!paintReport(printer, data, QDateTime::currentDateTime()))
+        warn(reportTitle, QStringLiteral("打印失败：无法使用所选打印机。"));
+}
+
+bool ReportActions::confirmOverwrite(const QStringList &existing)
+{
+    if (existing.isEmpty())
+        return true;
+    const QString list = QDir::toNativeSeparators(existing.join(QLatin1Char('\n')));
+    return QMessageBox::question(m_window, exportTitle, QStringLiteral("以下文件已存在：\n%1\n\n要覆盖吗？").arg(list),
+                                 QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+           == QMessageBox::Yes;
+}
+
+void ReportActions::exportPdf()
+{
+    PumpReportData data;
+    if (!load(&data))
+        return;
+    const QString suggested = QDir::current().filePath(QStringLiteral("报告_%1.pdf").arg(fileNamePart(data.bodyCode)));
+    // The dialog's own overwrite question is replaced by ours, which says which file.
+    const QString path = QFileDialog::getSaveFileName(m_window, QStringLiteral("导出PDF"), suggested,
+                                                      QStringLiteral("PDF 文件 (*.pdf)"), nullptr,
+                                                      QFileDialog::DontConfirmOverwrite);
+    if (path.isEmpty() || !confirmOverwrite(QFileInfo::exists(path) ? QStringList{path} : QStringList{}))
+        return;
+    QString error;
+    if (!writeReportPdf(path, data, QDateTime::currentDateTime(), &error))
+        warn(exportTitle, error);
+}
+
+void ReportActions::exportCsv()
+{
+    PumpReportData data;
+    if (!load(&data))
+        return;
+    const QString folder = QFileDialog::getExistingDirectory(m_window, QStringLiteral("导出表格到文件夹"), QDir::currentPath());
+    if (folder.isEmpty() || !confirmOverwrite(CsvExport::existingFiles(folder, data)))
+        return;
+    QString error;
+    if (!CsvExport::write(folder, data, &error))
+        warn(exportTitle, error);
+}

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "pumpreportdata.h"
+
+#include <QObject>
+
+class QAction;
+class QComboBox;
+class QMenu;
+class QPrinter;
+class QToolBar;
+class QWidget;
+
+// The report's menu entries and tool-bar button for the pump chosen in the selector: preview,
+// print, PDF and CSV export. They are put into the window's menu before the given action, after
+// a separator, and the button at the end of the tool bar; all are disabled while no pump is chosen.
+class ReportActions : public QObject
+{
+    Q_OBJECT
+public:
+    ReportActions(QWidget *window, QMenu *menu, QAction *before, QToolBar *toolBar, QComboBox *selector);
+
+    QAction *previewAction() const { return m_preview; }
+    QAction *printAction() const { return m_print; }
+    QAction *pdfAction() const { return m_pdf; }
+    QAction *csvAction() const { return m_csv; }
+
+public slots:
+    void preview();
+    void print();
+    void exportPdf();
+    void exportCsv();
+
+private:
+    void updateEnabled();
+    // Reads the chosen pump; says why to the user when it cannot.
+    bool load(PumpReportData *data);
+    bool confirmOverwrite(const QStringList &existing);
+    void warn(const QString &title, const QString &text);
+
+    QWidget *m_window;
+    QComboBox *m_selector;
+    QAction *m_preview;
+    QAction *m_print;
+    QAction *m_pdf;
+    QAction *m_csv;
+};

@@ -1,0 +1,54 @@
+#include "reportcommand.h"
+
+#include "csvexport.h"
+#include "pumpdatabase.h"
+#include "reportpdf.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+
+static ReportOutcome failure(int exitCode, const QString &message)
+{
+    return {exitCode, message};
+}
+
+static QStringList existingOutputs(const ReportRequest &request, const PumpReportData &data)
+{
+    if (!request.csvFolder.isEmpty())
+        return CsvExport::existingFiles(request.csvFolder, data);
+    return QFileInfo::exists(request.pdfPath) ? QStringList{request.pdfPath} : QStringList{};
+}
+
+ReportOutcome runReportRequest(const ReportRequest &request)
+{
+    // Opening a missing file would create an empty database where none was meant.
+    if (!QFileInfo::exists(PumpDatabase::fileName))
+        return failure(ReportExit::unusableDatabase,
+                       QStringLiteral("找不到数据库文件“%1”").arg(QDir::current().absoluteFilePath(PumpDatabase::fileName)));
+    PumpDatabase db;
+    db.open();
+    if (const QString problem = db.problem(); !problem.isEmpty())
+        return failure(ReportExit::unusableDatabase, problem);
+
+    PumpReportData data;
+    switch (readPumpReportData(db, request.bodyCode, &data)) {
+    case ReadResult::UnknownPump:
+        return failure(ReportExit::unknownPump, QStringLiteral("数据库中没有机身码为“%1”的记录").arg(request.bodyCode));
+    case ReadResult::DatabaseError:
+        return failure(ReportExit::unusableDatabase, QStringLiteral("读取记录失败：%1").arg(db.lastError()));
+    case ReadResult::Found:
+        break;
+    }
+
+    if (const QStringList existing = existingOutputs(request, data); !request.overwrite && !existing.isEmpty())
+        return failure(ReportExit::unwritable, QStringLiteral("文件已存在，未覆盖（需要覆盖时加 --overwrite）：%1")
+                                                   .arg(QDir::toNativeSeparators(existing.join(QStringLiteral("，")))));
+    QString error;
+    const bool written = request.csvFolder.isEmpty()
+                             ? writeReportPdf(request.pdfPath, data, QDateTime::currentDateTime(), &error)
+                             : CsvExport::write(request.csvFolder, data, &error);
+    if (!written)
+        return failure(ReportExit::unwritable, error);
+    return {};
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "pumpreportdata.h"
+
+#include <QDateTime>
+
+class QPagedPaintDevice;
+
+// Paints the whole report of a pump onto a PDF writer or a printer: the summary page, then the
+// four record tables. The device's page is set to A4 portrait without margins (the page has its own).
+// False when the device cannot be painted on.
+bool paintReport(QPagedPaintDevice &device, const PumpReportData &data, const QDateTime &printedAt);
+
+// How many pages the report of this pump has.
+int reportPageCount(const PumpReportData &data);

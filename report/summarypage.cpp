@@ -1,0 +1,245 @@
+#include "summarypage.h"
+
+#include "basalchartgeometry.h"
+#include "basalchartpicture.h"
+#include "basalrates.h"
+#include "dailytotalchart.h"
+#include "pumpcolumns.h"
+#include "reportfonts.h"
+#include "reportpage.h"
+#include "tablecells.h"
+
+#include <QPainter>
+
+using namespace ReportPage;
+
+namespace {
+
+constexpr qreal headingHeight = 62;
+constexpr qreal lineHeight = 48;
+constexpr qreal sectionGap = 18;
+constexpr qreal left = sideMargin;
+constexpr qreal fullWidth = width - 2 * sideMargin;
+// Charts take the left part of their section, tables the right.
+constexpr qreal chartWidth = 1100;
+constexpr qreal sideTableLeft = left + chartWidth + 20;
+constexpr qreal sideTableWidth = fullWidth - chartWidth - 20;
+// The basal chart is drawn in the panel's own pixel sizes, then scaled onto the page.
+constexpr int basalChartPixels = 700;
+
+const QString none = QStringLiteral("—");
+const QString noRecords = QStringLiteral("无记录");
+
+QString units(double value, int decimals)
+{
+    return QString::number(value, 'f', decimals);
+}
+
+// Draws a section's heading at y and returns where its content starts.
+qreal heading(QPainter &painter, qreal y, const QString &text)
+{
+    painter.setFont(reportFont(headingFont, true));
+    painter.drawText(QRectF(left, y, fullWidth, headingHeight), Qt::AlignLeft | Qt::AlignVCenter, text);
+    painter.drawLine(QPointF(left, y + headingHeight - 6), QPointF(left + fullWidth, y + headingHeight - 6));
+    painter.setFont(reportFont(textFont));
+    return y + headingHeight;
+}
+
+// label/value pairs laid out in the given number of columns, row by row; returns the y below them.
+qreal pairs(QPainter &painter, qreal y, const QList<QStringList> &items, int columns, qreal labelWidth)
+{
+    const qreal columnWidth = fullWidth / columns;
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        const qreal x = left + (i % columns) * columnWidth;
+        const qreal rowY = y + (i / columns) * lineHeight;
+        drawCells(painter, x, rowY, {labelWidth, columnWidth - labelWidth}, lineHeight, items.at(i), false);
+    }
+    return y + ((items.size() + columns - 1) / columns) * lineHeight;
+}
+
+qreal userBlock(QPainter &painter, qreal y, const PumpReportData &data)
+{
+    const auto registered = [&](int column) { return PumpReportData::cell(data.registration, column); };
+    const auto parameter = [&](int column) { return PumpReportData::cell(data.parameters, column); };
+    y = heading(painter, y, QStringLiteral("使用者资料"));
+    return pairs(painter, y,
+                 {{QStringLiteral("使用者："), registered(RegistrationColumn::UserName)},
+                  {QStringLiteral("机身码："), data.bodyCode},
+                  {QStringLiteral("性别："), registered(RegistrationColumn::Sex)},
+                  {QStringLiteral("年龄："), registered(RegistrationColumn::Age)},
+                  {QStringLiteral("身高："), registered(RegistrationColumn::Height)},
+                  {QStringLiteral("体重："), registered(RegistrationColumn::Weight)},
+                  {QStringLiteral("下载时间："), registered(RegistrationColumn::DownloadTime)},
+                  {QStringLiteral("系统时间："), parameter(ParameterColumn::SystemTime)}},
+                 2, 230);
+}
+
+qreal parameterBlock(QPainter &painter, qreal y, const PumpReportData &data)
+{
+    const auto value = [&](int column) { return PumpReportData::cell(data.parameters, column); };
+    y = heading(painter, y, QStringLiteral("仪器基本参数"));
+    // The labels and units of the panel's fields; the panel has no value for 代谢速度.
+    return pairs(painter, y,
+                 {{QStringLiteral("系统时间："), value(ParameterColumn::SystemTime)},
+                  {QStringLiteral("装药量："), value(ParameterColumn::BoxVolume)},
+                  {QStringLiteral("输注模式："), value(ParameterColumn::InfuseMode)},
+                  {QStringLiteral("代谢速度："), QString()},
+                  {QStringLiteral("日已输注量："), value(ParameterColumn::DayInfused)},
+                  {QStringLiteral("目标血糖值："), value(ParameterColumn::TargetBlood)},
+                  {QStringLiteral("基础量限制值："), value(ParameterColumn::MaxBasal)},
+                  {QStringLiteral("临时基础率："), QStringLiteral("%1%").arg(value(ParameterColumn::TempBasalPercent))},
+                  {QStringLiteral("餐前量限制值："), value(ParameterColumn::MaxBolus)},
+                  {QStringLiteral("CHO系数："), value(ParameterColumn::ChoCoef)},
+                  {QStringLiteral("日总量限制值："), value(ParameterColumn::MaxDaily)},
+                  {QStringLiteral("胰岛素敏感系数："), value(ParameterColumn::InsulinCoef)},
+                  {QStringLiteral("临时基础执行时间："), QStringLiteral("%1分钟").arg(value(ParameterColumn::TempBasalMinutes))},
+                  {QStringLiteral("大剂量设定值："), value(ParameterColumn::BolusSetting)}},
+                 3, 330);
+}
+
+void basalChart(QPainter &painter, const QRectF &area, const QStringList &rates)
+{
+    const int pixelsHigh = int(basalChartPixels * area.height() / area.width());
+    const BasalChart::Fonts fonts{reportFont(13), reportFont(12), reportFont(14)};
+    painter.save();
+    painter.translate(area.topLeft());
+    painter.scale(area.width() / basalChartPixels, area.width() / basalChartPixels);
+    BasalChart::paintGrid(painter, fonts, basalChartPixels, pixelsHigh);
+    // A rate above the scale is cut at its top rather than drawn over the page.
+    painter.setClipRect(QRectF(BasalChart::plotLeft, BasalChart::plotTop,
+                               basalChartPixels - BasalChart::plotLeft - BasalChart::sideMargin,
+                               BasalChart::plotBottom(pixelsHigh) - BasalChart::plotTop));
+    for (int period = 0; period < rates.size(); ++period)
+        painter.fillRect(BasalChart::barRect(period, basalRate(rates.at(period)), basalChartPixels, pixelsHigh),
+                         Qt::black);
+    painter.restore();
+}
+
+qreal basalBlock(QPainter &painter, qreal y, const PumpSummary &summary)
+{
+    y = heading(painter, y, QStringLiteral("24时段基础率"));
+    constexpr qreal rowHeight = 38;
+    constexpr int rowsPerBlock = BasalColumn::periods / 2;
+    const QList<qreal> widths{80, 140, sideTableWidth / 2 - 220};
+    const qreal tableHeight = rowHeight * (rowsPerBlock + 1) + lineHeight;
+    if (summary.basalRates.isEmpty()) {
+        painter.drawText(QRectF(left, y, fullWidth, lineHeight), Qt::AlignLeft | Qt::AlignVCenter, noRecords);
+        return y + lineHeight;
+    }
+    basalChart(painter, QRectF(left, y, chartWidth, tableHeight), summary.basalRates);
+
+    painter.setFont(reportFont(smallFont));
+    const QStringList head{QStringLiteral("时段"), QStringLiteral("时间"), QStringLiteral("基础率")};
+    for (int block = 0; block < 2; ++block) {
+        const qreal x = sideTableLeft + block * sideTableWidth / 2;
+        drawCells(painter, x, y, widths, rowHeight, head);
+        for (int row = 0; row < rowsPerBlock; ++row) {
+            const int period = block * rowsPerBlock + row;
+            drawCells(painter, x, y + rowHeight * (row + 1), widths, rowHeight,
+                      {QString::number(period + 1),
+                       QStringLiteral("%1-%2").arg(period, 2, 10, QLatin1Char('0')).arg(period + 1, 2, 10, QLatin1Char('0')),
+                       summary.basalRates.value(period)});
+        }
+    }
+    painter.setFont(reportFont(textFont, true));
+    drawCells(painter, sideTableLeft, y + rowHeight * (rowsPerBlock + 1), {sideTableWidth / 2, sideTableWidth / 2},
+              lineHeight, {QStringLiteral("基础总量"), summary.basalTotal + QStringLiteral(" U")});
+    painter.setFont(reportFont(textFont));
+    return y + tableHeight;
+}
+
+QStringList statsRow(const QString &span, const std::optional<DailyTotalStats> &stats)
+{
+    if (!stats)
+        return {span, QStringLiteral("0"), none, none, none};
+    return {span, QString::number(stats->days), units(stats->mean, 2), QString::number(stats->lowest),
+            QString::number(stats->highest)};
+}
+
+qreal dailyBlock(QPainter &painter, qreal y, const PumpSummary &summary)
+{
+    y = heading(painter, y, QStringLiteral("日输注总量（U）"));
+    constexpr qreal chartHeight = 400;
+    const QRectF chartArea(left, y, chartWidth, chartHeight);
+    if (summary.dailyTotals.isEmpty())
+        painter.drawText(chartArea, Qt::AlignCenter, noRecords);
+    else
+        DailyTotalChart::draw(painter, chartArea, summary.dailyTotals);
+
+    const QList<qreal> widths{170, 100, 140, 125, sideTableWidth - 535};
+    painter.setFont(reportFont(smallFont));
+    drawCells(painter, sideTableLeft, y, widths, lineHeight,
+              {QStringLiteral("范围"), QStringLiteral("天数"), QStringLiteral("平均"), QStringLiteral("最低"),
+               QStringLiteral("最高")});
+    drawCells(painter, sideTableLeft, y + lineHeight, widths, lineHeight,
+              statsRow(QStringLiteral("最近%1天").arg(PumpSummary::shortSpan), summary.lastShortSpan));
+    drawCells(painter, sideTableLeft, y + 2 * lineHeight, widths, lineHeight,
+              statsRow(QStringLiteral("最近%1天").arg(PumpSummary::longSpan), summary.lastLongSpan));
+    drawCells(painter, sideTableLeft, y + 3 * lineHeight, widths, lineHeight,
+              statsRow(QStringLiteral("全部"), summary.allDays));
+    const QString shownDays = summary.dailyTotals.isEmpty() ? QString()
+                              : summary.dailyTotals.size() > DailyTotalChart::maxDays
+                                  ? QStringLiteral("图中为最近 %1 个记录日").arg(DailyTotalChart::maxDays)
+                                  : QStringLiteral("图中为全部 %1 个记录日").arg(summary.dailyTotals.size());
+    painter.drawText(QRectF(sideTableLeft, y + 4 * lineHeight + 10, sideTableWidth, lineHeight),
+                     Qt::AlignLeft | Qt::AlignVCenter, shownDays);
+    painter.setFont(reportFont(textFont));
+    return y + chartHeight;
+}
+
+qreal bolusAndPrimingBlock(QPainter &painter, qreal y, const PumpSummary &summary)
+{
+    y = heading(painter, y, QStringLiteral("大剂量与排气"));
+    const QString perDay = summary.bolusesPerDay
+                               ? QStringLiteral("%1 次（%2 天）").arg(units(*summary.bolusesPerDay, 1)).arg(summary.bolusDays)
+                               : none;
+    const QString meanDose = summary.meanBolus ? units(*summary.meanBolus, 2) + QStringLiteral(" U") : none;
+    return pairs(painter, y,
+                 {{QStringLiteral("大剂量次数："), QString::number(summary.bolusCount)},
+                  {QStringLiteral("平均每日："), perDay},
+                  {QStringLiteral("平均剂量："), meanDose},
+                  {QStringLiteral("排气次数："), QString::number(summary.primingCount)},
+                  {QStringLiteral("排气总量："), summary.primingTotal + QStringLiteral(" U")}},
+                 3, 210);
+}
+
+qreal alarmBlock(QPainter &painter, qreal y, const PumpSummary &summary)
+{
+    y = heading(painter, y, QStringLiteral("报警统计"));
+    if (summary.alarms.isEmpty()) {
+        painter.drawText(QRectF(left, y, fullWidth, lineHeight), Qt::AlignLeft | Qt::AlignVCenter, noRecords);
+        return y + lineHeight;
+    }
+    QList<QStringList> items;
+    // A code the pump's alarm list does not name is stored as an empty text.
+    for (const AlarmCount &alarm : summary.alarms)
+        items << QStringList{alarm.name.isEmpty() ? QStringLiteral("（无名称）") : alarm.name,
+                             QStringLiteral("%1 次").arg(alarm.count)};
+    return pairs(painter, y, items, 3, 420);
+}
+
+void recordsLine(QPainter &painter, qreal y, const PumpReportData &data, const PumpSummary &summary)
+{
+    QStringList counts;
+    for (const StoredTable *table : data.recordTables())
+        counts << QStringLiteral("%1 %2 条").arg(table->name).arg(table->rows.size());
+    const QString text = summary.hasRecords
+                             ? QStringLiteral("%1；无效日期 %2 条").arg(counts.join(QStringLiteral("，"))).arg(summary.invalidDates)
+                             : noRecords;
+    painter.setFont(reportFont(smallFont));
+    painter.drawText(QRectF(left, y, fullWidth, lineHeight), Qt::AlignLeft | Qt::AlignVCenter, text);
+}
+
+} // namespace
+
+void drawSummaryPage(QPainter &painter, const PumpReportData &data, const PumpSummary &summary)
+{
+    qreal y = bodyTop;
+    y = userBlock(painter, y, data) + sectionGap;
+    y = parameterBlock(painter, y, data) + sectionGap;
+    y = basalBlock(painter, y, summary) + sectionGap;
+    y = dailyBlock(painter, y, summary) + sectionGap;
+    y = bolusAndPrimingBlock(painter, y, summary) + sectionGap;
+    y = alarmBlock(painter, y, summary) + sectionGap;
+    recordsLine(painter, y, data, summary);
+}

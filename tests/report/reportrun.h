@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// Runs the program and the PDF tools the way a clinic's batch job or a reader would.
+namespace ReportRun {
+
+struct Result {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+// pumpdownload with the arguments in the working directory, with no display and no platform
+// chosen, so the program has to pick one itself.
+Result program(const QStringList &arguments);
+// A poppler tool (pdfinfo, pdftotext, pdffonts, pdftoppm) on a file.
+Result tool(const QString &name, const QStringList &arguments);
+
+int pageCount(const QString &pdf);
+// The text of one page (1-based) in content order: what a reader searching or copying gets.
+QString pageText(const QString &pdf, int page);
+
+// The fields of an RFC 4180 text, row by row.
+QList<QStringList> csvRows(const QString &text);
+
+} // namespace ReportRun

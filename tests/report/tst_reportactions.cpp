@@ -1,0 +1,145 @@
+#include "mainwindow.h"
+#include "pumpdatabase.h"
+#include "pumpreportdata.h"
+#include "reportdocument.h"
+#include "reportrun.h"
+#include "samplepumps.h"
+#include "teststore.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QMenu>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QTimer>
+#include <QToolBar>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+QAction *actionNamed(const QWidget &window, const QString &text)
+{
+    for (QAction *action : window.findChildren<QAction *>())
+        if (action->text() == text)
+            return action;
+    return nullptr;
+}
+
+} // namespace
+
+class ReportActionsTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void menuAndToolBar();
+    void disabledWithoutPump();
+    void previewOpensAndCloses();
+    void printsToPdfPrinter();
+
+private:
+    QString storePump(int records);
+
+    std::unique_ptr<TestStore> m_store;
+};
+
+void ReportActionsTest::init()
+{
+    m_store = std::make_unique<TestStore>();
+}
+
+void ReportActionsTest::cleanup()
+{
+    m_store.reset();
+}
+
+QString ReportActionsTest::storePump(int records)
+{
+    PumpDatabase db;
+    db.open();
+    return storeSamplePump(db, 2, records);
+}
+
+void ReportActionsTest::menuAndToolBar()
+{
+    QVERIFY(!storePump(5).isEmpty());
+    MainWindow window;
+    auto *menu = window.findChild<QMenu *>("menu_3");
+    QVERIFY(menu);
+    QStringList texts;
+    for (QAction *action : menu->actions())
+        texts << (action->isSeparator() ? QStringLiteral("|") : action->text());
+    QCOMPARE(texts, (QStringList{"查看", "|", "打印预览...", "打印...", "导出PDF...", "导出表格...", "删除当前记录"}));
+    QCOMPARE(actionNamed(window, "打印...")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
+
+    // The Part's buttons and the selector keep their places; the report button comes after them.
+    auto *toolBar = window.findChild<QToolBar *>("toolBar");
+    auto *selector = window.findChild<QComboBox *>();
+    const QList<QAction *> buttons = toolBar->actions();
+    QCOMPARE(buttons.last(), actionNamed(window, "打印预览..."));
+    QCOMPARE(toolBar->widgetForAction(buttons.at(buttons.size() - 2)), selector);
+    QVERIFY(!actionNamed(window, "打印预览...")->icon().isNull());
+}
+
+void ReportActionsTest::disabledWithoutPump()
+{
+    TestStore::createSchema();
+    MainWindow window;
+    for (const QString &text : {"打印预览...", "打印...", "导出PDF...", "导出表格..."})
+        QVERIFY2(!actionNamed(window, text)->isEnabled(), qPrintable(text));
+}
+
+void ReportActionsTest::previewOpensAndCloses()
+{
+    const QString code = storePump(100);
+    MainWindow window;
+    window.show();
+    QAction *preview = actionNamed(window, "打印预览...");
+    QVERIFY(preview->isEnabled());
+
+    int pagesShown = -1;
+    bool seen = false;
+    // The dialog is modal: look for it once it is up, note what it shows, close it.
+    std::function<void()> poll = [&] {
+        auto *dialog = qobject_cast<QPrintPreviewDialog *>(QApplication::activeModalWidget());
+        if (!dialog) {
+            QTimer::singleShot(20, poll);
+            return;
+        }
+        seen = true;
+        pagesShown = dialog->findChild<QPrintPreviewWidget *>()->pageCount();
+        dialog->reject();
+    };
+    QTimer::singleShot(0, poll);
+    preview->trigger();
+    QVERIFY(seen);
+
+    PumpDatabase db;
+    db.open();
+    PumpReportData data;
+    QCOMPARE(readPumpReportData(db, code, &data), ReadResult::Found);
+    QCOMPARE(pagesShown, reportPageCount(data));
+}
+
+void ReportActionsTest::printsToPdfPrinter()
+{
+    const QString code = storePump(100);
+    PumpDatabase db;
+    db.open();
+    PumpReportData data;
+    QCOMPARE(readPumpReportData(db, code, &data), ReadResult::Found);
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(m_store->path("printed.pdf"));
+    QVERIFY(paintReport(printer, data, QDateTime::currentDateTime()));
+    QCOMPARE(ReportRun::pageCount(m_store->path("printed.pdf")), reportPageCount(data));
+    QVERIFY(ReportRun::pageText(m_store->path("printed.pdf"), 1).contains(QStringLiteral("机身码：%1").arg(code)));
+}
+
+QTEST_MAIN(ReportActionsTest)
+#include "tst_reportactions.moc"

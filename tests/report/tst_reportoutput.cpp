@@ -1,0 +1,306 @@
+#include "pumpcolumns.h"
+#include "pumpdatabase.h"
+#include "pumprows.h"
+#include "pumpstatements.h"
+#include "pumptables.h"
+#include "reportcommand.h"
+#include "reportpage.h"
+#include "reportrun.h"
+#include "samplepumps.h"
+#include "teststore.h"
+
+#include <QtTest>
+
+#include <memory>
+
+using ReportRun::pageCount;
+using ReportRun::pageText;
+
+namespace {
+
+// A name a spreadsheet and a PDF must both keep as it is.
+const QString awkwardName = QStringLiteral("张\"小\",明, \"Li\"");
+
+int detailPagesFor(int records)
+{
+    return std::max(1, (records + ReportPage::rowsPerPage - 1) / ReportPage::rowsPerPage);
+}
+
+QString where(const QString &bodyCode)
+{
+    return QStringLiteral("机身码='%1'").arg(bodyCode);
+}
+
+QStringList storedRow(const TestStore &store, const QString &table, const QString &bodyCode)
+{
+    const QList<QStringList> rows = store.rows(table, where(bodyCode));
+    return rows.isEmpty() ? QStringList() : rows.first();
+}
+
+} // namespace
+
+class ReportOutputTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init();
+    void cleanup();
+    void pages_data();
+    void pages();
+    void summaryReadsBack();
+    void fontsEmbedded();
+    void invalidDatesPrintedAsStored();
+    void csvReadsBack();
+    void failures_data();
+    void failures();
+    void helpAndVersion();
+
+private:
+    // A realistic pump saved the way a download saves it, with the awkward user name.
+    QString storePump(int records, int seed = 1);
+
+    std::unique_ptr<TestStore> m_store;
+    std::unique_ptr<PumpDatabase> m_db;
+};
+
+void ReportOutputTest::init()
+{
+    m_store = std::make_unique<TestStore>();
+    m_db = std::make_unique<PumpDatabase>();
+    m_db->open();
+}
+
+void ReportOutputTest::cleanup()
+{
+    m_db.reset();
+    m_store.reset();
+}
+
+QString ReportOutputTest::storePump(int records, int seed)
+{
+    const QString code = storeSamplePump(*m_db, seed, records);
+    if (code.isEmpty())
+        return code;
+    m_db->exec(PumpStatements::updateRegistration(),
+               {QStringLiteral("男"), QStringLiteral("0"), QStringLiteral(""), QStringLiteral("65"), awkwardName, code});
+    return code;
+}
+
+void ReportOutputTest::pages_data()
+{
+    QTest::addColumn<int>("records");
+    QTest::newRow("no records") << 0;
+    QTest::newRow("10 records per table") << 10;
+    QTest::newRow("1,000 records per table") << 1000;
+    QTest::newRow("5,000 records per table") << 5000;
+}
+
+void ReportOutputTest::pages()
+{
+    QFETCH(int, records);
+    const QString code = storePump(records);
+    QVERIFY(!code.isEmpty());
+    const QString pdf = m_store->path(QStringLiteral("report.pdf"));
+    const ReportRun::Result result = ReportRun::program({"--report", code, "--pdf", pdf});
+    QCOMPARE(result.exitCode, 0);
+    QVERIFY2(result.err.trimmed().isEmpty() || !result.err.contains("错误"), qPrintable(result.err));
+
+    const int expected = 1 + 4 * detailPagesFor(records);
+    QCOMPARE(pageCount(pdf), expected);
+
+    const QString summary = pageText(pdf, 1);
+    QVERIFY(summary.contains(QStringLiteral("第 1 页 / 共 %1 页").arg(expected)));
+    QCOMPARE(summary.contains(QStringLiteral("无记录")), records == 0);
+    // The summary is one page: the first record table begins on page 2 and the others follow
+    // on the pages their row counts give.
+    int page = 2;
+    for (const QString &table : {PumpTables::bolusRecords, PumpTables::dailyTotalRecords, PumpTables::primingRecords,
+                                 PumpTables::alarmRecords}) {
+        const QString text = pageText(pdf, page);
+        QVERIFY2(text.contains(table) && !text.contains(QStringLiteral("（续）")), qPrintable(table));
+        if (detailPagesFor(records) > 1)
+            QVERIFY(pageText(pdf, page + 1).contains(table + QStringLiteral("（续）")));
+        page += detailPagesFor(records);
+    }
+    QVERIFY(pageText(pdf, expected).contains(QStringLiteral("第 %1 页 / 共 %1 页").arg(expected)));
+}
+
+void ReportOutputTest::summaryReadsBack()
+{
+    const QString code = storePump(40);
+    const QString pdf = m_store->path(QStringLiteral("report.pdf"));
+    QCOMPARE(ReportRun::program({"--report", code, "--pdf", pdf}).exitCode, 0);
+    const QString text = pageText(pdf, 1);
+
+    QVERIFY(text.contains(QStringLiteral("胰岛素泵数据报告")));
+    QVERIFY(text.contains(QStringLiteral("使用者：%1").arg(awkwardName)));
+    QVERIFY(text.contains(QStringLiteral("机身码：%1").arg(code)));
+    const QStringList parameters = storedRow(*m_store, PumpTables::parameters, code);
+    QVERIFY(text.contains(QStringLiteral("输注模式： %1").arg(parameters.at(ParameterColumn::InfuseMode))));
+    QVERIFY(text.contains(QStringLiteral("系统时间： %1").arg(parameters.at(ParameterColumn::SystemTime))));
+
+    // Each period's row as stored, and the total of the rates in tenths, as a clinician adds them.
+    const QStringList basal = storedRow(*m_store, PumpTables::basalRates, code);
+    int tenths = 0;
+    for (int period = 0; period < BasalColumn::periods; ++period) {
+        const QString rate = basal.at(BasalColumn::FirstPeriod + period);
+        tenths += qRound(rate.toDouble() * 10);
+        const QString row = QStringLiteral("%1 %2-%3 %4")
+                                .arg(period + 1)
+                                .arg(period, 2, 10, QLatin1Char('0'))
+                                .arg(period + 1, 2, 10, QLatin1Char('0'))
+                                .arg(rate);
+        QVERIFY2(text.contains(row), qPrintable(row));
+    }
+    QVERIFY(text.contains(QStringLiteral("基础总量 %1.%2 U").arg(tenths / 10).arg(tenths % 10)));
+
+    QMap<QString, int> alarms;
+    for (const QStringList &alarm : m_store->rows(PumpTables::alarmRecords, where(code)))
+        ++alarms[alarm.at(RecordColumn::Value)];
+    QVERIFY(alarms.size() > 2);
+    for (auto it = alarms.cbegin(); it != alarms.cend(); ++it)
+        QVERIFY2(text.contains(QStringLiteral("%1 %2 次").arg(it.key()).arg(it.value()).trimmed()), qPrintable(it.key()));
+    QVERIFY(text.contains(QStringLiteral("无效日期 0 条")));
+    QVERIFY(text.contains(QStringLiteral("打印时间 %1").arg(QDate::currentDate().toString("yyyy-MM-dd"))));
+}
+
+void ReportOutputTest::fontsEmbedded()
+{
+    const QString code = storePump(10);
+    const QString pdf = m_store->path(QStringLiteral("report.pdf"));
+    QCOMPARE(ReportRun::program({"--report", code, "--pdf", pdf}).exitCode, 0);
+    const QStringList lines = ReportRun::tool("pdffonts", {pdf}).out.split('\n', Qt::SkipEmptyParts).mid(2);
+    QVERIFY(!lines.isEmpty());
+    for (const QString &line : lines) {
+        // name, type words, encoding, then emb sub uni: the emb column is the third from the object id.
+        const QStringList columns = line.split(' ', Qt::SkipEmptyParts);
+        QVERIFY2(columns.size() >= 6 && columns.at(columns.size() - 5) == "yes", qPrintable(line));
+    }
+}
+
+void ReportOutputTest::invalidDatesPrintedAsStored()
+{
+    const QString code = storePump(5);
+    QVERIFY(PumpRows::add(*m_db, PumpTables::dailyTotalRecords,
+                          {code, 6, QStringLiteral("1a年05月23日"), QStringLiteral("14时30分"), QStringLiteral("88")}));
+    QVERIFY(PumpRows::add(*m_db, PumpTables::alarmRecords,
+                          {code, 6, QStringLiteral("12年05月23日"), QStringLiteral("2f时30分"), QStringLiteral("系统错误")}));
+    const QString pdf = m_store->path(QStringLiteral("report.pdf"));
+    QCOMPARE(ReportRun::program({"--report", code, "--pdf", pdf}).exitCode, 0);
+    QVERIFY(pageText(pdf, 1).contains(QStringLiteral("无效日期 2 条")));
+    QVERIFY(pageText(pdf, 3).contains(QStringLiteral("6 1a年05月23日 14时30分 88")));
+    QVERIFY(pageText(pdf, 5).contains(QStringLiteral("6 12年05月23日 2f时30分 系统错误")));
+}
+
+void ReportOutputTest::csvReadsBack()
+{
+    const QString code = storePump(10);
+    // A zero, leading zeros and empty texts must come out as stored, not as numbers.
+    QVERIFY(PumpRows::add(*m_db, PumpTables::bolusRecords,
+                          {code, 11, QStringLiteral("12年05月23日"), QStringLiteral("14时30分"), QStringLiteral("0")}));
+    QVERIFY(PumpRows::add(*m_db, PumpTables::bolusRecords, {code, 12, QStringLiteral(""), QStringLiteral(""), QStringLiteral("007")}));
+    const QString folder = m_store->path(QStringLiteral("export"));
+    QVERIFY(QDir().mkpath(folder));
+    const ReportRun::Result result = ReportRun::program({"--report", code, "--csv", folder});
+    QVERIFY2(result.exitCode == 0, qPrintable(result.err));
+
+    for (const PumpTables::Table &table : PumpTables::all()) {
+        QFile file(QDir(folder).filePath(QStringLiteral("%1_%2.csv").arg(code, table.name)));
+        QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.fileName()));
+        const QByteArray bytes = file.readAll();
+        QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
+        const QList<QStringList> rows = ReportRun::csvRows(QString::fromUtf8(bytes.mid(3)));
+        QVERIFY(!rows.isEmpty());
+        QCOMPARE(rows.first(), table.columns);
+        const QList<QStringList> stored = m_store->rows(table.name, where(code));
+        QVERIFY(!stored.isEmpty());
+        QCOMPARE(rows.mid(1), stored);
+    }
+    const QString registration = QDir(folder).filePath(QStringLiteral("%1_%2.csv").arg(code, PumpTables::registration));
+    QFile file(registration);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QStringList row = ReportRun::csvRows(QString::fromUtf8(file.readAll().mid(3))).at(1);
+    QCOMPARE(row.at(RegistrationColumn::UserName), awkwardName);
+    QCOMPARE(row.at(RegistrationColumn::Height), QStringLiteral("0"));
+    QCOMPARE(row.at(RegistrationColumn::Age), QString());
+}
+
+void ReportOutputTest::failures_data()
+{
+    QTest::addColumn<QString>("setUp"); // what is wrong
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("message");
+    const QString known = QStringLiteral("KNOWN");
+    QTest::newRow("unknown body code") << "" << QStringList{"--report", "99999999999", "--pdf", "r.pdf"}
+                                       << ReportExit::unknownPump << "没有机身码为“99999999999”";
+    QTest::newRow("folder of the PDF missing") << "" << QStringList{"--report", known, "--pdf", "missing/r.pdf"}
+                                               << ReportExit::unwritable << "无法写入文件";
+    QTest::newRow("CSV folder missing") << "" << QStringList{"--report", known, "--csv", "missing"}
+                                        << ReportExit::unwritable << "不存在";
+    QTest::newRow("PDF exists") << "existing pdf" << QStringList{"--report", known, "--pdf", "r.pdf"}
+                                << ReportExit::unwritable << "文件已存在";
+    QTest::newRow("CSV file exists") << "existing csv" << QStringList{"--report", known, "--csv", "."}
+                                     << ReportExit::unwritable << "文件已存在";
+    QTest::newRow("database file missing") << "no database" << QStringList{"--report", known, "--pdf", "r.pdf"}
+                                           << ReportExit::unusableDatabase << "找不到数据库文件";
+    QTest::newRow("database file not a database")
+        << "garbage database" << QStringList{"--report", known, "--pdf", "r.pdf"} << ReportExit::unusableDatabase
+        << "无法打开数据库文件";
+    QTest::newRow("both outputs") << "" << QStringList{"--report", known, "--pdf", "r.pdf", "--csv", "."}
+                                  << ReportExit::usage << "用法";
+    QTest::newRow("no output") << "" << QStringList{"--report", known} << ReportExit::usage << "用法";
+    QTest::newRow("unknown option") << "" << QStringList{"--reprot", known} << ReportExit::usage << "reprot";
+}
+
+void ReportOutputTest::failures()
+{
+    QFETCH(QString, setUp);
+    QFETCH(QStringList, arguments);
+    const QString code = storePump(3);
+    arguments.replaceInStrings(QStringLiteral("KNOWN"), code);
+    const QByteArray kept("kept");
+    const QString keptFile = setUp == "existing pdf" ? QStringLiteral("r.pdf")
+                             : setUp == "existing csv" ? QStringLiteral("%1_%2.csv").arg(code, PumpTables::alarmRecords)
+                                                       : QString();
+    if (!keptFile.isEmpty()) {
+        QFile file(keptFile);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(kept) == kept.size());
+    }
+    if (setUp == "no database" || setUp == "garbage database") {
+        m_db.reset();
+        TestStore::forgetConnection();
+        QVERIFY(QFile::remove(PumpDatabase::fileName));
+    }
+    if (setUp == "garbage database") {
+        QFile file(PumpDatabase::fileName);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(QByteArray(4096, 'x')) == 4096);
+    }
+
+    const ReportRun::Result result = ReportRun::program(arguments);
+    QTEST(result.exitCode, "exitCode");
+    QFETCH(QString, message);
+    QVERIFY2(result.err.contains(message), qPrintable(result.err));
+    if (!keptFile.isEmpty()) {
+        QFile file(keptFile);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), kept);
+    } else {
+        QVERIFY(!QFile::exists("r.pdf"));
+    }
+    if (setUp == "no database")
+        QVERIFY(!QFile::exists(PumpDatabase::fileName));
+}
+
+void ReportOutputTest::helpAndVersion()
+{
+    const ReportRun::Result help = ReportRun::program({"--help"});
+    QCOMPARE(help.exitCode, 0);
+    QVERIFY(help.out.contains("--report <机身码>") && help.out.contains("--pdf <文件>") && help.out.contains("--csv <文件夹>"));
+    const ReportRun::Result version = ReportRun::program({"--version"});
+    QCOMPARE(version.exitCode, 0);
+    QVERIFY(version.out.contains(QStringLiteral("2.01")));
+}
+
+QTEST_GUILESS_MAIN(ReportOutputTest)
+#include "tst_reportoutput.moc"
