@@ -3,7 +3,7 @@
 #include "about.h"
 #include "dataexplor.h"
 #include "download.h"
-#include "pumpcolumns.h"
+#include "patientlistdialog.h"
 #include "pumpdatabase.h"
 #include "pumpstatements.h"
 #include "registpump.h"
@@ -11,14 +11,21 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QListView>
 #include <QLoggingCategory>
 #include <QMessageBox>
+#include <QShortcut>
 #include <QSqlQuery>
+#include <QTableView>
 #include <QTimer>
 
 #include <memory>
 
 Q_LOGGING_CATEGORY(lcRefresh, "pump.refresh", QtWarningMsg)
+
+namespace {
+constexpr int bodyCodeLength = 11;
+} // namespace
 
 MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWindow)
 {
@@ -29,6 +36,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWi
     setCentralWidget(explorer);
 
     fillToolBar();
+    setUpKeyboard();
 
     refreshEnabled = false;
     database = new PumpDatabase;
@@ -63,15 +71,40 @@ void MainWindow::fillToolBar()
     ui->toolBar->addWidget(label);
     selPump = new QComboBox;
     selPump->setMinimumWidth(120);
+    // Sized for one body code rather than by measuring every stored pump, which a clinic's
+    // tens of thousands would make slow; the popup lays out only the rows it shows.
+    selPump->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    selPump->setMinimumContentsLength(bodyCodeLength);
+    if (auto *popup = qobject_cast<QListView *>(selPump->view()))
+        popup->setUniformItemSizes(true);
     ui->toolBar->addWidget(selPump);
     connect(selPump, &QComboBox::currentIndexChanged, this, &MainWindow::on_selPump_currentIndexChanged);
+    ui->toolBar->addAction(ui->patientListAct);
+}
+
+void MainWindow::setUpKeyboard()
+{
+    // Delete removes the shown pump only from where the pump is being looked at, never from a
+    // field or dialog where the key means something else.
+    QList<QWidget *> deleteFrom{selPump};
+    for (QTableView *view : explorer->recordViewsInTabOrder())
+        deleteFrom << view;
+    for (QWidget *widget : deleteFrom) {
+        auto *shortcut = new QShortcut(QKeySequence::Delete, widget, nullptr, nullptr, Qt::WidgetShortcut);
+        connect(shortcut, &QShortcut::activated, ui->deldataAct, &QAction::trigger);
+    }
+    setTabOrder(selPump, explorer->recordViewsInTabOrder().constFirst());
+    selPump->setFocus();
 }
 
 void MainWindow::fillPumpSelector()
 {
-    std::unique_ptr<QSqlQuery> query(database->query(PumpStatements::selectAllParameters()));
+    // One step for all codes: adding them one by one costs a model update each.
+    QStringList codes;
+    std::unique_ptr<QSqlQuery> query(database->query(PumpStatements::selectBodyCodesInRowOrder()));
     while (query && query->next())
-        selPump->addItem(query->value(ParameterColumn::BodyCode).toString());
+        codes << query->value(0).toString();
+    selPump->addItems(codes);
 }
 
 void MainWindow::warnIfStoreUnusable()
@@ -103,8 +136,21 @@ void MainWindow::on_downloadAct_triggered()
     Download dialog;
     if (dialog.exec() != QDialog::Accepted)
         return;
+    showInSelector(dialog.bodyCode());
+}
+
+void MainWindow::on_patientListAct_triggered()
+{
+    PatientListDialog dialog(this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    // A pump stored by another instance since start-up is listed but not yet in the selector.
+    showInSelector(dialog.chosenBodyCode());
+}
+
+void MainWindow::showInSelector(const QString &bodyCode)
+{
     refreshEnabled = false;
-    const QString bodyCode = dialog.bodyCode();
     int index = selPump->findText(bodyCode, Qt::MatchExactly | Qt::MatchCaseSensitive);
     if (index < 0) {
         selPump->insertItem(0, bodyCode);

@@ -4,10 +4,12 @@
 #include "pumpdatabase.h"
 
 #include <QFrame>
+#include <QHash>
 #include <QList>
 #include <QPixmap>
 
 class QGraphicsScene;
+class RecordTable;
 class QSqlTableModel;
 class QTableView;
 
@@ -37,6 +39,9 @@ public:
     // Rebuilds the chart at the view's current size.
     void redrawBasalChart();
 
+    // The four record tables in reading order: left, then right, top row first.
+    QList<QTableView *> recordViewsInTabOrder() const;
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -44,6 +49,7 @@ private:
     void refreshTable(QSqlTableModel *model, QTableView *view, const QString &bodyCode);
     void drawBasalGrid(int width, int height);
     void setUpChartView();
+    void setUpKeyboardAndTables();
 
     QGraphicsScene *scene;
     Ui::DataExplor *ui;
@@ -55,4 +61,5 @@ private:
     QSqlTableModel *bolusModel;
     QSqlTableModel *dailyTotalModel;
     QList<float> basalRates;
+    QHash<QTableView *, RecordTable *> recordTables;
 };
