@@ -93,8 +93,13 @@ void MainWindow::setUpKeyboard()
         auto *shortcut = new QShortcut(QKeySequence::Delete, widget, nullptr, nullptr, Qt::WidgetShortcut);
         connect(shortcut, &QShortcut::activated, ui->deldataAct, &QAction::trigger);
     }
-    setTabOrder(selPump, explorer->recordViewsInTabOrder().constFirst());
-    selPump->setFocus();
+    QWidget *previous = selPump;
+    for (QTableView *view : explorer->recordViewsInTabOrder()) {
+        setTabOrder(previous, view);
+        previous = view;
+    }
+    // Focus given before the window is shown is lost; once shown, the keyboard starts at the selector.
+    QTimer::singleShot(0, selPump, [this] { selPump->setFocus(); });
 }
 
 void MainWindow::fillPumpSelector()

@@ -59,13 +59,11 @@ void DataExplor::setUpKeyboardAndTables()
     recordTables.insert(ui->tableView_dayTotled, new RecordTable(ui->tableView_dayTotled, dailyTotalModel));
     recordTables.insert(ui->tableView_gased, new RecordTable(ui->tableView_gased, primingModel));
     recordTables.insert(ui->tableView_alarm, new RecordTable(ui->tableView_alarm, alarmModel));
-    // Tab goes from table to table; the parameter fields and the chart take the focus on a click only.
+    // Tab goes from table to table (the main window sets the order); the parameter fields and the
+    // chart take the focus on a click only.
     for (QLineEdit *field : ui->groupBox_basePara->findChildren<QLineEdit *>())
         field->setFocusPolicy(Qt::ClickFocus);
     ui->graphicsView_24base->setFocusPolicy(Qt::ClickFocus);
-    setTabOrder(ui->tableView_beforeDinnerInfusion, ui->tableView_gased);
-    setTabOrder(ui->tableView_gased, ui->tableView_dayTotled);
-    setTabOrder(ui->tableView_dayTotled, ui->tableView_alarm);
     fitLabelsToText(ui->groupBox_basePara);
 }
 

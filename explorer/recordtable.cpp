@@ -8,7 +8,9 @@
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QScrollBar>
 #include <QSqlTableModel>
 #include <QTableView>
@@ -24,6 +26,7 @@ RecordTable::RecordTable(QTableView *view, QSqlTableModel *records)
     view->setTabKeyNavigation(false);
 
     view->setContextMenuPolicy(Qt::ActionsContextMenu);
+    view->installEventFilter(this);
     addAction(QStringLiteral("复制"), QKeySequence::Copy, [this] { copySelection(); });
     addAction(QStringLiteral("按本列升序排列"), {}, [this] { m_view->sortByColumn(m_view->currentIndex().column(), Qt::AscendingOrder); });
     addAction(QStringLiteral("按本列降序排列"), {}, [this] { m_view->sortByColumn(m_view->currentIndex().column(), Qt::DescendingOrder); });
@@ -49,6 +52,33 @@ void RecordTable::addAction(const QString &text, const QKeySequence &keys, const
     action->setShortcutContext(Qt::WidgetShortcut);
     connect(action, &QAction::triggered, this, run);
     m_view->addAction(action);
+}
+
+bool RecordTable::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_view && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Menu || (key->key() == Qt::Key_F10 && key->modifiers() == Qt::ShiftModifier)) {
+            openMenuAtCurrentCell();
+            return true;
+        }
+        // The view's own Ctrl+C copies the current cell alone, without its header; it gets the key
+        // whenever the shortcut does not, as while the window is not active.
+        if (key->matches(QKeySequence::Copy)) {
+            copySelection();
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void RecordTable::openMenuAtCurrentCell()
+{
+    const QModelIndex current = m_view->currentIndex();
+    const QPoint at = current.isValid() ? m_view->visualRect(current).center() : QPoint(0, 0);
+    QMenu menu;
+    menu.addActions(m_view->actions());
+    menu.exec(m_view->viewport()->mapToGlobal(at));
 }
 
 void RecordTable::copySelection() const

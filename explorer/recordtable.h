@@ -27,7 +27,12 @@ public:
     // Puts the selected cells on the clipboard as tab-separated text with a header row.
     void copySelection() const;
 
+protected:
+    // The menu key and Shift+F10 open the context menu at the current cell; Ctrl+C copies.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    void openMenuAtCurrentCell();
     void addAction(const QString &text, const QKeySequence &keys, const std::function<void()> &run);
     void showFirstRows();
     void updateCount();

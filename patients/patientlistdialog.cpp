@@ -85,11 +85,12 @@ void PatientListDialog::loadPatients()
 void PatientListDialog::search(const QString &text)
 {
     m_filter->setSearchText(text);
-    // The best match is the first row as sorted; Enter takes it.
+    // Enter takes the best match: "王芳" means 王芳 even when 王芳芳 downloaded later.
     QTableView *view = ui->patientView;
-    if (m_filter->rowCount() > 0) {
-        view->setCurrentIndex(m_filter->index(0, 0));
+    const int best = m_filter->bestRow();
+    if (best >= 0) {
         view->scrollToTop();
+        view->setCurrentIndex(m_filter->index(best, 0));
     } else {
         view->selectionModel()->clear();
         ui->buttonBox->button(QDialogButtonBox::Ok)->setEnabled(false);

@@ -24,6 +24,15 @@ QString PatientListFilter::bodyCode(int row) const
     return m_source->bodyCode(mapToSource(index(row, 0)).row());
 }
 
+int PatientListFilter::bestRow() const
+{
+    if (!m_key.isEmpty())
+        for (int row = 0; row < rowCount(); ++row)
+            if (m_source->matchesWhole(mapToSource(index(row, 0)).row(), m_key))
+                return row;
+    return rowCount() > 0 ? 0 : -1;
+}
+
 bool PatientListFilter::filterAcceptsRow(int sourceRow, const QModelIndex &) const
 {
     return m_key.isEmpty() || m_source->matches(sourceRow, m_key);

@@ -13,6 +13,9 @@ public:
 
     void setSearchText(const QString &text);
     QString bodyCode(int row) const;
+    // The row Enter should take: the first whose code or name is the search text as a whole,
+    // else the first row; -1 when nothing is listed.
+    int bestRow() const;
 
 protected:
     bool filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const override;

@@ -74,6 +74,12 @@ bool PatientListModel::matches(int row, const QString &foldedKey) const
     return entry.foldedCode.contains(foldedKey) || entry.foldedName.contains(foldedKey);
 }
 
+bool PatientListModel::matchesWhole(int row, const QString &foldedKey) const
+{
+    const Entry &entry = m_entries.at(row);
+    return entry.foldedCode == foldedKey || entry.foldedName == foldedKey;
+}
+
 void PatientListModel::setCounts(int table, const RecordCountReader::Counts &counts)
 {
     for (const auto &[code, count] : counts) {

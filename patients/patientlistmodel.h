@@ -29,6 +29,8 @@ public:
     QString bodyCode(int row) const;
     // Whether the row's body code or user name contains foldedKey (already folded for search).
     bool matches(int row, const QString &foldedKey) const;
+    // Whether the row's body code or user name is foldedKey as a whole.
+    bool matchesWhole(int row, const QString &foldedKey) const;
 
     void setCounts(int table, const RecordCountReader::Counts &counts);
     // Pumps still without a count in table have no records there.

@@ -248,18 +248,22 @@ void PatientListTest::search()
 
 void PatientListTest::choose_data()
 {
+    QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("how");
     QTest::addColumn<int>("chosen");
     // "芳" lists 汪芳 (9), 王芳芳 (8), 王芳 (7), newest first.
-    QTest::newRow("Enter takes the first match") << "enter" << 9;
-    QTest::newRow("Down arrow, then Enter") << "down" << 8;
-    QTest::newRow("Tab into the list, Down twice, Enter") << "tab" << 7;
-    QTest::newRow("double click") << "double click" << 7;
-    QTest::newRow("Escape chooses nothing") << "escape" << -1;
+    QTest::newRow("Enter takes the first match") << "芳" << "enter" << 9;
+    QTest::newRow("Enter takes a whole name before newer partial ones") << "王芳" << "enter" << 7;
+    QTest::newRow("Enter takes a whole code") << "30000000012" << "enter" << 12;
+    QTest::newRow("Down arrow, then Enter") << "芳" << "down" << 8;
+    QTest::newRow("Tab into the list, Down twice, Enter") << "芳" << "tab" << 7;
+    QTest::newRow("double click") << "芳" << "double click" << 7;
+    QTest::newRow("Escape chooses nothing") << "芳" << "escape" << -1;
 }
 
 void PatientListTest::choose()
 {
+    QFETCH(QString, typed);
     QFETCH(QString, how);
     QFETCH(int, chosen);
     TestStore store;
@@ -268,7 +272,7 @@ void PatientListTest::choose()
     QVERIFY(ClinicPumps::store(db, ClinicPumps::clinic(300)));
     ShownDialog shown;
     QVERIFY(shown.ready());
-    typeText(shown.search, "芳");
+    typeText(shown.search, typed);
     if (how == "enter") {
         QTest::keyClick(shown.search, Qt::Key_Return);
     } else if (how == "down") {
