@@ -5,6 +5,7 @@
 #include <functional>
 
 class QAbstractItemModel;
+class QKeySequence;
 class QLabel;
 class QSqlTableModel;
 class RecordSortProxy;
@@ -22,7 +23,6 @@ public:
 
     // The records in the order the user chose; what the view shows.
     QAbstractItemModel *sorted() const;
-    QLabel *countLabel() const { return m_count; }
 
     // Puts the selected cells on the clipboard as tab-separated text with a header row.
     void copySelection() const;
