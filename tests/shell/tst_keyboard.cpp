@@ -1,13 +1,18 @@
+#include "about.h"
 #include "clinicpumps.h"
+#include "download.h"
 #include "mainwindow.h"
 #include "messageboxanswer.h"
 #include "modalsteps.h"
 #include "pumpcolumns.h"
 #include "pumpdatabase.h"
+#include "patientlistdialog.h"
 #include "refreshlog.h"
+#include "registpump.h"
 #include "teststore.h"
 #include "typing.h"
 
+#include <QAbstractButton>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDialog>
@@ -68,6 +73,8 @@ private slots:
     void deleteOnlyWhereAPumpIsLookedAt_data();
     void deleteOnlyWhereAPumpIsLookedAt();
     void tabGoesFromSelectorThroughTables();
+    void dialogsByKeyboardAlone_data();
+    void dialogsByKeyboardAlone();
     void findSortAndCopyWithoutMouse();
 };
 
@@ -160,6 +167,55 @@ void KeyboardTest::tabGoesFromSelectorThroughTables()
     QCOMPARE(visited.mid(0, 4), (QStringList{"tableView_beforeDinnerInfusion", "tableView_gased", "tableView_dayTotled",
                                              "tableView_alarm"}));
     QCOMPARE(shown.focus(), shown.selector());
+}
+
+void KeyboardTest::dialogsByKeyboardAlone_data()
+{
+    QTest::addColumn<QString>("dialog");
+    // By Tab, in order, from the first focus, until the first again; buttons by their text.
+    QTest::addColumn<QStringList>("reached");
+    QTest::newRow("下载") << "download" << QStringList{"editUserName", "Comms_PortID", "下载", "关闭", "editUserName"};
+    QTest::newRow("仪器登记") << "registration"
+                           << QStringList{"eiditUsername", "cbSex", "editAge", "editHeight", "editWeight", "保存", "关闭", "eiditUsername"};
+    QTest::newRow("病人列表") << "patients" << QStringList{"searchEdit", "patientView", "选择", "取消", "searchEdit"};
+    QTest::newRow("版本信息") << "about" << QStringList{};
+}
+
+// Every input and button is reached with Tab, and Escape closes the window.
+void KeyboardTest::dialogsByKeyboardAlone()
+{
+    QFETCH(QString, dialog);
+    QFETCH(QStringList, reached);
+    TestStore store;
+    {
+        PumpDatabase db;
+        db.open();
+        QVERIFY(ClinicPumps::store(db, ClinicPumps::clinic(3)));
+    }
+    std::unique_ptr<QDialog> window;
+    if (dialog == "download")
+        window = std::make_unique<Download>();
+    else if (dialog == "registration")
+        window = std::make_unique<RegistPump>();
+    else if (dialog == "patients")
+        window = std::make_unique<PatientListDialog>();
+    else
+        window = std::make_unique<About>();
+    window->show();
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    QStringList visited;
+    for (int step = 0; step < reached.size(); ++step) {
+        QWidget *focused = QApplication::focusWidget();
+        QVERIFY(focused);
+        auto *button = qobject_cast<QAbstractButton *>(focused);
+        visited << (button ? button->text() : focused->objectName());
+        QTest::keyClick(focused, Qt::Key_Tab);
+    }
+    QCOMPARE(visited, reached);
+    QWidget *last = QApplication::focusWidget() ? QApplication::focusWidget() : window.get();
+    QTest::keyClick(last, Qt::Key_Escape);
+    QVERIFY(!window->isVisible());
 }
 
 // A nurse finds 王芳 among 300 pumps, sorts her daily totals newest first and copies them, all
