@@ -3,7 +3,7 @@
 #include "about.h"
 #include "dataexplor.h"
 #include "download.h"
-#include "pumpcolumns.h"
+#include "patientlistdialog.h"
 #include "pumpdatabase.h"
 #include "pumpstatements.h"
 #include "registpump.h"
@@ -12,14 +12,21 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QListView>
 #include <QLoggingCategory>
 #include <QMessageBox>
+#include <QShortcut>
 #include <QSqlQuery>
+#include <QTableView>
 #include <QTimer>
 
 #include <memory>
 
 Q_LOGGING_CATEGORY(lcRefresh, "pump.refresh", QtWarningMsg)
+
+namespace {
+constexpr int bodyCodeLength = 11;
+} // namespace
 
 MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWindow)
 {
@@ -32,6 +39,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWi
     fillToolBar();
     // After the tool bar's selector, so the report button comes after it.
     new ReportActions(this, ui->menu_3, ui->deldataAct, ui->toolBar, selPump);
+    setUpKeyboard();
 
     refreshEnabled = false;
     database.open();
@@ -64,15 +72,45 @@ void MainWindow::fillToolBar()
     ui->toolBar->addWidget(label);
     selPump = new QComboBox;
     selPump->setMinimumWidth(120);
+    // Sized for one body code rather than by measuring every stored pump, which a clinic's
+    // tens of thousands would make slow; the popup lays out only the rows it shows.
+    selPump->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    selPump->setMinimumContentsLength(bodyCodeLength);
+    if (auto *popup = qobject_cast<QListView *>(selPump->view()))
+        popup->setUniformItemSizes(true);
     ui->toolBar->addWidget(selPump);
     connect(selPump, &QComboBox::currentIndexChanged, this, &MainWindow::on_selPump_currentIndexChanged);
+    ui->toolBar->addAction(ui->patientListAct);
+}
+
+void MainWindow::setUpKeyboard()
+{
+    // Delete removes the shown pump only from where the pump is being looked at, never from a
+    // field or dialog where the key means something else.
+    QList<QWidget *> deleteFrom{selPump};
+    for (QTableView *view : explorer->recordViewsInTabOrder())
+        deleteFrom << view;
+    for (QWidget *widget : deleteFrom) {
+        auto *shortcut = new QShortcut(QKeySequence::Delete, widget, nullptr, nullptr, Qt::WidgetShortcut);
+        connect(shortcut, &QShortcut::activated, ui->deldataAct, &QAction::trigger);
+    }
+    QWidget *previous = selPump;
+    for (QTableView *view : explorer->recordViewsInTabOrder()) {
+        setTabOrder(previous, view);
+        previous = view;
+    }
+    // Focus given before the window is shown is lost; once shown, the keyboard starts at the selector.
+    QTimer::singleShot(0, selPump, [this] { selPump->setFocus(); });
 }
 
 void MainWindow::fillPumpSelector()
 {
-    auto query = database.query(PumpStatements::selectAllParameters());
+    // One step for all codes: adding them one by one costs a model update each.
+    QStringList codes;
+    auto query = database.query(PumpStatements::selectBodyCodesInRowOrder());
     while (query && query->next())
-        selPump->addItem(query->value(ParameterColumn::BodyCode).toString());
+        codes << query->value(0).toString();
+    selPump->addItems(codes);
 }
 
 void MainWindow::warnIfStoreUnusable()
@@ -99,8 +137,21 @@ void MainWindow::on_downloadAct_triggered()
     Download dialog;
     if (dialog.exec() != QDialog::Accepted)
         return;
+    showInSelector(dialog.bodyCode());
+}
+
+void MainWindow::on_patientListAct_triggered()
+{
+    PatientListDialog dialog(this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    // A pump stored by another instance since start-up is listed but not yet in the selector.
+    showInSelector(dialog.chosenBodyCode());
+}
+
+void MainWindow::showInSelector(const QString &bodyCode)
+{
     refreshEnabled = false;
-    const QString bodyCode = dialog.bodyCode();
     int index = selPump->findText(bodyCode, Qt::MatchExactly | Qt::MatchCaseSensitive);
     if (index < 0) {
         selPump->insertItem(0, bodyCode);

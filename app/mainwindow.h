@@ -22,6 +22,7 @@ public:
 private slots:
     void on_downloadAct_triggered();
     void on_deldataAct_triggered();
+    void on_patientListAct_triggered();
     void on_registPumpAact_triggered();
     void on_exitAct_triggered();
     void on_aboutAct_triggered();
@@ -31,6 +32,10 @@ private:
     void on_selPump_currentIndexChanged(int index);
     void fillToolBar();
     void fillPumpSelector();
+    void setUpKeyboard();
+    // Makes the pump current in the selector, adding it at the top when it is not listed, and
+    // shows it with one refresh.
+    void showInSelector(const QString &bodyCode);
     void warnIfStoreUnusable();
 
     Ui::MainWindow *ui;

@@ -47,6 +47,19 @@ QString title(const QList<float> &rates)
     return QStringLiteral("基础总量:%1").arg(double(total(rates)), 0, 'g', 6);
 }
 
+int labelStride(float columnWidth, int widestLabel)
+{
+    for (int stride : {1, 2, 3, 4, 6, 8, 12})
+        if (stride * columnWidth >= widestLabel)
+            return stride;
+    return periods;
+}
+
+QString periodLabel(int period)
+{
+    return QStringLiteral("(%1)").arg(period + 1);
+}
+
 QString scaleLabel(int step)
 {
     return QString::number(6.0 - 0.5 * step, 'f', 1);

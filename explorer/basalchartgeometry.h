@@ -31,6 +31,12 @@ QString barToolTip(int period, float rate);
 // Summed in list order as a float, like the pump's own total.
 float total(const QList<float> &rates);
 QString title(const QList<float> &rates);
+// Every how many periods the hour and period labels are drawn: 1 while the widest label fits its
+// column, else the smallest divisor of 24 whose span holds it, so the labels never overlap.
+int labelStride(float columnWidth, int widestLabel);
+// The label under period k's column: "(k+1)".
+QString periodLabel(int period);
+
 // The scale value of a line: step 0 is "6.0", step 12 is "0.0".
 QString scaleLabel(int step);
 

@@ -46,13 +46,16 @@ static void drawHours(QPainter &painter, const QFontMetrics &metrics, QPen red, 
     const float half = step * 0.5f;
     red.setStyle(Qt::DotLine);
     painter.setPen(red);
+    const int stride = labelStride(step, metrics.horizontalAdvance(periodLabel(periods - 1)));
     for (int k = 0; k < periods; ++k) {
         const float left = k * step + plotLeft;
         const int x = int(left);
         painter.drawLine(x, plotTop, x, plotBottom(height));
+        if (k % stride != 0)
+            continue;
         const float centre = left + half;
         const QString hour = QStringLiteral("%1").arg(k);
-        const QString period = QStringLiteral("(%1)").arg(k + 1);
+        const QString period = periodLabel(k);
         painter.drawText(int(centre - metrics.horizontalAdvance(hour) / 2), height - 20, hour);
         painter.drawText(int(centre - metrics.horizontalAdvance(period) / 2), height - 8, period);
     }
@@ -90,11 +93,14 @@ static BasalChart::Fonts panelFonts()
     return {QGuiApplication::font(), scale, song};
 }
 
-QPixmap BasalChartPicture::paint(const QList<float> &rates, int width, int height)
+QPixmap BasalChartPicture::paint(const QList<float> &rates, int width, int height, qreal pixelRatio)
 {
     const QString fontKey = QGuiApplication::font().key();
-    if (m_grid.size() != QSize(width, height) || m_gridFont != fontKey) {
-        m_grid = QPixmap(width, height);
+    if (m_grid.deviceIndependentSize() != QSizeF(width, height) || m_grid.devicePixelRatio() != pixelRatio
+        || m_gridFont != fontKey) {
+        // Painted at the screen's own resolution, so a scaled display shows sharp lines and text.
+        m_grid = QPixmap(QSize(width, height) * pixelRatio);
+        m_grid.setDevicePixelRatio(pixelRatio);
         m_gridFont = fontKey;
         // A view not yet laid out can have no area at all; there is nothing to paint then.
         if (m_grid.isNull())

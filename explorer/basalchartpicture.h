@@ -30,7 +30,8 @@ void paintTitle(QPainter &painter, const Fonts &fonts, const QList<float> &rates
 class BasalChartPicture
 {
 public:
-    QPixmap paint(const QList<float> &rates, int width, int height);
+    // width and height in device-independent pixels; the picture holds pixelRatio times as many.
+    QPixmap paint(const QList<float> &rates, int width, int height, qreal pixelRatio = 1);
 
 private:
     // Everything but the title depends on the size and the font only, so showing another pump

@@ -4,10 +4,12 @@
 #include "basalchartpicture.h"
 #include "basalrates.h"
 #include "cachedsizedelegate.h"
+#include "labelfit.h"
 #include "pumpcolumns.h"
 #include "pumpremoval.h"
 #include "pumpstatements.h"
 #include "pumptables.h"
+#include "recordtable.h"
 #include "ui_dataexplor.h"
 
 #include <QGraphicsRectItem>
@@ -39,6 +41,7 @@ DataExplor::DataExplor(QWidget *parent) : QFrame(parent), ui(new Ui::DataExplor)
         model->setParent(this);
 
     setUpChartView();
+    setUpKeyboardAndTables();
 
     ui->lineEdit_4->setEnabled(false);
     ui->label_4->setEnabled(false);
@@ -48,6 +51,25 @@ DataExplor::~DataExplor()
 {
     delete ui;
     delete scene;
+}
+
+void DataExplor::setUpKeyboardAndTables()
+{
+    recordTables.insert(ui->tableView_beforeDinnerInfusion, new RecordTable(ui->tableView_beforeDinnerInfusion, bolusModel));
+    recordTables.insert(ui->tableView_dayTotled, new RecordTable(ui->tableView_dayTotled, dailyTotalModel));
+    recordTables.insert(ui->tableView_gased, new RecordTable(ui->tableView_gased, primingModel));
+    recordTables.insert(ui->tableView_alarm, new RecordTable(ui->tableView_alarm, alarmModel));
+    // Tab goes from table to table (the main window sets the order); the parameter fields and the
+    // chart take the focus on a click only.
+    for (QLineEdit *field : ui->groupBox_basePara->findChildren<QLineEdit *>())
+        field->setFocusPolicy(Qt::ClickFocus);
+    ui->graphicsView_24base->setFocusPolicy(Qt::ClickFocus);
+    fitLabelsToText(ui->groupBox_basePara);
+}
+
+QList<QTableView *> DataExplor::recordViewsInTabOrder() const
+{
+    return {ui->tableView_beforeDinnerInfusion, ui->tableView_gased, ui->tableView_dayTotled, ui->tableView_alarm};
 }
 
 void DataExplor::setUpChartView()
@@ -84,7 +106,7 @@ void DataExplor::refreshTable(QSqlTableModel *model, QTableView *view, const QSt
     // that makes every other instance's writes wait and fail. One pump's records are few.
     while (model->canFetchMore())
         model->fetchMore();
-    view->setModel(model);
+    view->setModel(recordTables.value(view)->sorted());
     view->resizeColumnsToContents();
     // Record cells hold one line of text in one font, so the first row's height fits every row;
     // measuring each row would cost more than the select itself, and rows fetched later on
@@ -181,7 +203,7 @@ void DataExplor::redrawBasalChart()
 
 void DataExplor::drawBasalGrid(int width, int height)
 {
-    chartPixmap = chartPicture.paint(basalRates, width, height);
+    chartPixmap = chartPicture.paint(basalRates, width, height, ui->graphicsView_24base->devicePixelRatioF());
 }
 
 bool DataExplor::eventFilter(QObject *watched, QEvent *event)

@@ -4,10 +4,12 @@
 #include "pumpdatabase.h"
 
 #include <QFrame>
+#include <QHash>
 #include <QList>
 #include <QPixmap>
 
 class QGraphicsScene;
+class RecordTable;
 class QSqlTableModel;
 class QTableView;
 
@@ -40,6 +42,9 @@ public:
     // Rebuilds the chart at the view's current size.
     void redrawBasalChart();
 
+    // The four record tables in reading order: left, then right, top row first.
+    QList<QTableView *> recordViewsInTabOrder() const;
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -47,6 +52,7 @@ private:
     void refreshTable(QSqlTableModel *model, QTableView *view, const QString &bodyCode);
     void drawBasalGrid(int width, int height);
     void setUpChartView();
+    void setUpKeyboardAndTables();
 
     QGraphicsScene *scene;
     Ui::DataExplor *ui;
@@ -58,4 +64,5 @@ private:
     QSqlTableModel *bolusModel;
     QSqlTableModel *dailyTotalModel;
     QList<float> basalRates;
+    QHash<QTableView *, RecordTable *> recordTables;
 };

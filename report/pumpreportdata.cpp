@@ -49,7 +49,7 @@ static QString statementFor(const QString &table)
 static bool readTable(PumpDatabase &db, const PumpTables::Table &definition, const QString &bodyCode,
                       StoredTable *table)
 {
-    std::unique_ptr<QSqlQuery> query(db.query(statementFor(definition.name), {bodyCode}));
+    auto query = db.query(statementFor(definition.name), {bodyCode});
     if (!query)
         return false;
     table->name = definition.name;

@@ -28,7 +28,7 @@ ReportOutcome runReportRequest(const ReportRequest &request)
                        QStringLiteral("找不到数据库文件“%1”").arg(QDir::current().absoluteFilePath(PumpDatabase::fileName)));
     PumpDatabase db;
     db.open();
-    if (const QString problem = db.problem(); !problem.isEmpty())
+    if (const QString problem = db.unusableReason(); !problem.isEmpty())
         return failure(ReportExit::unusableDatabase, problem);
 
     PumpReportData data;

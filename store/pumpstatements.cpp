@@ -21,6 +21,27 @@ QString selectAllParameters()
     return QStringLiteral("select * from 仪器参数");
 }
 
+QString selectBodyCodesInRowOrder()
+{
+    // Without "order by rowid" the planner may read the body-code index and sort the codes.
+    return QStringLiteral("select 机身码 from 仪器参数 order by rowid");
+}
+
+QString selectPatients()
+{
+    // A pump with no registration row still gets a row; with several, the newest one speaks.
+    return QStringLiteral("select p.机身码, r.使用者, r.性别, r.年龄, max(r.下载时间) "
+                          "from (select distinct 机身码 from 仪器参数) p "
+                          "left join 仪器登记 r on r.机身码 = p.机身码 "
+                          "group by p.机身码");
+}
+
+QString countRecordsPerPump(const QString &table)
+{
+    // Grouping on the body-code index yields one pump at a time, so the rows can be read in slices.
+    return QStringLiteral("select 机身码, count(*) from \"%1\" group by 机身码").arg(tableNamed(table).name);
+}
+
 QString selectParameters()
 {
     return QStringLiteral("select * from 仪器参数 where 机身码=?");

@@ -7,6 +7,12 @@
 namespace PumpStatements {
 
 QString selectAllParameters();
+// The body codes of 仪器参数 in row order, duplicates kept.
+QString selectBodyCodesInRowOrder();
+// One row per stored pump: body code, user name, sex, age, newest download time.
+QString selectPatients();
+// Body code and record count of every pump in one record table, in body-code order.
+QString countRecordsPerPump(const QString &table);
 QString selectParameters();   // one bound value: body code
 QString selectBasalRates();   // one bound value: body code
 QString selectRegistration(); // one bound value: body code

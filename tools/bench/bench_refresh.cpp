@@ -1,12 +1,11 @@
 #include "benchdata.h"
 #include "dataexplor.h"
+#include "largestore.h"
 #include "pumpdatabase.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QGraphicsView>
 #include <QSqlDatabase>
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -20,82 +19,12 @@ const char *const recordTables[] = {"餐前大剂量输注记录", "日输注总
 
 QByteArray codeOf(int pump)
 {
-    return QByteArray::number(10000000000LL + pump);
+    return LargeStore::codeOf(pump);
 }
 
-void bindTexts(sqlite3_stmt *stmt, int from, int to, const char *text)
+void largeStore()
 {
-    for (int i = from; i <= to; ++i)
-        sqlite3_bind_text(stmt, i, text, -1, SQLITE_STATIC);
-}
-
-// A store of pumpCount pumps with recordsPerTable records per pump in every record table,
-// written once through the C API (the program's own save is measured elsewhere).
-class LargeStore
-{
-public:
-    LargeStore()
-    {
-        createPumpSchema(m_dir.filePath("db.mdb"));
-        sqlite3 *db = nullptr;
-        sqlite3_open(m_dir.filePath("db.mdb").toUtf8().constData(), &db);
-        sqlite3_exec(db, "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; BEGIN", nullptr, nullptr, nullptr);
-        sqlite3_stmt *parameters = prepare(db, "insert into 仪器参数 values(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
-        sqlite3_stmt *basal = prepare(db, "insert into 仪器参数24时段基础率 values(?,?,?,?,?,?,?,?,?,?,?,?,?,"
-                                          "?,?,?,?,?,?,?,?,?,?,?,?,?)");
-        sqlite3_stmt *records[4];
-        for (int t = 0; t < 4; ++t)
-            records[t] = prepare(db, QByteArray("insert into ") + recordTables[t] + " values(?,?,?,?,?)");
-        for (int pump = 0; pump < pumpCount; ++pump) {
-            const QByteArray code = codeOf(pump);
-            sqlite3_bind_text(parameters, 1, code.constData(), -1, SQLITE_TRANSIENT);
-            bindTexts(parameters, 2, 17, "12.5");
-            step(parameters);
-            sqlite3_bind_text(basal, 1, code.constData(), -1, SQLITE_TRANSIENT);
-            bindTexts(basal, 2, 26, "0.8");
-            step(basal);
-            for (sqlite3_stmt *stmt : records) {
-                for (int n = 1; n <= recordsPerTable; ++n) {
-                    sqlite3_bind_text(stmt, 1, code.constData(), -1, SQLITE_TRANSIENT);
-                    sqlite3_bind_int(stmt, 2, n);
-                    sqlite3_bind_text(stmt, 3, "12年05月23日", -1, SQLITE_STATIC);
-                    sqlite3_bind_text(stmt, 4, "14时30分", -1, SQLITE_STATIC);
-                    sqlite3_bind_text(stmt, 5, "12.5", -1, SQLITE_STATIC);
-                    step(stmt);
-                }
-            }
-        }
-        for (sqlite3_stmt *stmt : records)
-            sqlite3_finalize(stmt);
-        sqlite3_finalize(parameters);
-        sqlite3_finalize(basal);
-        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-        sqlite3_close(db);
-    }
-
-    QString path() const { return m_dir.path(); }
-
-private:
-    static sqlite3_stmt *prepare(sqlite3 *db, const QByteArray &sql)
-    {
-        sqlite3_stmt *stmt = nullptr;
-        sqlite3_prepare_v2(db, sql.constData(), -1, &stmt, nullptr);
-        return stmt;
-    }
-    static void step(sqlite3_stmt *stmt)
-    {
-        sqlite3_step(stmt);
-        sqlite3_reset(stmt);
-    }
-
-    QTemporaryDir m_dir;
-};
-
-LargeStore &largeStore()
-{
-    static LargeStore store;
-    QDir::setCurrent(store.path());
-    return store;
+    LargeStore::use(pumpCount, recordsPerTable);
 }
 
 } // namespace
