@@ -8,7 +8,9 @@
 #include "pumpstatements.h"
 #include "pumptables.h"
 
+#include <QHash>
 #include <QSqlQuery>
+#include <QSqlRecord>
 
 #include <memory>
 
@@ -58,16 +60,18 @@ QVariantList basalRow(const DownloadedData &data)
     return row;
 }
 
-QVariantList registrationRow(const DownloadedData &data, const QString &userName, const QDateTime &now)
+QVariantList registrationRow(const DownloadedData &data, const QString &userName, const QDateTime &now,
+                             const QVariantList &earlier)
 {
     using namespace RegistrationColumn;
+    const bool registered = earlier.size() == Count;
     QVariantList row(Count);
     row[BodyCode] = data.bodyCode;
-    // A first download knows nothing of the person yet.
+    // A first download knows nothing of the person yet; a later one must not forget it.
     for (int personal : {Sex, Height, Age, Weight})
-        row[personal] = PumpTables::emptyText;
+        row[personal] = registered ? earlier.at(personal) : PumpTables::emptyText;
     row[DownloadTime] = now.toString(QStringLiteral("yyyy-MM-dd hh:mm"));
-    row[UserName] = userName;
+    row[UserName] = registered && userName.isEmpty() ? earlier.at(UserName) : userName;
     return row;
 }
 
@@ -88,6 +92,42 @@ QList<QVariantList> recordRows(const QString &bodyCode, const QList<PumpRecord> 
     return rows;
 }
 
+static QString recordKey(const QVariantList &row)
+{
+    return QStringList{row.at(RecordColumn::Date).toString(), row.at(RecordColumn::Time).toString(),
+                       row.at(RecordColumn::Value).toString()}
+        .join(QChar(0x1F));
+}
+
+QList<QVariantList> recordsNotStored(const QList<QVariantList> &rows, const QList<QVariantList> &stored)
+{
+    QHash<QString, int> storedCount;
+    for (const QVariantList &row : stored)
+        ++storedCount[recordKey(row)];
+    QList<QVariantList> added;
+    for (const QVariantList &row : rows) {
+        int &left = storedCount[recordKey(row)];
+        if (left > 0)
+            --left;
+        else
+            added << row;
+    }
+    return added;
+}
+
+static QList<QVariantList> rowsOf(PumpDatabase &db, const QString &statement, const QString &bodyCode)
+{
+    QList<QVariantList> rows;
+    const auto query = db.query(statement, {bodyCode});
+    while (query && query->next()) {
+        QVariantList row;
+        for (int column = 0; column < query->record().count(); ++column)
+            row << query->value(column);
+        rows << row;
+    }
+    return rows;
+}
+
 bool pumpIsStored(PumpDatabase &db, const QString &bodyCode)
 {
     db.open();
@@ -96,28 +136,31 @@ bool pumpIsStored(PumpDatabase &db, const QString &bodyCode)
 }
 
 static bool saveRecords(PumpDatabase &db, const QString &table, const QString &bodyCode,
-                        const QList<PumpRecord> &records, bool alarm)
+                        const QList<PumpRecord> &records, bool alarm, const SaveContext &context)
 {
-    return db.execEach(PumpStatements::insertInto(table), recordRows(bodyCode, records, alarm));
+    QList<QVariantList> rows = recordRows(bodyCode, records, alarm);
+    if (context.keepStoredRecords)
+        rows = recordsNotStored(rows, rowsOf(db, PumpStatements::selectRecords(table), bodyCode));
+    return db.execEach(PumpStatements::insertInto(table), rows);
 }
 
-bool saveKind(PumpDatabase &db, const DownloadedData &data, FrameKind::Code kind, const QString &userName,
-              const QDateTime &now)
+bool saveKind(PumpDatabase &db, const DownloadedData &data, FrameKind::Code kind, const SaveContext &context)
 {
     db.open();
     switch (kind) {
     case FrameKind::SystemParameters:
         return db.exec(PumpStatements::insertInto(PumpTables::parameters), parameterRow(data))
             && db.exec(PumpStatements::insertInto(PumpTables::basalRates), basalRow(data))
-            && db.exec(PumpStatements::insertInto(PumpTables::registration), registrationRow(data, userName, now));
+            && db.exec(PumpStatements::insertInto(PumpTables::registration),
+                       registrationRow(data, context.userName, context.now, context.earlierRegistration));
     case FrameKind::BolusRecords:
-        return saveRecords(db, PumpTables::bolusRecords, data.bodyCode, data.bolusRecords, false);
+        return saveRecords(db, PumpTables::bolusRecords, data.bodyCode, data.bolusRecords, false, context);
     case FrameKind::DailyTotalRecords:
-        return saveRecords(db, PumpTables::dailyTotalRecords, data.bodyCode, data.dailyTotalRecords, false);
+        return saveRecords(db, PumpTables::dailyTotalRecords, data.bodyCode, data.dailyTotalRecords, false, context);
     case FrameKind::PrimingRecords:
-        return saveRecords(db, PumpTables::primingRecords, data.bodyCode, data.primingRecords, false);
+        return saveRecords(db, PumpTables::primingRecords, data.bodyCode, data.primingRecords, false, context);
     case FrameKind::AlarmRecords:
-        return saveRecords(db, PumpTables::alarmRecords, data.bodyCode, data.alarmRecords, true);
+        return saveRecords(db, PumpTables::alarmRecords, data.bodyCode, data.alarmRecords, true, context);
     default:
         return true;
     }
@@ -133,10 +176,15 @@ bool saveDownload(PumpDatabase &db, const DownloadedData &data, const QString &u
         // its records are kept, as when the user declines to overwrite: nothing goes unasked.
         const StoredPump effective =
             mode == StoredPump::Absent && pumpIsStored(db, data.bodyCode) ? StoredPump::KeepRecords : mode;
+        SaveContext context{userName, now, {}, effective == StoredPump::KeepRecords};
+        // Read before the deletes take it away.
+        const QList<QVariantList> registrations = rowsOf(db, PumpStatements::selectRegistration(), data.bodyCode);
+        if (!registrations.isEmpty())
+            context.earlierRegistration = registrations.first();
         if (!deletePumpRows(db, data.bodyCode, tablesClearedFor(effective)))
             return false;
         for (FrameKind::Code kind : FrameKind::saveOrder)
-            if (!saveKind(db, data, kind, userName, now))
+            if (!saveKind(db, data, kind, context))
                 return false;
         return true;
     });

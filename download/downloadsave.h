@@ -14,7 +14,7 @@ class PumpDatabase;
 enum class StoredPump {
     Absent,      // not found when asked: nothing to delete (if stored meanwhile, as KeepRecords)
     Overwrite,   // answer Yes: delete all seven tables' rows first
-    KeepRecords, // answer No: replace the three per-pump rows, keep the old records
+    KeepRecords, // answer No: replace the three per-pump rows, keep the old records and add the new ones
 };
 
 // Tables cleared before saving, in order.
@@ -23,15 +23,28 @@ QStringList tablesClearedFor(StoredPump mode);
 // Row values in column order, each a bound value.
 QVariantList parameterRow(const DownloadedData &data);
 QVariantList basalRow(const DownloadedData &data);
-QVariantList registrationRow(const DownloadedData &data, const QString &userName, const QDateTime &now);
+// earlier: the pump's registration row as stored before, if any. Its personal data stays, and
+// its user name too when none was typed.
+QVariantList registrationRow(const DownloadedData &data, const QString &userName, const QDateTime &now,
+                             const QVariantList &earlier = {});
 QList<QVariantList> recordRows(const QString &bodyCode, const QList<PumpRecord> &records, bool alarm);
+// The rows of a download whose record (date, time, stored value) the stored rows do not hold yet,
+// counted with multiplicity: two identical records in the pump stay two rows. Rows keep their numbers.
+QList<QVariantList> recordsNotStored(const QList<QVariantList> &rows, const QList<QVariantList> &stored);
 
 // Does the pump have a parameters row? A failing query counts as no.
 bool pumpIsStored(PumpDatabase &db, const QString &bodyCode);
 
+// What a save knows before it writes.
+struct SaveContext {
+    QString userName;
+    QDateTime now;
+    QVariantList earlierRegistration; // empty when the pump had none
+    bool keepStoredRecords = false;   // then only records not stored yet are added
+};
+
 // Writes the rows of one kind; other kinds write nothing. Runs inside the caller's transaction.
-bool saveKind(PumpDatabase &db, const DownloadedData &data, FrameKind::Code kind, const QString &userName,
-              const QDateTime &now);
+bool saveKind(PumpDatabase &db, const DownloadedData &data, FrameKind::Code kind, const SaveContext &context);
 
 // The whole save in one transaction: the deletes for mode, then every kind in save order.
 // On failure nothing is changed and db.lastError() says why.

@@ -22,7 +22,8 @@ QString modeText(int mode)
     case 1: return QStringLiteral("A1 模式");
     case 2: return QStringLiteral("B0 模式");
     case 3: return QStringLiteral("B1 模式");
-    default: return {};
+    // Kept with its number: a newer pump's mode must not vanish.
+    default: return QStringLiteral("未知模式（%1）").arg(mode);
     }
 }
 
@@ -34,5 +35,6 @@ QString alarmText(const QString &code)
     };
     if (code.size() == 1 && code[0] >= QLatin1Char('0') && code[0] <= QLatin1Char('5'))
         return names[code[0].unicode() - '0'];
-    return {};
+    // Kept with its code: a newer pump's alarm must not vanish.
+    return QStringLiteral("未知报警（代码%1）").arg(code);
 }

@@ -10,7 +10,7 @@ QString bcdText(quint8 byte);
 QString numberText(float value);
 // A basal rate with exactly one decimal: 1.0 gives "1.0".
 QString basalText(float rate);
-// Infusion mode number to its name; empty for unknown numbers.
+// Infusion mode number to its name; "未知模式（n）" for unknown numbers.
 QString modeText(int mode);
-// Alarm code text ("0".."5") to its name; empty for any other text.
+// Alarm code text ("0".."5") to its name; "未知报警（代码c）" for any other text.
 QString alarmText(const QString &code);

@@ -30,6 +30,8 @@ private slots:
     void newPumpAddsRowsEverywhere();
     void storedPump_data();
     void storedPump();
+    void recordsNotStored_data();
+    void recordsNotStored();
     void absentPumpDeletesNothing();
     void emptyRecordListWritesNothing();
     void failedSaveChangesNothing();
@@ -75,7 +77,7 @@ void DownloadSaveTest::rowsHoldTheStoredTexts()
     const QList<QVariantList> alarms = recordRows(data.bodyCode, data.alarmRecords, true);
     QCOMPARE(alarms.size(), 3);
     QCOMPARE(alarms.at(0), (QVariantList{"12345678901", 1, "12年05月23日", "14时30分", "无药量报警"}));
-    QCOMPARE(alarms.at(1).at(4).toString(), ""); // code "a"
+    QCOMPARE(alarms.at(1).at(4).toString(), "未知报警（代码a）");
     QCOMPARE(alarms.at(2).at(1).toInt(), 3);
     QCOMPARE(alarms.at(2).at(4).toString(), "系统错误");
 }
@@ -106,42 +108,87 @@ void DownloadSaveTest::newPumpAddsRowsEverywhere()
 void DownloadSaveTest::storedPump_data()
 {
     QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("typedUser");
     QTest::addColumn<int>("recordsAfter");
-    QTest::newRow("Yes overwrites") << int(StoredPump::Overwrite) << 2;
-    QTest::newRow("No keeps old records") << int(StoredPump::KeepRecords) << 5;
+    QTest::addColumn<QString>("userAfter");
+    // The pump sent 3 records per kind before and now 5, its first 3 again; one stored record
+    // is no longer in the pump.
+    QTest::newRow("Yes overwrites") << int(StoredPump::Overwrite) << "second" << 5 << "second";
+    QTest::newRow("No adds only the new records") << int(StoredPump::KeepRecords) << "second" << 6 << "second";
+    QTest::newRow("nothing typed keeps the stored name") << int(StoredPump::KeepRecords) << "" << 6 << "first";
 }
 
 void DownloadSaveTest::storedPump()
 {
     QFETCH(int, mode);
+    QFETCH(QString, typedUser);
     QFETCH(int, recordsAfter);
+    QFETCH(QString, userAfter);
     TestStore store;
     PumpDatabase db;
     db.open();
     const SimPump other = PumpEncoder::samplePump(1, 9);
     QVERIFY(saveDownload(db, decodedDownload(other), "other", StoredPump::Absent, saveTime));
+    const SimPump again = PumpEncoder::samplePump(5);
+    const QString mine = QStringLiteral("机身码='%1'").arg(code(again));
     QVERIFY(saveDownload(db, decodedDownload(PumpEncoder::samplePump(3)), "first", StoredPump::Absent, saveTime));
     QVERIFY(TestStore::run(store.path(), "update 仪器登记 set 性别='女', 年龄='40'"));
+    for (const QString &table : recordTables)
+        QVERIFY(TestStore::run(store.path(), QStringLiteral("insert into %1 values('%2', 9, '11年01月01日', '00时00分', 'x')")
+                                                 .arg(table, code(again))));
 
-    const SimPump again = PumpEncoder::samplePump(2);
-    QVERIFY(saveDownload(db, decodedDownload(again), "second", StoredPump(mode), saveTime));
+    QVERIFY(saveDownload(db, decodedDownload(again), typedUser, StoredPump(mode), saveTime));
 
-    const QString mine = QStringLiteral("机身码='%1'").arg(code(again));
     for (const QString &table : {PumpTables::parameters, PumpTables::basalRates, PumpTables::registration})
         QCOMPARE(store.count(table, mine), 1);
     const QStringList registration = store.rows(PumpTables::registration, mine).first();
-    QCOMPARE(registration.mid(1, 4), (QStringList{"", "", "", ""})); // personal data cleared again
-    QCOMPARE(registration.last(), "second");
+    QCOMPARE(registration.mid(1, 4), (QStringList{"女", "", "40", ""})); // the registration survives
+    QCOMPARE(registration.at(5), "2012-05-23 14:30");
+    QCOMPARE(registration.last(), userAfter);
     for (const QString &table : recordTables) {
-        const auto rows = store.rows(table, mine);
-        QCOMPARE(rows.size(), recordsAfter);
-        QCOMPARE(rows.last().at(1), "2"); // numbered from 1 again
+        QCOMPARE(store.count(table, mine), recordsAfter);
+        // Each record of the pump once, numbered as in the download that brought it.
+        QList<QStringList> numbers = store.rows(QStringLiteral("(select 序号 from %1 where %2 and 日期!='11年01月01日' order by 序号)").arg(table, mine));
+        QCOMPARE(numbers, (QList<QStringList>{{"1"}, {"2"}, {"3"}, {"4"}, {"5"}}));
     }
     // The other pump is untouched.
     const QString theirs = QStringLiteral("机身码='%1'").arg(code(other));
     QCOMPARE(store.rows(PumpTables::registration, theirs).first().at(1), "女");
     for (const QString &table : recordTables)
         QCOMPARE(store.count(table, theirs), 1);
+}
+
+void DownloadSaveTest::recordsNotStored_data()
+{
+    QTest::addColumn<QStringList>("stored"); // "date|time|value"
+    QTest::addColumn<QStringList>("download");
+    QTest::addColumn<QList<int>>("added"); // numbers of the download's rows that are added
+    const QString a = "12年05月23日|14时30分|1.5", b = "12年05月23日|15时00分|1.5", c = "12年05月24日|14时30分|2";
+    QTest::newRow("nothing stored") << QStringList{} << QStringList{a, b} << QList<int>{1, 2};
+    QTest::newRow("all stored") << QStringList{b, a} << QStringList{a, b} << QList<int>{};
+    QTest::newRow("new ones keep their numbers") << QStringList{a, b} << QStringList{a, b, c} << QList<int>{3};
+    QTest::newRow("twice in the pump, once stored") << QStringList{a} << QStringList{a, a} << QList<int>{2};
+    QTest::newRow("same moment, another value") << QStringList{a} << QStringList{"12年05月23日|14时30分|2.5"} << QList<int>{1};
+    QTest::newRow("stored twice, in the pump once") << QStringList{a, a} << QStringList{a} << QList<int>{};
+}
+
+void DownloadSaveTest::recordsNotStored()
+{
+    QFETCH(QStringList, stored);
+    QFETCH(QStringList, download);
+    QFETCH(QList<int>, added);
+    const auto rows = [](const QStringList &records) {
+        QList<QVariantList> list;
+        for (const QString &record : records) {
+            const QStringList parts = record.split('|');
+            list << QVariantList{"p", int(list.size()) + 1, parts.at(0), parts.at(1), parts.at(2)};
+        }
+        return list;
+    };
+    QList<int> numbers;
+    for (const QVariantList &row : ::recordsNotStored(rows(download), rows(stored)))
+        numbers << row.at(1).toInt();
+    QCOMPARE(numbers, added);
 }
 
 void DownloadSaveTest::absentPumpDeletesNothing()

@@ -82,15 +82,15 @@ void FrameTextTest::names_data()
     QTest::newRow("mode 0") << "mode" << "0" << "A0 模式";
     QTest::newRow("mode 2") << "mode" << "2" << "B0 模式";
     QTest::newRow("mode 3") << "mode" << "3" << "B1 模式";
-    QTest::newRow("mode 4 unnamed") << "mode" << "4" << "";
-    QTest::newRow("mode -1 unnamed") << "mode" << "-1" << "";
+    QTest::newRow("mode 4 kept with its number") << "mode" << "4" << "未知模式（4）";
+    QTest::newRow("mode 255 kept with its number") << "mode" << "255" << "未知模式（255）";
     QTest::newRow("alarm 0") << "alarm" << "0" << "系统错误";
     QTest::newRow("alarm 3") << "alarm" << "3" << "无药量报警";
     QTest::newRow("alarm 5") << "alarm" << "5" << "输注组件错误";
-    QTest::newRow("alarm 6 unnamed") << "alarm" << "6" << "";
-    QTest::newRow("alarm a unnamed") << "alarm" << "a" << "";
-    QTest::newRow("alarm 10 is not 1") << "alarm" << "10" << "";
-    QTest::newRow("alarm empty") << "alarm" << "" << "";
+    QTest::newRow("alarm 6 kept with its code") << "alarm" << "6" << "未知报警（代码6）";
+    QTest::newRow("alarm a kept with its code") << "alarm" << "a" << "未知报警（代码a）";
+    QTest::newRow("alarm ff kept with its code") << "alarm" << "ff" << "未知报警（代码ff）";
+    QTest::newRow("alarm 10 is not 1") << "alarm" << "10" << "未知报警（代码10）";
 }
 
 void FrameTextTest::names()

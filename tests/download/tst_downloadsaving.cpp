@@ -103,11 +103,11 @@ void DownloadSavingTest::knownPump_data()
     QTest::addColumn<Counts>("counts");
     QTest::addColumn<QStringList>("bolusNumbers");
 
-    // The earlier download had 3 records per kind, the new one has 2.
+    // The earlier download had 3 records per kind, the new one has 2, both of them stored already.
     QTest::newRow("Yes replaces everything") << QMessageBox::Yes << Counts{1, 1, 1, 2, 2, 2, 2}
                                              << QStringList{"1", "2"};
-    QTest::newRow("No keeps the old records") << QMessageBox::No << Counts{1, 1, 1, 5, 5, 5, 5}
-                                              << QStringList{"1", "2", "3", "1", "2"};
+    QTest::newRow("No keeps the old records, nothing twice") << QMessageBox::No << Counts{1, 1, 1, 3, 3, 3, 3}
+                                                             << QStringList{"1", "2", "3"};
 }
 
 void DownloadSavingTest::knownPump()
@@ -163,7 +163,8 @@ void DownloadSavingTest::modeAndAlarmNames_data()
     QTest::addColumn<QString>("alarmName");
 
     QTest::newRow("known") << 2 << QStringLiteral("B0 模式") << 3 << QStringLiteral("无药量报警");
-    QTest::newRow("unknown") << 4 << QString() << 0x0A << QString();
+    QTest::newRow("unknown, kept with the code") << 4 << QStringLiteral("未知模式（4）") << 0x0A
+                                                << QStringLiteral("未知报警（代码a）");
 }
 
 void DownloadSavingTest::modeAndAlarmNames()

@@ -21,7 +21,7 @@ RowCounts bothDownloads(const RowCounts &first, const RowCounts &second)
 {
     RowCounts counts = second;
     for (qsizetype table = 3; table < counts.size(); ++table)
-        counts[table] += first.at(table);
+        counts[table] = qMax(counts.at(table), first.at(table));
     return counts;
 }
 

@@ -15,8 +15,9 @@ using RowCounts = QList<int>;
 
 // The rows a complete save of the pump leaves, taken from the encoder's pump, not the decoder.
 RowCounts expectedRows(const SimPump &pump);
-// Two downloads of one pump where the second kept the first's records: one row in each
-// per-pump table, the records of both.
+// Two downloads of one sample pump where the second kept the first's records: one row in each
+// per-pump table and each record once. Sample pumps of one seed share their first records, so
+// the records of both are as many as the larger download's.
 RowCounts bothDownloads(const RowCounts &first, const RowCounts &second);
 QString bodyCode(const SimPump &pump);
 

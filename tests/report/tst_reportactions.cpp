@@ -74,15 +74,15 @@ void ReportActionsTest::menuAndToolBar()
     QStringList texts;
     for (QAction *action : menu->actions())
         texts << (action->isSeparator() ? QStringLiteral("|") : action->text());
-    QCOMPARE(texts, (QStringList{"查看", "|", "打印预览...", "打印...", "导出PDF...", "导出表格...", "删除当前记录"}));
+    QCOMPARE(texts, (QStringList{"查看", "病人列表...", "|", "打印预览...", "打印...", "导出PDF...", "导出表格...", "删除当前记录"}));
     QCOMPARE(actionNamed(window, "打印...")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
 
-    // The Part's buttons and the selector keep their places; the report button comes after them.
+    // The first buttons and the selector keep their places; the report button comes last.
     auto *toolBar = window.findChild<QToolBar *>("toolBar");
     auto *selector = window.findChild<QComboBox *>();
     const QList<QAction *> buttons = toolBar->actions();
     QCOMPARE(buttons.last(), actionNamed(window, "打印预览..."));
-    QCOMPARE(toolBar->widgetForAction(buttons.at(buttons.size() - 2)), selector);
+    QCOMPARE(toolBar->widgetForAction(buttons.at(buttons.size() - 3)), selector);
     QVERIFY(!actionNamed(window, "打印预览...")->icon().isNull());
 }
 

@@ -127,7 +127,8 @@ void MainWindowTest::menusAndToolBar()
     const auto menu = [&](const char *name) { return actionTexts(window.findChild<QMenu *>(name)->actions()); };
     QCOMPARE(menu("menu"), (QStringList{"仪器登记", "退出"}));
     QCOMPARE(menu("menu_2"), QStringList{"下载"});
-    QCOMPARE(menu("menu_3"), (QStringList{"查看", "病人列表...", "删除当前记录"}));
+    QCOMPARE(menu("menu_3"), (QStringList{"查看", "病人列表...", "|", "打印预览...", "打印...", "导出PDF...", "导出表格...",
+                                          "删除当前记录"}));
     QCOMPARE(menu("menu_4"), QStringList{"版本信息"});
     QCOMPARE(window.menuBar()->font().pointSize(), 10);
     QCOMPARE(window.findChild<QMenu *>("menu")->font().pointSize(), 9);
@@ -146,7 +147,8 @@ void MainWindowTest::menusAndToolBar()
             tools << action->text();
         }
     }
-    QCOMPARE(tools, (QStringList{"spacer", "删除当前记录", "仪器登记", "下载", "查看", "机身码选择:", "selector", "病人列表..."}));
+    QCOMPARE(tools, (QStringList{"spacer", "删除当前记录", "仪器登记", "下载", "查看", "机身码选择:", "selector", "病人列表...",
+                                    "打印预览..."}));
 
     auto *view = window.findChild<QAction *>("dataexplortAct");
     QVERIFY(!view->isEnabled());
