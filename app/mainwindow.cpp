@@ -18,6 +18,7 @@
 #include <QShortcut>
 #include <QSqlQuery>
 #include <QTableView>
+#include <QStatusBar>
 #include <QTimer>
 
 #include <memory>
@@ -26,6 +27,8 @@ Q_LOGGING_CATEGORY(lcRefresh, "pump.refresh", QtWarningMsg)
 
 namespace {
 constexpr int bodyCodeLength = 11;
+constexpr int deletedMessageMs = 5000;
+const QString noPumpHint = QStringLiteral("尚无数据：连接泵后，选择 记录下载 → 下载");
 } // namespace
 
 MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWindow)
@@ -49,7 +52,16 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWi
         selPump->setCurrentIndex(0);
         on_selPump_currentIndexChanged(0);
     }
+    showHintWhenEmpty();
     warnIfStoreUnusable();
+}
+
+void MainWindow::showHintWhenEmpty()
+{
+    if (selPump->count() == 0)
+        statusBar()->showMessage(noPumpHint);
+    else if (statusBar()->currentMessage() == noPumpHint)
+        statusBar()->clearMessage();
 }
 
 MainWindow::~MainWindow()
@@ -160,16 +172,21 @@ void MainWindow::showInSelector(const QString &bodyCode)
     selPump->setCurrentIndex(index);
     refreshEnabled = true;
     on_selPump_currentIndexChanged(index);
+    showHintWhenEmpty();
 }
 
 void MainWindow::on_deldataAct_triggered()
 {
-    if (!explorer->deletePumpData(selPump->currentText()))
+    const QString bodyCode = selPump->currentText();
+    if (!explorer->deletePumpData(bodyCode))
         return;
     on_selPump_currentIndexChanged(selPump->currentIndex());
     const int index = selPump->findText(selPump->currentText(), Qt::MatchExactly | Qt::MatchCaseSensitive);
     if (index >= 0)
         selPump->removeItem(index);
+    statusBar()->showMessage(QStringLiteral("已删除机身码 %1 的全部记录").arg(bodyCode), deletedMessageMs);
+    if (selPump->count() == 0)
+        QTimer::singleShot(deletedMessageMs, this, &MainWindow::showHintWhenEmpty);
 }
 
 void MainWindow::on_registPumpAact_triggered()

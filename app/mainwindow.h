@@ -37,6 +37,8 @@ private:
     // shows it with one refresh.
     void showInSelector(const QString &bodyCode);
     void warnIfStoreUnusable();
+    // With no pump stored, the status bar says how to get one.
+    void showHintWhenEmpty();
 
     Ui::MainWindow *ui;
     DataExplor *explorer;

@@ -45,6 +45,9 @@ DataExplor::DataExplor(QWidget *parent) : QFrame(parent), ui(new Ui::DataExplor)
 
     ui->lineEdit_4->setEnabled(false);
     ui->label_4->setEnabled(false);
+    // They show the pump's settings: typing over one would show a value the pump does not have.
+    for (QLineEdit *field : ui->groupBox_basePara->findChildren<QLineEdit *>())
+        field->setReadOnly(true);
 }
 
 DataExplor::~DataExplor()
@@ -219,7 +222,7 @@ bool DataExplor::deletePumpData(const QString &bodyCode)
 {
     const QMessageBox::StandardButton answer = QMessageBox::warning(
         this, tr("数据删除"), tr("数据删除后不能再恢复......\r\n确定删除机身码:%1所有记录吗？").arg(bodyCode),
-        QMessageBox::Yes | QMessageBox::No);
+        QMessageBox::Yes | QMessageBox::No, QMessageBox::No); // Enter alone must not delete a patient's data
     if (answer != QMessageBox::Yes)
         return false;
     if (!deletePump(database, bodyCode)) {

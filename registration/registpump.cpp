@@ -3,6 +3,7 @@
 #include "pumpcolumns.h"
 #include "pumpdatabase.h"
 #include "pumpstatements.h"
+#include "registrationcheck.h"
 #include "ui_registpump.h"
 
 #include <QMessageBox>
@@ -41,6 +42,11 @@ void RegistPump::loadPump(const QString &bodyCode)
 
 void RegistPump::on_btnSave_clicked()
 {
+    const QString problem = registrationProblem(ui->editAge->text(), ui->editHeight->text(), ui->editWeight->text());
+    if (!problem.isEmpty()) {
+        QMessageBox::warning(this, tr("仪器登记"), problem);
+        return;
+    }
     int changed = 0;
     const bool ok = database.exec(PumpStatements::updateRegistration(),
                                    {ui->cbSex->currentText(), ui->editHeight->text(), ui->editAge->text(),

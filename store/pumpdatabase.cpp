@@ -2,6 +2,7 @@
 
 #include "pumpstatements.h"
 #include "pumptables.h"
+#include "storeerrortext.h"
 #include "storefile.h"
 
 #include <QFileInfo>
@@ -32,8 +33,7 @@ bool PumpDatabase::fail(const QString &error)
 
 static QString queryError(const QSqlQuery &query)
 {
-    const QSqlError error = query.lastError();
-    return error.text().trimmed().isEmpty() ? QStringLiteral("未知错误") : error.text().trimmed();
+    return storeErrorText(query.lastError());
 }
 
 static bool createMissingTables(QSqlDatabase &db, QString *error)
@@ -94,7 +94,7 @@ bool PumpDatabase::ensureOpen()
     if (isAccessDatabaseFile(path))
         return fail(QStringLiteral("这是旧版 Access 数据库文件，本程序只能使用 SQLite 数据库，文件未作任何改动"));
     if (!m_db.open())
-        return fail(m_db.lastError().text());
+        return fail(storeErrorText(m_db.lastError()));
     QString error;
     {
         // open() succeeds even on a file of garbage; the first statement tells.

@@ -120,6 +120,11 @@ void ExplorerPanelTest::parameterFields()
     QCOMPARE(::field(panel, field), pumpAShows);
     panel.showPump(pumpB);
     QCOMPARE(::field(panel, field), thenPumpBShows);
+
+    // What the pump has, not what was typed: the field takes no typing, yet can be selected and copied.
+    auto *edit = panel.findChild<QLineEdit *>(field);
+    QVERIFY(edit->isReadOnly());
+    QVERIFY(edit->isEnabled());
 }
 
 void ExplorerPanelTest::unknownCodeKeepsFieldsAndEmptiesTables_data()

@@ -1,6 +1,7 @@
 #include "dataexplor.h"
 #include "mainwindow.h"
 #include "messageboxanswer.h"
+#include "modalsteps.h"
 #include "pumpdatabase.h"
 #include "pumprows.h"
 #include "pumptables.h"
@@ -13,6 +14,8 @@
 #include <QGraphicsView>
 #include <QLineEdit>
 #include <QLoggingCategory>
+#include <QPushButton>
+#include <QStatusBar>
 #include <QTableView>
 #include <QtTest>
 
@@ -76,6 +79,7 @@ private slots:
     void failedDeleteKeepsEverything();
     void mainWindowShowsTheNextPump_data();
     void mainWindowShowsTheNextPump();
+    void enterKeepsThePump();
 };
 
 void PumpDeletionTest::initTestCase()
@@ -227,6 +231,27 @@ void PumpDeletionTest::mainWindowShowsTheNextPump()
     fresh.refreshParameters(next);
     QCOMPARE(fields(*panel), fields(fresh));
     QCOMPARE(fields(*panel).contains(QString()), next.isEmpty());
+    QCOMPARE(window.statusBar()->currentMessage(), QStringLiteral("已删除机身码 %1 的全部记录").arg(deleted));
+}
+
+// A patient's data is gone for good after a delete, so an Enter alone must not do it.
+void PumpDeletionTest::enterKeepsThePump()
+{
+    TestStore store;
+    const QStringList codes = samplePumps(1);
+    QVERIFY(!codes.isEmpty());
+    const auto before = PumpRows::everything(store);
+    MainWindow window;
+    QString defaultButton;
+    const auto asked = ModalSteps::whenShown<QMessageBox>([&](QMessageBox *box) {
+        defaultButton = box->defaultButton() ? box->defaultButton()->text() : QString();
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    window.findChild<QAction *>("deldataAct")->trigger();
+    QVERIFY(asked->ran);
+    QVERIFY2(defaultButton.contains("No") || defaultButton.contains("否"), qPrintable(defaultButton));
+    QCOMPARE(PumpRows::everything(store), before);
+    QCOMPARE(entries(window.findChild<QComboBox *>()), codes);
 }
 
 QTEST_MAIN(PumpDeletionTest)

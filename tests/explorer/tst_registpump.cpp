@@ -70,6 +70,8 @@ private slots:
     void saveStoresTextAsTyped();
     void failedSaveIsReported_data();
     void failedSaveIsReported();
+    void outOfRangeIsRefused_data();
+    void outOfRangeIsRefused();
     void closeWithoutSaving();
 };
 
@@ -120,7 +122,7 @@ void RegistPumpTest::saveStoresTextAsTyped_data()
     QTest::addColumn<int>("sexIndex");
     QTest::addColumn<QString>("age");
     QTest::addColumn<QString>("storedSex");
-    QTest::newRow("apostrophe in the name, letters as age") << "O'Brien" << 1 << "abc" << "女";
+    QTest::newRow("apostrophe in the name") << "O'Brien" << 1 << "45" << "女";
     QTest::newRow("no sex chosen stores none") << "李' or '1'='1" << -1 << "" << "";
 }
 
@@ -135,7 +137,7 @@ void RegistPumpTest::saveStoresTextAsTyped()
     const QStringList other = store.rows(PumpTables::registration).at(1);
     RegistPump dialog;
     dialog.loadPump(pump);
-    fill(dialog, user, sexIndex, age, QStringLiteral("168"), QStringLiteral("55,5"));
+    fill(dialog, user, sexIndex, age, QStringLiteral("168"), QStringLiteral("55.5"));
 
     // Saving twice stores the same and confirms twice.
     for (int round = 0; round < 2; ++round) {
@@ -146,7 +148,7 @@ void RegistPumpTest::saveStoresTextAsTyped()
         QCOMPARE(done.text(), "更新成功");
         QCOMPARE(done.icon(), QMessageBox::Information);
         QCOMPARE(store.rows(PumpTables::registration),
-                 (QList<QStringList>{{pump, storedSex, "168", age, "55,5", downloadTime, user}, other}));
+                 (QList<QStringList>{{pump, storedSex, "168", age, "55.5", downloadTime, user}, other}));
     }
 }
 
@@ -183,6 +185,38 @@ void RegistPumpTest::failedSaveIsReported()
     QCOMPARE(failure.title(), "仪器登记");
     QCOMPARE(failure.icon(), QMessageBox::Warning);
     QVERIFY2(failure.text().startsWith("更新失败：") && failure.text().contains(reason), qPrintable(failure.text()));
+    QCOMPARE(store.rows(PumpTables::registration), before);
+}
+
+// A value outside its range is refused, naming the field, before anything is written.
+void RegistPumpTest::outOfRangeIsRefused_data()
+{
+    QTest::addColumn<QString>("age");
+    QTest::addColumn<QString>("height");
+    QTest::addColumn<QString>("weight");
+    QTest::addColumn<QString>("field");
+    QTest::newRow("age letters") << "abc" << "168" << "60" << "年龄";
+    QTest::newRow("height in metres") << "45" << "1.68" << "60" << "身高";
+    QTest::newRow("weight too high") << "45" << "168" << "600" << "体重";
+}
+
+void RegistPumpTest::outOfRangeIsRefused()
+{
+    QFETCH(QString, age);
+    QFETCH(QString, height);
+    QFETCH(QString, weight);
+    QFETCH(QString, field);
+    TestStore store;
+    QVERIFY(addRegistrations(QStringLiteral("男")));
+    const auto before = store.rows(PumpTables::registration);
+    RegistPump dialog;
+    dialog.loadPump(pump);
+    fill(dialog, QStringLiteral("新用户"), 1, age, height, weight);
+    MessageBoxAnswer refusal(QMessageBox::Ok);
+    click(dialog, "btnSave");
+    QVERIFY(refusal.seen());
+    QCOMPARE(refusal.icon(), QMessageBox::Warning);
+    QVERIFY2(refusal.text().startsWith(field), qPrintable(refusal.text()));
     QCOMPARE(store.rows(PumpTables::registration), before);
 }
 

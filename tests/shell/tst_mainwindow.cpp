@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolBar>
+#include <QStatusBar>
 #include <QtTest>
 
 namespace {
@@ -70,6 +71,7 @@ void MainWindowTest::selectorFilledInRowOrder()
     QCOMPARE(items(selector), (QStringList{"20000000002", "10000000001", "20000000002"}));
     QCOMPARE(selector->currentIndex(), 0);
     QCOMPARE(RefreshLog::entries(), QStringList{RefreshLog::refreshOf("20000000002")});
+    QCOMPARE(window.statusBar()->currentMessage(), QString());
     QTest::qWait(400);
     QVERIFY(!noWarning.seen());
     // Choosing another pump refreshes once more.
@@ -104,6 +106,7 @@ void MainWindowTest::startWithoutPumps()
         QTRY_COMPARE_WITH_TIMEOUT(answer.seen(), warned, 3000);
         QTest::qWait(warned ? 0 : 500);
         QCOMPARE(answer.seen(), warned);
+        QCOMPARE(window.statusBar()->currentMessage(), QStringLiteral("尚无数据：连接泵后，选择 记录下载 → 下载"));
     }
     QVERIFY(RefreshLog::entries().isEmpty());
     if (warned) {

@@ -1,0 +1,34 @@
+#include "storeerrortext.h"
+
+#include <QSqlError>
+
+namespace {
+// SQLite's primary result codes, as the driver reports them.
+enum SqliteCode { Busy = 5, Locked = 6, ReadOnly = 8, IoError = 10, Full = 13, CantOpen = 14, NotADatabase = 26 };
+
+QString sentenceFor(int code)
+{
+    switch (code) {
+    case Busy:
+    case Locked: return QStringLiteral("数据库正被其他程序使用，请稍后重试");
+    case ReadOnly: return QStringLiteral("数据库文件是只读的，无法写入");
+    case Full: return QStringLiteral("磁盘已满，无法写入数据库");
+    case NotADatabase: return QStringLiteral("该文件不是数据库文件");
+    case CantOpen: return QStringLiteral("无法打开数据库文件");
+    case IoError: return QStringLiteral("读写数据库文件出错");
+    default: return {};
+    }
+}
+} // namespace
+
+QString storeErrorText(const QSqlError &error)
+{
+    QString driverText = error.text().trimmed();
+    if (driverText.isEmpty())
+        driverText = QStringLiteral("未知错误");
+    bool numeric = false;
+    // Extended codes carry the primary code in their low byte.
+    const int code = error.nativeErrorCode().toInt(&numeric) & 0xFF;
+    const QString sentence = numeric ? sentenceFor(code) : QString();
+    return sentence.isEmpty() ? driverText : QStringLiteral("%1（%2）").arg(sentence, driverText);
+}
