@@ -10,6 +10,8 @@ int main(int argc, char *argv[])
     preferOffscreenForCommandLine(argc, argv);
     QApplication app(argc, argv);
     QCoreApplication::setApplicationVersion(QStringLiteral(PUMP_VERSION));
+    QCoreApplication::setOrganizationName(QStringLiteral("PumpDownload"));
+    QCoreApplication::setApplicationName(QStringLiteral("pumpdownload"));
     useSimplifiedChineseFonts();
     useChineseQtTexts(app);
     CommandLine commandLine;

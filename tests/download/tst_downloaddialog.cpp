@@ -1,3 +1,7 @@
+#include "teststore.h"
+#include "pumpencoder.h"
+#include "lastport.h"
+#include "downloadsession.h"
 #include "messageboxanswer.h"
 #include "download.h"
 #include "downloadform.h"
@@ -41,10 +45,12 @@ private slots:
     void closingReleasesThePort_data();
     void closingReleasesThePort();
     void receiveAreaDumpsEveryByte();
+    void lastSuccessfulPortPreselected();
 };
 
 void DownloadDialogTest::freshDialog()
 {
+    TestStore noSettings;
     Download dialog;
     DownloadForm form(dialog);
     QCOMPARE(dialog.windowTitle(), QStringLiteral("数据下载"));
@@ -187,6 +193,23 @@ void DownloadDialogTest::receiveAreaDumpsEveryByte()
     // Pressing again adds the whole dump at the cursor without clearing.
     form.brush->click();
     QCOMPARE(form.received->toPlainText(), dump + dump);
+}
+
+void DownloadDialogTest::lastSuccessfulPortPreselected()
+{
+    TestStore store;
+    PseudoTerminal pty;
+    DownloadSession session;
+    QVERIFY(session.run(pty.slavePath(), QString(), [&] { pty.write(PumpEncoder::frames(PumpEncoder::samplePump(1)).join()); },
+                        {QMessageBox::Ok}));
+    QVERIFY(session.accepted());
+    QCOMPARE(lastDownloadPort(), pty.slavePath());
+    // A port no longer offered leaves the first start's choice.
+    QCOMPARE(DownloadForm(*std::make_unique<Download>()).port->currentText(), QStringLiteral("COM3"));
+
+    rememberDownloadPort(QStringLiteral("COM5"));
+    Download next;
+    QCOMPARE(DownloadForm(next).port->currentText(), QStringLiteral("COM5"));
 }
 
 QTEST_MAIN(DownloadDialogTest)

@@ -3,6 +3,8 @@
 #include "pumpdatabase.h"
 
 #include <QDir>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -12,6 +14,9 @@
 
 TestStore::TestStore()
 {
+    // Settings go to a test folder, never the user's, and each test starts without any.
+    QStandardPaths::setTestModeEnabled(true);
+    QSettings().clear();
     forgetConnection();
     m_oldCwd = QDir::currentPath();
     QDir::setCurrent(m_dir.path());

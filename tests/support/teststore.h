@@ -4,7 +4,7 @@
 #include <QTemporaryDir>
 
 // A fresh working directory for one test, with the shared connection "db" forgotten,
-// so the next PumpDatabase::open() starts over on ./db.mdb there.
+// so the next PumpDatabase::open() starts over on ./db.mdb there, and no settings.
 class TestStore
 {
 public:

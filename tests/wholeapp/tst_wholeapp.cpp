@@ -6,6 +6,7 @@
 #include "modalsteps.h"
 #include "pumpencoder.h"
 #include "pumptables.h"
+#include "qtchinesetexts.h"
 #include "registpump.h"
 #include "screenshots.h"
 #include "simulatorprocess.h"
@@ -24,6 +25,7 @@
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QScreen>
+#include <QStatusBar>
 #include <QPushButton>
 #include <QTableView>
 #include <QToolBar>
@@ -65,6 +67,8 @@ void typeInto(QLineEdit *field, const QString &text)
 struct Box {
     QString title;
     QString text;
+    QStringList buttons;
+    QString defaultButton;
 };
 
 } // namespace
@@ -74,7 +78,9 @@ class WholeAppTest : public QObject
     Q_OBJECT
 private slots:
     void initTestCase();
+    void portThatIsNotThere();
     void downloadAPump();
+    void cablePulledPartWay();
     void registerItsUser();
     void downloadAgainKeepingRecords();
     void deleteThePump();
@@ -86,6 +92,8 @@ private:
     void clickMenuItem(const char *actionName, const QString &step);
     // Downloads the simulator's pump through 记录下载 > 下载, answering the boxes that follow.
     void download(const QString &step, const QList<QMessageBox::StandardButton> &answers, QList<Box> *boxes);
+    // Opens the download dialog, runs steps on it, then closes it with 关闭.
+    void inDownloadDialog(const QString &step, const std::function<void(Download *, DownloadForm &)> &steps);
     // Arms answers for boxes that come one after another, each pictured before it is answered.
     void answerBoxes(const QString &step, const QList<QMessageBox::StandardButton> &answers, QList<Box> *boxes);
     void verifyShown(int recordsShown);
@@ -146,7 +154,11 @@ void WholeAppTest::answerBoxes(const QString &step, const QList<QMessageBox::Sta
     if (answers.isEmpty())
         return;
     ModalSteps::whenShown<QMessageBox>([=](QMessageBox *box) {
-        boxes->append({box->windowTitle(), box->text()});
+        QStringList buttons;
+        for (QAbstractButton *button : box->buttons())
+            buttons << button->text();
+        boxes->append({box->windowTitle(), box->text(), buttons,
+                       box->defaultButton() ? box->defaultButton()->text() : QString()});
         m_shots->take(QStringLiteral("%1-box%2").arg(step).arg(boxes->size()));
         answerBoxes(step, answers.mid(1), boxes);
         QTest::mouseClick(box->button(answers.first()), Qt::LeftButton);
@@ -180,6 +192,50 @@ void WholeAppTest::download(const QString &step, const QList<QMessageBox::Standa
     QCOMPARE(typedPort, line);
     QVERIFY2(!receivingText.isEmpty(), "the dialog showed no progress");
     QVERIFY2(simulator.endedWell(20000), "the simulator did not end once the dialog let go of the line");
+}
+
+void WholeAppTest::inDownloadDialog(const QString &step, const std::function<void(Download *, DownloadForm &)> &steps)
+{
+    const auto dialogShown = ModalSteps::whenShown<Download>([&](Download *dialog) {
+        DownloadForm form(*dialog);
+        steps(dialog, form);
+        m_shots->take(step);
+        QTest::mouseClick(form.close, Qt::LeftButton);
+    });
+    clickMenuItem("downloadAct", step + QStringLiteral("-menu"));
+    QVERIFY(dialogShown->ran);
+}
+
+void WholeAppTest::portThatIsNotThere()
+{
+    QString status;
+    inDownloadDialog(QStringLiteral("no-such-port"), [&](Download *, DownloadForm &form) {
+        typeInto(form.port->lineEdit(), QStringLiteral("/dev/ttyNoSuchPort"));
+        QTest::mouseClick(form.download, Qt::LeftButton);
+        status = form.status->text();
+    });
+    QCOMPARE(status, QStringLiteral("串口/dev/ttyNoSuchPort打开失败：找不到该串口，请检查串口选择和连线"));
+}
+
+// Three kinds, then the line goes: nothing is saved, and the dialog says so.
+void WholeAppTest::cablePulledPartWay()
+{
+    SimulatorProcess simulator;
+    const QString line = simulator.start({"--records", "3", "--seed", "9", "--order", "identity,parameters,bolus",
+                                          "--wait", "60", "--linger", "1"});
+    QVERIFY2(line.startsWith(QStringLiteral("/dev/pts/")), qPrintable(line));
+    QString status;
+    int progress = -1;
+    inDownloadDialog(QStringLiteral("cable-pulled"), [&](Download *, DownloadForm &form) {
+        typeInto(form.port->lineEdit(), line);
+        QTest::mouseClick(form.download, Qt::LeftButton);
+        QTest::qWaitFor([&] { return form.download->isEnabled(); }, 20000);
+        status = form.status->text();
+        progress = form.progress->value();
+    });
+    QCOMPARE(status, QStringLiteral("串口%1通信中断，数据未保存，请检查连线后重新下载").arg(line));
+    QCOMPARE(progress, 0);
+    QCOMPARE(selector()->count(), 1);
 }
 
 // The selected pump's parameters, records and basal chart as the window shows them.
@@ -230,6 +286,7 @@ void WholeAppTest::registerItsUser()
 {
     QStringList shownBefore;
     QList<Box> boxes;
+    QList<Box> refusals;
     const auto dialogShown = ModalSteps::whenShown<RegistPump>([&](RegistPump *dialog) {
         shownBefore << child<QLineEdit>(dialog, "editPumpID")->text() << child<QLineEdit>(dialog, "eiditUsername")->text();
         m_shots->take(QStringLiteral("register-dialog"));
@@ -244,9 +301,12 @@ void WholeAppTest::registerItsUser()
             QTest::qWait(QApplication::doubleClickInterval());
             QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, female);
         }
-        typeInto(child<QLineEdit>(dialog, "editAge"), QStringLiteral("45"));
+        typeInto(child<QLineEdit>(dialog, "editAge"), QStringLiteral("200"));
         typeInto(child<QLineEdit>(dialog, "editHeight"), QStringLiteral("168"));
         typeInto(child<QLineEdit>(dialog, "editWeight"), QStringLiteral("60.5"));
+        answerBoxes(QStringLiteral("register-refused"), {QMessageBox::Ok}, &refusals);
+        QTest::mouseClick(child<QPushButton>(dialog, "btnSave"), Qt::LeftButton);
+        typeInto(child<QLineEdit>(dialog, "editAge"), QStringLiteral("45"));
         m_shots->take(QStringLiteral("register-typed"));
         answerBoxes(QStringLiteral("register"), {QMessageBox::Ok}, &boxes);
         QTest::mouseClick(child<QPushButton>(dialog, "btnSave"), Qt::LeftButton);
@@ -255,6 +315,8 @@ void WholeAppTest::registerItsUser()
     clickMenuItem("registPumpAact", QStringLiteral("register-menu"));
     QVERIFY(dialogShown->ran);
     QCOMPARE(shownBefore, (QStringList{m_code, user}));
+    QCOMPARE(refusals.size(), 1);
+    QCOMPARE(refusals.at(0).text, QStringLiteral("年龄应为 0 到 150 之间的整数"));
     QCOMPARE(boxes.size(), 1);
     QCOMPARE(boxes.at(0).title, QStringLiteral("仪器登记"));
     QCOMPARE(boxes.at(0).text, QStringLiteral("更新成功"));
@@ -271,12 +333,18 @@ void WholeAppTest::downloadAgainKeepingRecords()
     QCOMPARE(boxes.size(), 2);
     QCOMPARE(boxes.at(0).title, QStringLiteral("数据保存"));
     QCOMPARE(boxes.at(0).text, QStringLiteral("数据库已存在机身号:%1,是否覆盖数据？").arg(m_code));
+    // Qt's own buttons speak Chinese too.
+    QCOMPARE(boxes.at(0).buttons.size(), 2);
+    QVERIFY2(boxes.at(0).buttons.join('|').contains(QStringLiteral("是")) && boxes.at(0).buttons.join('|').contains(QStringLiteral("否")),
+             qPrintable(boxes.at(0).buttons.join('|')));
     QCOMPARE(boxes.at(1).text, QStringLiteral("下载成功"));
-    verifyShown(2 * records);
+    // The pump sent the same records again: kept once. The registration stays.
+    verifyShown(records);
     for (const PumpTables::Table &table : PumpTables::all()) {
         const bool isRecords = table.columns.contains(PumpTables::recordNumberColumn);
-        QCOMPARE(m_store->count(table.name), isRecords ? 2 * records : 1);
+        QCOMPARE(m_store->count(table.name), isRecords ? records : 1);
     }
+    QCOMPARE(m_store->rows(PumpTables::registration).first().mid(1, 4), (QStringList{"女", "168", "45", "60.5"}));
     m_shots->take(QStringLiteral("again-shown"));
 }
 
@@ -288,6 +356,8 @@ void WholeAppTest::deleteThePump()
     QCOMPARE(boxes.size(), 1);
     QCOMPARE(boxes.at(0).title, QStringLiteral("数据删除"));
     QVERIFY2(boxes.at(0).text.contains(m_code), qPrintable(boxes.at(0).text));
+    QVERIFY2(boxes.at(0).defaultButton.contains(QStringLiteral("否")), qPrintable(boxes.at(0).defaultButton));
+    QCOMPARE(m_window->statusBar()->currentMessage(), QStringLiteral("已删除机身码 %1 的全部记录").arg(m_code));
     for (const PumpTables::Table &table : PumpTables::all())
         QCOMPARE(m_store->count(table.name), 0);
     QCOMPARE(selector()->count(), 0);
@@ -323,6 +393,7 @@ int main(int argc, char *argv[])
     // As the program starts.
     QApplication app(argc, argv);
     useSimplifiedChineseFonts();
+    useChineseQtTexts(app);
     WholeAppTest test;
     return QTest::qExec(&test, argc, argv);
 }
