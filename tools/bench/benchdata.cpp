@@ -11,6 +11,8 @@
 #include <QRandomGenerator>
 #include <QSqlDatabase>
 
+#include <vector>
+
 QByteArray noiseWithFrames(qsizetype size)
 {
     const QList<QByteArray> frames = PumpEncoder::frames(PumpEncoder::samplePump(30));
@@ -33,6 +35,30 @@ QByteArray noiseWithFrames(qsizetype size)
     return bytes;
 }
 
+// A random candidate matches its checksum once in 65,536; such a match would be decoded as a frame.
+// The flood is meant to hold none, so the first body byte of each match is changed until none is left.
+static void breakChanceChecksums(QByteArray &bytes)
+{
+    for (bool changed = true; changed;) {
+        changed = false;
+        std::vector<quint32> prefix(size_t(bytes.size()) + 1, 0);
+        for (qsizetype i = 0; i < bytes.size(); ++i)
+            prefix[size_t(i) + 1] = prefix[size_t(i)] + quint8(bytes[i]);
+        for (qsizetype pos = 0; pos + FrameEnvelope::headerSize < bytes.size(); ++pos) {
+            const QByteArrayView head(bytes.constData() + pos, bytes.size() - pos);
+            const FrameKind::Code kind = frameKind(head);
+            if (kind == FrameKind::None)
+                continue;
+            int length = 0;
+            const auto sum = [&](qsizetype from, qsizetype to) { return prefix[size_t(pos + to)] - prefix[size_t(pos + from)]; };
+            if (checkCandidate(head, kind, sum, &length) == TakeResult::Frame) {
+                bytes[pos + FrameEnvelope::headerSize] = char(bytes[pos + FrameEnvelope::headerSize] ^ 1);
+                changed = true;
+            }
+        }
+    }
+}
+
 QByteArray headerFloodWithFrames(qsizetype size)
 {
     const QByteArray frames = PumpEncoder::frames(PumpEncoder::samplePump(30)).join();
@@ -49,6 +75,7 @@ QByteArray headerFloodWithFrames(qsizetype size)
             bytes.append(char(random.bounded(256)));
     }
     bytes.truncate(size - frames.size());
+    breakChanceChecksums(bytes);
     return bytes + frames;
 }
 
