@@ -1,5 +1,7 @@
 #include "downloadform.h"
 
+#include "namedchild.h"
+
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -8,24 +10,15 @@
 #include <QTextEdit>
 #include <QtTest>
 
-template<typename T>
-static T *named(QWidget &dialog, const char *name)
-{
-    T *widget = dialog.findChild<T *>(QLatin1String(name));
-    if (!widget)
-        qFatal("download form has no %s", name);
-    return widget;
-}
-
 DownloadForm::DownloadForm(QWidget &dialog)
-    : userName(named<QLineEdit>(dialog, "editUserName")),
-      port(named<QComboBox>(dialog, "Comms_PortID")),
-      progress(named<QProgressBar>(dialog, "progressBar")),
-      status(named<QLabel>(dialog, "label_progress")),
-      download(named<QPushButton>(dialog, "btnDownload")),
-      close(named<QPushButton>(dialog, "btnClose")),
-      brush(named<QPushButton>(dialog, "btnBrush")),
-      received(named<QTextEdit>(dialog, "textEdit_rec"))
+    : userName(namedChild<QLineEdit>(&dialog, "editUserName")),
+      port(namedChild<QComboBox>(&dialog, "Comms_PortID")),
+      progress(namedChild<QProgressBar>(&dialog, "progressBar")),
+      status(namedChild<QLabel>(&dialog, "label_progress")),
+      download(namedChild<QPushButton>(&dialog, "btnDownload")),
+      close(namedChild<QPushButton>(&dialog, "btnClose")),
+      brush(namedChild<QPushButton>(&dialog, "btnBrush")),
+      received(namedChild<QTextEdit>(&dialog, "textEdit_rec"))
 {
 }
 

@@ -4,6 +4,7 @@
 #include "downloadform.h"
 #include "mainwindow.h"
 #include "modalsteps.h"
+#include "namedchild.h"
 #include "pumpencoder.h"
 #include "pumptables.h"
 #include "qtchinesetexts.h"
@@ -37,15 +38,6 @@ constexpr int records = 12;
 const QStringList simulatorOptions{"--records", QString::number(records), "--seed", "4", "--wait", "60", "--linger", "60"};
 const QString user = QStringLiteral("张三");
 const QStringList recordViews{"tableView_beforeDinnerInfusion", "tableView_dayTotled", "tableView_gased", "tableView_alarm"};
-
-template<typename T>
-T *child(QWidget *parent, const char *name)
-{
-    T *widget = parent->findChild<T *>(QLatin1String(name));
-    if (!widget)
-        qFatal("no %s", name);
-    return widget;
-}
 
 // Clicks into a field, selects what it holds and types over it. Chinese comes through the input
 // method, as it does for a person.
@@ -130,12 +122,12 @@ void WholeAppTest::cleanupTestCase()
 
 QComboBox *WholeAppTest::selector() const
 {
-    return child<QToolBar>(m_window.get(), "toolBar")->findChild<QComboBox *>();
+    return namedChild<QToolBar>(m_window.get(), "toolBar")->findChild<QComboBox *>();
 }
 
 void WholeAppTest::clickMenuItem(const char *actionName, const QString &step)
 {
-    auto *action = child<QAction>(m_window.get(), actionName);
+    auto *action = namedChild<QAction>(m_window.get(), actionName);
     QMenuBar *bar = m_window->menuBar();
     QMenu *menu = nullptr;
     for (QAction *title : bar->actions())
@@ -245,7 +237,7 @@ void WholeAppTest::verifyShown(int recordsShown)
     QCOMPARE(selector()->currentText(), m_code);
     const auto hex = [](quint8 bcd) { return QStringLiteral("%1").arg(bcd, 2, 16, QLatin1Char('0')); };
     const auto &c = m_pump.clock;
-    QCOMPARE(child<QLineEdit>(m_window.get(), "editBcdTime")->text(),
+    QCOMPARE(namedChild<QLineEdit>(m_window.get(), "editBcdTime")->text(),
              QStringLiteral("%1-%2-%3 %4:%5").arg(hex(c[0]), hex(c[1]), hex(c[2]), hex(c[3]), hex(c[4])));
     const QList<QStringList> parameters = m_store->rows(PumpTables::parameters);
     QCOMPARE(parameters.size(), 1);
@@ -257,11 +249,11 @@ void WholeAppTest::verifyShown(int recordsShown)
                   {"edittBaseTime", 5, "%1分钟"},  {"editdayTotled", 6, "%1"},  {"editmaxBolus", 10, "%1"},
                   {"editTargetBlood", 16, "%1"}};
     for (const auto &f : fields)
-        QCOMPARE(child<QLineEdit>(m_window.get(), f.field)->text(), f.shown.arg(parameters.first().at(f.column)));
+        QCOMPARE(namedChild<QLineEdit>(m_window.get(), f.field)->text(), f.shown.arg(parameters.first().at(f.column)));
     for (const QString &name : recordViews)
-        QCOMPARE(child<QTableView>(m_window.get(), qPrintable(name))->model()->rowCount(), recordsShown);
+        QCOMPARE(namedChild<QTableView>(m_window.get(), qPrintable(name))->model()->rowCount(), recordsShown);
     int bars = 0;
-    for (QGraphicsItem *item : child<QGraphicsView>(m_window.get(), "graphicsView_24base")->scene()->items())
+    for (QGraphicsItem *item : namedChild<QGraphicsView>(m_window.get(), "graphicsView_24base")->scene()->items())
         bars += qgraphicsitem_cast<QGraphicsRectItem *>(item) ? 1 : 0;
     QCOMPARE(bars, 24);
 }
@@ -288,9 +280,9 @@ void WholeAppTest::registerItsUser()
     QList<Box> boxes;
     QList<Box> refusals;
     const auto dialogShown = ModalSteps::whenShown<RegistPump>([&](RegistPump *dialog) {
-        shownBefore << child<QLineEdit>(dialog, "editPumpID")->text() << child<QLineEdit>(dialog, "eiditUsername")->text();
+        shownBefore << namedChild<QLineEdit>(dialog, "editPumpID")->text() << namedChild<QLineEdit>(dialog, "eiditUsername")->text();
         m_shots->take(QStringLiteral("register-dialog"));
-        auto *sex = child<QComboBox>(dialog, "cbSex");
+        auto *sex = namedChild<QComboBox>(dialog, "cbSex");
         QTest::mouseClick(sex, Qt::LeftButton);
         QAbstractItemView *list = sex->view();
         if (QTest::qWaitForWindowExposed(list->window())) {
@@ -301,16 +293,16 @@ void WholeAppTest::registerItsUser()
             QTest::qWait(QApplication::doubleClickInterval());
             QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, female);
         }
-        typeInto(child<QLineEdit>(dialog, "editAge"), QStringLiteral("200"));
-        typeInto(child<QLineEdit>(dialog, "editHeight"), QStringLiteral("168"));
-        typeInto(child<QLineEdit>(dialog, "editWeight"), QStringLiteral("60.5"));
+        typeInto(namedChild<QLineEdit>(dialog, "editAge"), QStringLiteral("200"));
+        typeInto(namedChild<QLineEdit>(dialog, "editHeight"), QStringLiteral("168"));
+        typeInto(namedChild<QLineEdit>(dialog, "editWeight"), QStringLiteral("60.5"));
         answerBoxes(QStringLiteral("register-refused"), {QMessageBox::Ok}, &refusals);
-        QTest::mouseClick(child<QPushButton>(dialog, "btnSave"), Qt::LeftButton);
-        typeInto(child<QLineEdit>(dialog, "editAge"), QStringLiteral("45"));
+        QTest::mouseClick(namedChild<QPushButton>(dialog, "btnSave"), Qt::LeftButton);
+        typeInto(namedChild<QLineEdit>(dialog, "editAge"), QStringLiteral("45"));
         m_shots->take(QStringLiteral("register-typed"));
         answerBoxes(QStringLiteral("register"), {QMessageBox::Ok}, &boxes);
-        QTest::mouseClick(child<QPushButton>(dialog, "btnSave"), Qt::LeftButton);
-        QTest::mouseClick(child<QPushButton>(dialog, "btnClose"), Qt::LeftButton);
+        QTest::mouseClick(namedChild<QPushButton>(dialog, "btnSave"), Qt::LeftButton);
+        QTest::mouseClick(namedChild<QPushButton>(dialog, "btnClose"), Qt::LeftButton);
     });
     clickMenuItem("registPumpAact", QStringLiteral("register-menu"));
     QVERIFY(dialogShown->ran);
@@ -361,9 +353,9 @@ void WholeAppTest::deleteThePump()
     for (const PumpTables::Table &table : PumpTables::all())
         QCOMPARE(m_store->count(table.name), 0);
     QCOMPARE(selector()->count(), 0);
-    QVERIFY(child<QLineEdit>(m_window.get(), "editBoxVolume")->text().isEmpty());
+    QVERIFY(namedChild<QLineEdit>(m_window.get(), "editBoxVolume")->text().isEmpty());
     for (const QString &name : recordViews)
-        QCOMPARE(child<QTableView>(m_window.get(), qPrintable(name))->model()->rowCount(), 0);
+        QCOMPARE(namedChild<QTableView>(m_window.get(), qPrintable(name))->model()->rowCount(), 0);
     m_shots->take(QStringLiteral("delete-done"));
 }
 
