@@ -51,7 +51,7 @@ QList<QStringList> expectedRecords(const QString &code, const QList<SimRecord> &
 QString alarmName(quint16 code)
 {
     static const QStringList names{"系统错误", "低电量报警", "低药量报警", "无药量报警", "日总量限制报警", "输注组件错误"};
-    return names.value(code);
+    return code < names.size() ? names.at(code) : QStringLiteral("未知报警（代码%1）").arg(code, 0, 16);
 }
 
 // A line that adds noise, a corrupt copy of one frame and a repeat of another.
