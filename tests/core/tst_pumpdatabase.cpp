@@ -27,6 +27,12 @@ void writeFile(const QString &path, const QByteArray &bytes)
     file.write(bytes);
 }
 
+// A condition true when the column holds a text, not NULL.
+QString textIn(const QString &column)
+{
+    return TestStore::onServer() ? column + " is not null" : "typeof(" + column + ")='text'";
+}
+
 int rowsOf(QSqlQuery *query)
 {
     int n = 0;
@@ -41,6 +47,7 @@ class PumpDatabaseTest : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void firstOpenRegistersOnce();
     void freshFolderGetsSchema();
     void existingRowsSurvive();
@@ -56,8 +63,14 @@ private slots:
     void readOnlyFileWithoutIndexesIsRead();
 };
 
+void PumpDatabaseTest::initTestCase()
+{
+    SKIP_WITHOUT_TEST_SERVER();
+}
+
 void PumpDatabaseTest::firstOpenRegistersOnce()
 {
+    SKIP_ON_TEST_SERVER();
     TestStore store;
     PumpDatabase first;
     first.open();
@@ -80,21 +93,17 @@ void PumpDatabaseTest::freshFolderGetsSchema()
         auto query = db.query(PumpStatements::selectAllParameters());
         QVERIFY(query);
     }
-    QVERIFY(QFile::exists(store.path()));
+    QCOMPARE(QFile::exists(store.path()), !TestStore::onServer());
     for (const auto &table : PumpTables::all()) {
-        const auto info = store.rows("pragma_table_info('" + table.name + "')");
         QStringList names, types;
-        for (const QStringList &column : info) {
-            names << column.at(1);
-            types << column.at(2);
+        for (const QStringList &column : store.columns(table.name)) {
+            names << column.at(0);
+            types << column.at(1);
         }
         QCOMPARE(names, table.columns);
         for (int i = 0; i < types.size(); ++i)
             QCOMPARE(types.at(i), names.at(i) == "序号" ? "INTEGER" : "TEXT");
-        const auto indexes = store.rows("pragma_index_list('" + table.name + "')");
-        QCOMPARE(indexes.size(), 1);
-        const auto indexed = store.rows("pragma_index_info('" + indexes.first().at(1) + "')");
-        QCOMPARE(indexed.first().at(2), "机身码");
+        QCOMPARE(store.indexedColumns(table.name), QStringList{"机身码"});
     }
     QCOMPARE(PumpTables::all().size(), 7);
 }
@@ -109,7 +118,7 @@ void PumpDatabaseTest::existingRowsSurvive()
     db.open();
     QVERIFY(db.unusableReason().isEmpty());
     QCOMPARE(store.rows("仪器登记"), (QList<QStringList>{{"p1", "男", "170", "40", "70", "t", "张三"}}));
-    QCOMPARE(store.count("sqlite_master", "type='table'"), 7);
+    QCOMPARE(store.tableCount(), 7);
 }
 
 void PumpDatabaseTest::foreignFileUntouched_data()
@@ -129,6 +138,7 @@ void PumpDatabaseTest::foreignFileUntouched()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(QString, reason);
+    SKIP_ON_TEST_SERVER();
     TestStore store;
     writeFile(store.path(), bytes);
     PumpDatabase db;
@@ -147,6 +157,7 @@ void PumpDatabaseTest::foreignFileUntouched()
 
 void PumpDatabaseTest::folderMissing()
 {
+    SKIP_ON_TEST_SERVER();
     TestStore store;
     QDir().mkdir(store.path("gone"));
     QDir::setCurrent(store.path("gone"));
@@ -256,8 +267,8 @@ void PumpDatabaseTest::nullTextIsStoredAndMatchedAsEmpty()
     QVERIFY(db.exec(PumpStatements::insertInto(PumpTables::registration),
                     {QString(), QString(), QString(), QString(), QString(), QString(), QString()}));
     QVERIFY(db.execEach(PumpStatements::insertInto(PumpTables::alarmRecords), {{QString(), 1, QString(), QString(), QString()}}));
-    QCOMPARE(store.count(PumpTables::registration, "typeof(机身码)='text' and typeof(性别)='text' and typeof(使用者)='text'"), 1);
-    QCOMPARE(store.count(PumpTables::alarmRecords, "typeof(报警内容)='text'"), 1);
+    QCOMPARE(store.count(PumpTables::registration, textIn("机身码") + " and " + textIn("性别") + " and " + textIn("使用者")), 1);
+    QCOMPARE(store.count(PumpTables::alarmRecords, textIn("报警内容")), 1);
 
     QVERIFY(TestStore::run(store.path(), "insert into 仪器参数 (机身码) values('')"));
     auto query = db.query(PumpStatements::selectParameters(), {QString()});
@@ -271,6 +282,7 @@ void PumpDatabaseTest::nullTextIsStoredAndMatchedAsEmpty()
 // An index only speeds reading up: a file that may not be written and lacks one is still shown.
 void PumpDatabaseTest::readOnlyFileWithoutIndexesIsRead()
 {
+    SKIP_ON_TEST_SERVER();
     TestStore store;
     for (const auto &table : PumpTables::all())
         QVERIFY(TestStore::run(store.path(), PumpStatements::createTable(table.name)));

@@ -39,6 +39,11 @@ QString question(const QString &bodyCode)
 // Refuses any delete from the table that is deleted last, so the first six have already run.
 bool refuseLastDelete(const TestStore &store)
 {
+    if (TestStore::onServer())
+        return TestStore::run({}, QStringLiteral("create function refuse() returns trigger language plpgsql as "
+                                                 "$$ begin raise exception 'test refuses'; end $$"))
+            && TestStore::run({}, QStringLiteral("create trigger refuse before delete on 装药排气记录 "
+                                                 "for each row execute function refuse()"));
     return TestStore::run(store.path(), QStringLiteral("create trigger refuse before delete on 装药排气记录 "
                                                        "begin select raise(abort, 'test refuses'); end"));
 }
@@ -80,6 +85,7 @@ private slots:
 
 void PumpDeletionTest::initTestCase()
 {
+    SKIP_WITHOUT_TEST_SERVER();
     RefreshLog::start();
 }
 

@@ -1,5 +1,6 @@
 #include "teststore.h"
 
+#include "databaseurl.h"
 #include "pumpdatabase.h"
 
 #include <QDir>
@@ -10,11 +11,66 @@
 #include <QUuid>
 #include <QtTest>
 
+static DatabaseUrl testServer()
+{
+    const DatabaseUrlParse parsed = parseDatabaseUrl(qEnvironmentVariable("PUMP_TEST_DATABASE"));
+    if (!parsed.ok)
+        qFatal("PUMP_TEST_DATABASE: %s", qPrintable(parsed.error));
+    return parsed.url;
+}
+
+bool TestStore::onServer()
+{
+    return !qEnvironmentVariableIsEmpty("PUMP_TEST_DATABASE")
+        && testServer().backend == DatabaseUrl::Backend::Server;
+}
+
+template<typename F>
+static auto withConnection(const QString &dbFile, F &&work)
+{
+    const QString name = QUuid::createUuid().toString();
+    struct Remover {
+        QString name;
+        ~Remover() { QSqlDatabase::removeDatabase(name); }
+    } remover{name};
+    QSqlDatabase db;
+    if (TestStore::onServer()) {
+        const DatabaseUrl url = testServer();
+        db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+        db.setHostName(url.host);
+        if (url.port)
+            db.setPort(url.port);
+        db.setUserName(url.user);
+        db.setDatabaseName(url.database);
+        db.setConnectOptions(url.connectOptions());
+    } else {
+        db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(dbFile);
+    }
+    db.open();
+    return work(db);
+}
+
+QString TestStore::serverMissing()
+{
+    if (!onServer())
+        return {};
+    return withConnection({}, [](QSqlDatabase &db) {
+        return db.isOpen() ? QString() : QStringLiteral("no test server: ") + db.lastError().text();
+    });
+}
+
 TestStore::TestStore()
 {
     forgetConnection();
     m_oldCwd = QDir::currentPath();
     QDir::setCurrent(m_dir.path());
+    if (onServer()) {
+        PumpDatabase::configure(testServer());
+        // Every test starts on an empty schema, as a file test starts on no file.
+        run({}, QStringLiteral("drop schema if exists public cascade"));
+        run({}, QStringLiteral("create schema public"));
+    }
 }
 
 TestStore::~TestStore()
@@ -36,20 +92,6 @@ void TestStore::forgetConnection()
     }
 }
 
-template<typename F>
-static auto withConnection(const QString &dbFile, F &&work)
-{
-    const QString name = QUuid::createUuid().toString();
-    struct Remover {
-        QString name;
-        ~Remover() { QSqlDatabase::removeDatabase(name); }
-    } remover{name};
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-    db.setDatabaseName(dbFile);
-    db.open();
-    return work(db);
-}
-
 bool TestStore::run(const QString &dbFile, const QString &statement)
 {
     return withConnection(dbFile, [&](QSqlDatabase &db) {
@@ -61,13 +103,11 @@ bool TestStore::run(const QString &dbFile, const QString &statement)
     });
 }
 
-QList<QStringList> TestStore::rows(const QString &table, const QString &where) const
+static QList<QStringList> rowsOfStatement(const QString &dbFile, const QString &statement)
 {
-    return withConnection(path(), [&](QSqlDatabase &db) {
+    return withConnection(dbFile, [&](QSqlDatabase &db) {
         QList<QStringList> result;
         QSqlQuery query(db);
-        const QString statement = QStringLiteral("select * from %1%2")
-                                      .arg(table, where.isEmpty() ? QString() : QStringLiteral(" where ") + where);
         if (!query.exec(statement)) {
             qWarning() << statement << query.lastError().text();
             return result;
@@ -80,6 +120,50 @@ QList<QStringList> TestStore::rows(const QString &table, const QString &where) c
         }
         return result;
     });
+}
+
+QList<QStringList> TestStore::rows(const QString &table, const QString &where) const
+{
+    // The alias lets a subquery be the source on the server too.
+    return rowsOfStatement(path(), QStringLiteral("select * from %1 as source%2")
+                                       .arg(table, where.isEmpty() ? QString() : QStringLiteral(" where ") + where));
+}
+
+QList<QStringList> TestStore::columns(const QString &table) const
+{
+    if (!onServer()) {
+        QList<QStringList> result;
+        for (const QStringList &column : rows(QStringLiteral("pragma_table_info('%1')").arg(table)))
+            result << QStringList{column.at(1), column.at(2)};
+        return result;
+    }
+    return rowsOfStatement({}, QStringLiteral("select column_name, upper(data_type) from information_schema.columns "
+                                              "where table_schema = current_schema() and table_name = '%1' "
+                                              "order by ordinal_position")
+                                   .arg(table));
+}
+
+QStringList TestStore::indexedColumns(const QString &table) const
+{
+    QStringList result;
+    const QString statement =
+        onServer() ? QStringLiteral("select string_agg(a.attname, ',') from pg_index i "
+                                    "join pg_class t on t.oid = i.indrelid join pg_namespace n on n.oid = t.relnamespace "
+                                    "join pg_attribute a on a.attrelid = t.oid and a.attnum = any(i.indkey) "
+                                    "where n.nspname = current_schema() and t.relname = '%1' group by i.indexrelid")
+                   : QStringLiteral("select group_concat(c.name, ',') from pragma_index_list('%1') l "
+                                    "join pragma_index_info(l.name) c group by l.name");
+    for (const QStringList &row : rowsOfStatement(path(), statement.arg(table)))
+        result << row.first();
+    return result;
+}
+
+int TestStore::tableCount() const
+{
+    const QString statement = onServer() ? QStringLiteral("select count(*) from information_schema.tables "
+                                                          "where table_schema = current_schema()")
+                                         : QStringLiteral("select count(*) from sqlite_master where type = 'table'");
+    return rowsOfStatement(path(), statement).value(0).value(0).toInt();
 }
 
 void TestStore::createSchema()
