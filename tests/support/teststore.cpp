@@ -25,6 +25,24 @@ bool TestStore::onServer()
         && testServer().backend == DatabaseUrl::Backend::Server;
 }
 
+QSqlDatabase TestStore::addSeparateConnection(const QString &dbFile, const QString &name)
+{
+    if (!onServer()) {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(dbFile);
+        return db;
+    }
+    const DatabaseUrl url = testServer();
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+    db.setHostName(url.host);
+    if (url.port)
+        db.setPort(url.port);
+    db.setUserName(url.user);
+    db.setDatabaseName(url.database);
+    db.setConnectOptions(url.connectOptions());
+    return db;
+}
+
 template<typename F>
 static auto withConnection(const QString &dbFile, F &&work)
 {
@@ -33,20 +51,7 @@ static auto withConnection(const QString &dbFile, F &&work)
         QString name;
         ~Remover() { QSqlDatabase::removeDatabase(name); }
     } remover{name};
-    QSqlDatabase db;
-    if (TestStore::onServer()) {
-        const DatabaseUrl url = testServer();
-        db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
-        db.setHostName(url.host);
-        if (url.port)
-            db.setPort(url.port);
-        db.setUserName(url.user);
-        db.setDatabaseName(url.database);
-        db.setConnectOptions(url.connectOptions());
-    } else {
-        db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(dbFile);
-    }
+    QSqlDatabase db = TestStore::addSeparateConnection(dbFile, name);
     db.open();
     return work(db);
 }
@@ -68,7 +73,7 @@ TestStore::TestStore()
     if (onServer()) {
         PumpDatabase::configure(testServer());
         // Every test starts on an empty schema, as a file test starts on no file.
-        run({}, QStringLiteral("drop schema if exists public cascade"));
+        run({}, QStringLiteral("set client_min_messages = warning; drop schema if exists public cascade"));
         run({}, QStringLiteral("create schema public"));
     }
 }

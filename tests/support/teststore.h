@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSqlDatabase>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -28,6 +29,9 @@ public:
     QStringList indexedColumns(const QString &table) const;
     // Count of the tables in the store.
     int tableCount() const;
+
+    // Registers (does not open) a connection of its own to the store: the file dbFile, or the server.
+    static QSqlDatabase addSeparateConnection(const QString &dbFile, const QString &name);
 
     // Forgets the shared connection; every PumpDatabase must be gone first.
     static void forgetConnection();
