@@ -61,6 +61,8 @@ private slots:
     void modelKeepsEditsToItself();
     void nullTextIsStoredAndMatchedAsEmpty();
     void readOnlyFileWithoutIndexesIsRead();
+    void serverLocksOnePumpOnly();
+    void unreachableServerNamedWithoutPassword();
 };
 
 void PumpDatabaseTest::initTestCase()
@@ -301,6 +303,55 @@ void PumpDatabaseTest::readOnlyFileWithoutIndexesIsRead()
     QVERIFY(!deletePump(db, "p1"));
     QVERIFY2(db.lastError().contains("readonly"), qPrintable(db.lastError()));
     QCOMPARE(store.count(PumpTables::parameters), 1);
+}
+
+// Another workstation in the middle of writing pump p1: p2's writes go ahead, p1's wait a bounded
+// time and then fail, changing nothing.
+void PumpDatabaseTest::serverLocksOnePumpOnly()
+{
+    if (!TestStore::onServer())
+        QSKIP("the server's per-pump lock");
+    TestStore store;
+    TestStore::createSchema();
+    QVERIFY(TestStore::run({}, "insert into 报警记录 values('p1', 1, 'd', 't', 'v'), ('p2', 1, 'd', 't', 'v')"));
+    const QString otherName = "other workstation";
+    {
+        QSqlDatabase other = TestStore::addSeparateConnection({}, otherName);
+        QVERIFY(other.open());
+        QSqlQuery holder(other);
+        QVERIFY(holder.exec("BEGIN"));
+        QVERIFY(holder.exec("select pg_advisory_xact_lock(hashtext('p1'))"));
+
+        PumpDatabase db;
+        db.open();
+        QVERIFY2(deletePump(db, "p2"), qPrintable(db.lastError()));
+        QVERIFY(!deletePump(db, "p1"));
+        QVERIFY2(db.lastError().contains("lock timeout"), qPrintable(db.lastError()));
+        QCOMPARE(store.count(PumpTables::alarmRecords), 1);
+        QVERIFY(holder.exec("ROLLBACK"));
+        QVERIFY2(deletePump(db, "p1"), qPrintable(db.lastError()));
+        QCOMPARE(store.count(PumpTables::alarmRecords), 0);
+    }
+    QSqlDatabase::removeDatabase(otherName);
+}
+
+// Nothing listens on port 1: the start-up warning names the server and the cause, and every
+// statement fails instead of waiting.
+void PumpDatabaseTest::unreachableServerNamedWithoutPassword()
+{
+    TestStore store;
+    const DatabaseUrlParse parsed = parseDatabaseUrl("postgresql://nurse@127.0.0.1:1/pumps?connect_timeout=2");
+    QVERIFY(parsed.ok);
+    PumpDatabase::configure(parsed.url);
+    qputenv("PGPASSWORD", "s3cret");
+    PumpDatabase db;
+    db.open();
+    const QString problem = db.unusableReason();
+    qunsetenv("PGPASSWORD");
+    QVERIFY2(problem.contains("主机 127.0.0.1，端口 1，数据库 pumps") && problem.contains("原因："), qPrintable(problem));
+    QVERIFY2(problem.contains("127.0.0.1") && !problem.contains("s3cret"), qPrintable(problem));
+    QVERIFY(!db.query(PumpStatements::selectAllParameters()));
+    QVERIFY(!deletePump(db, "p1"));
 }
 
 QTEST_GUILESS_MAIN(PumpDatabaseTest)

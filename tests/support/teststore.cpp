@@ -70,8 +70,8 @@ TestStore::TestStore()
     forgetConnection();
     m_oldCwd = QDir::currentPath();
     QDir::setCurrent(m_dir.path());
+    PumpDatabase::configure(onServer() ? testServer() : DatabaseUrl());
     if (onServer()) {
-        PumpDatabase::configure(testServer());
         // Every test starts on an empty schema, as a file test starts on no file.
         run({}, QStringLiteral("set client_min_messages = warning; drop schema if exists public cascade"));
         run({}, QStringLiteral("create schema public"));
