@@ -37,15 +37,9 @@ QString question(const QString &bodyCode)
 }
 
 // Refuses any delete from the table that is deleted last, so the first six have already run.
-bool refuseLastDelete(const TestStore &store)
+bool refuseLastDelete()
 {
-    if (TestStore::onServer())
-        return TestStore::run({}, QStringLiteral("create function refuse() returns trigger language plpgsql as "
-                                                 "$$ begin raise exception 'test refuses'; end $$"))
-            && TestStore::run({}, QStringLiteral("create trigger refuse before delete on 装药排气记录 "
-                                                 "for each row execute function refuse()"));
-    return TestStore::run(store.path(), QStringLiteral("create trigger refuse before delete on 装药排气记录 "
-                                                       "begin select raise(abort, 'test refuses'); end"));
+    return TestStore::refuse(QStringLiteral("delete"), PumpTables::primingRecords);
 }
 
 
@@ -156,7 +150,7 @@ void PumpDeletionTest::failedDeleteKeepsEverything()
     auto *selector = window.findChild<QComboBox *>();
     const QStringList shown = fields(*window.centralWidget());
     QVERIFY(!shown.contains(QString()));
-    QVERIFY(refuseLastDelete(store));
+    QVERIFY(refuseLastDelete());
     const auto before = PumpRows::everything(store);
     for (const QString &table : PumpTables::deleteOrder())
         QVERIFY2(PumpRows::count(store, table, codes.first()) > 0, qPrintable(table));

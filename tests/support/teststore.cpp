@@ -163,6 +163,18 @@ QStringList TestStore::indexedColumns(const QString &table) const
     return result;
 }
 
+bool TestStore::refuse(const QString &operation, const QString &table)
+{
+    if (onServer())
+        return run({}, QStringLiteral("create or replace function refuse() returns trigger language plpgsql as "
+                                      "$$ begin raise exception 'test refuses'; end $$"))
+            && run({}, QStringLiteral("create trigger refuse before %1 on %2 for each row execute function refuse()")
+                           .arg(operation, table));
+    return run(QStringLiteral("db.mdb"), QStringLiteral("create trigger refuse before %1 on %2 "
+                                                        "begin select raise(abort, 'test refuses'); end")
+                                             .arg(operation, table));
+}
+
 int TestStore::tableCount() const
 {
     const QString statement = onServer() ? QStringLiteral("select count(*) from information_schema.tables "

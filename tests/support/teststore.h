@@ -27,6 +27,8 @@ public:
     QList<QStringList> columns(const QString &table) const;
     // The columns each index of a table covers, joined by ','.
     QStringList indexedColumns(const QString &table) const;
+    // Makes every delete or update (operation) of table fail with "test refuses", on either backend.
+    static bool refuse(const QString &operation, const QString &table);
     // Count of the tables in the store.
     int tableCount() const;
 
