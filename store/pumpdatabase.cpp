@@ -1,5 +1,6 @@
 #include "pumpdatabase.h"
 
+#include "databaseconnection.h"
 #include "pumpstatements.h"
 #include "pumptables.h"
 #include "storefile.h"
@@ -34,30 +35,11 @@ DatabaseUrl::Backend PumpDatabase::backend()
     return chosenUrl().backend;
 }
 
-static QSqlDatabase registerConnection(const DatabaseUrl &url)
-{
-    if (url.backend == DatabaseUrl::Backend::Server) {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), PumpDatabase::connectionName);
-        db.setHostName(url.host);
-        if (url.port)
-            db.setPort(url.port);
-        db.setUserName(url.user);
-        db.setDatabaseName(url.database);
-        db.setConnectOptions(url.connectOptions());
-        return db;
-    }
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), PumpDatabase::connectionName);
-    db.setDatabaseName(url.path);
-    // A second writer (another instance) waits for the lock instead of failing at once.
-    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
-    return db;
-}
-
 void PumpDatabase::open()
 {
     m_db = QSqlDatabase::database(connectionName, false);
     if (!m_db.isValid())
-        m_db = registerConnection(configured());
+        m_db = addDatabaseConnection(configured(), connectionName);
 }
 
 bool PumpDatabase::fail(const QString &error)

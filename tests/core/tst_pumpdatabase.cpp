@@ -1,3 +1,4 @@
+#include "databaseconnection.h"
 #include "pumpdatabase.h"
 #include "pumpremoval.h"
 #include "pumpstatements.h"
@@ -63,6 +64,8 @@ private slots:
     void readOnlyFileWithoutIndexesIsRead();
     void serverLocksOnePumpOnly();
     void unreachableServerNamedWithoutPassword();
+    void tryConnectionChangesNothing_data();
+    void tryConnectionChangesNothing();
 };
 
 void PumpDatabaseTest::initTestCase()
@@ -352,6 +355,37 @@ void PumpDatabaseTest::unreachableServerNamedWithoutPassword()
     QVERIFY2(problem.contains("127.0.0.1") && !problem.contains("s3cret"), qPrintable(problem));
     QVERIFY(!db.query(PumpStatements::selectAllParameters()));
     QVERIFY(!deletePump(db, "p1"));
+}
+
+void PumpDatabaseTest::tryConnectionChangesNothing_data()
+{
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<QByteArray>("fileBytes"); // written to db.mdb first; empty: no file
+    QTest::addColumn<QString>("reason");       // empty: the connection works
+    QTest::newRow("file not there yet") << "sqlite:db.mdb" << QByteArray() << "";
+    QTest::newRow("folder missing") << "sqlite:gone/db.mdb" << QByteArray() << "gone";
+    QTest::newRow("not a database") << "db.mdb" << QByteArray(8192, '\x7F') << "file is not a database";
+    QTest::newRow("server not listening") << "postgresql://u@127.0.0.1:1/d?connect_timeout=2" << QByteArray() << "127.0.0.1";
+    if (TestStore::onServer())
+        QTest::newRow("the test server") << qEnvironmentVariable("PUMP_TEST_DATABASE") << QByteArray() << "";
+}
+
+void PumpDatabaseTest::tryConnectionChangesNothing()
+{
+    QFETCH(QString, url);
+    QFETCH(QByteArray, fileBytes);
+    QFETCH(QString, reason);
+    TestStore store;
+    if (!fileBytes.isEmpty())
+        writeFile(store.path(), fileBytes);
+    const DatabaseUrlParse parsed = parseDatabaseUrl(url);
+    QVERIFY(parsed.ok);
+    const QString error = tryConnection(parsed.url);
+    QVERIFY2(reason.isEmpty() ? error.isEmpty() : error.contains(reason), qPrintable(error));
+    QCOMPARE(QFile::exists(store.path()), !fileBytes.isEmpty());
+    if (!fileBytes.isEmpty())
+        QCOMPARE(readAll(store.path()), fileBytes);
+    QCOMPARE(QSqlDatabase::connectionNames(), QStringList());
 }
 
 QTEST_GUILESS_MAIN(PumpDatabaseTest)

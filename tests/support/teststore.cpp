@@ -1,5 +1,6 @@
 #include "teststore.h"
 
+#include "databaseconnection.h"
 #include "databaseurl.h"
 #include "pumpdatabase.h"
 
@@ -27,19 +28,10 @@ bool TestStore::onServer()
 
 QSqlDatabase TestStore::addSeparateConnection(const QString &dbFile, const QString &name)
 {
-    if (!onServer()) {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(dbFile);
-        return db;
-    }
-    const DatabaseUrl url = testServer();
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
-    db.setHostName(url.host);
-    if (url.port)
-        db.setPort(url.port);
-    db.setUserName(url.user);
-    db.setDatabaseName(url.database);
-    db.setConnectOptions(url.connectOptions());
+    if (onServer())
+        return addDatabaseConnection(testServer(), name);
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+    db.setDatabaseName(dbFile);
     return db;
 }
 
