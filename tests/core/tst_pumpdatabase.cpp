@@ -346,11 +346,17 @@ void PumpDatabaseTest::unreachableServerNamedWithoutPassword()
     const DatabaseUrlParse parsed = parseDatabaseUrl("postgresql://nurse@127.0.0.1:1/pumps?connect_timeout=2");
     QVERIFY(parsed.ok);
     PumpDatabase::configure(parsed.url);
+    // A test server's own password must come back afterwards.
+    const bool hadPassword = qEnvironmentVariableIsSet("PGPASSWORD");
+    const QByteArray password = qgetenv("PGPASSWORD");
     qputenv("PGPASSWORD", "s3cret");
     PumpDatabase db;
     db.open();
     const QString problem = db.unusableReason();
-    qunsetenv("PGPASSWORD");
+    if (hadPassword)
+        qputenv("PGPASSWORD", password);
+    else
+        qunsetenv("PGPASSWORD");
     QVERIFY2(problem.contains("主机 127.0.0.1，端口 1，数据库 pumps") && problem.contains("原因："), qPrintable(problem));
     QVERIFY2(problem.contains("127.0.0.1") && !problem.contains("s3cret"), qPrintable(problem));
     QVERIFY(!db.query(PumpStatements::selectAllParameters()));
