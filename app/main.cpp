@@ -10,6 +10,8 @@ int main(int argc, char *argv[])
     preferOffscreenForCommandLine(argc, argv);
     QApplication app(argc, argv);
     QCoreApplication::setApplicationVersion(QStringLiteral(PUMP_VERSION));
+    // Settings (the database, the last port) need an organisation to be written reliably.
+    QCoreApplication::setOrganizationName(QStringLiteral("pumpdownload"));
     useSimplifiedChineseFonts();
     useChineseQtTexts(app);
     CommandLine commandLine;
