@@ -64,6 +64,7 @@ private slots:
     void readOnlyFileWithoutIndexesIsRead();
     void serverLocksOnePumpOnly();
     void unreachableServerNamedWithoutPassword();
+    void serverDroppedConnectionComesBack();
     void tryConnectionChangesNothing_data();
     void tryConnectionChangesNothing();
 };
@@ -361,6 +362,37 @@ void PumpDatabaseTest::unreachableServerNamedWithoutPassword()
     QVERIFY2(problem.contains("127.0.0.1") && !problem.contains("s3cret"), qPrintable(problem));
     QVERIFY(!db.query(PumpStatements::selectAllParameters()));
     QVERIFY(!deletePump(db, "p1"));
+}
+
+// The server ends the program's session (as a restart or a dropped network would): the next
+// action may fail with the server's reason, the one after connects again and works, and no save
+// is left half done. (Qt's driver reports a lost connection as closed, so the store reconnects.)
+void PumpDatabaseTest::serverDroppedConnectionComesBack()
+{
+    if (!TestStore::onServer())
+        QSKIP("a server's session");
+    TestStore store;
+    TestStore::createSchema();
+    PumpDatabase db;
+    db.open();
+    const QVariantList alarm{"p1", 1, "d", "t", "v"};
+    for (int round = 0; round < 2; ++round) {
+        QVERIFY(TestStore::run({}, "select pg_terminate_backend(pid) from pg_stat_activity "
+                                   "where pid <> pg_backend_pid() and datname = current_database()"));
+        const bool first = db.inTransaction([&] {
+            return db.exec(PumpStatements::insertInto(PumpTables::alarmRecords), alarm);
+        }, "p1");
+        if (!first)
+            QVERIFY2(!db.lastError().isEmpty(), "a failure says why");
+        QCOMPARE(store.count(PumpTables::alarmRecords), round + (first ? 1 : 0));
+        if (!first)
+            QVERIFY2(db.inTransaction([&] { return db.exec(PumpStatements::insertInto(PumpTables::alarmRecords), alarm); },
+                                      "p1"),
+                     qPrintable(db.lastError()));
+        QCOMPARE(store.count(PumpTables::alarmRecords), round + 1);
+        auto query = db.query(PumpStatements::selectAllParameters());
+        QVERIFY2(query, qPrintable(db.lastError()));
+    }
 }
 
 void PumpDatabaseTest::tryConnectionChangesNothing_data()
