@@ -1,5 +1,6 @@
 #include "commandline.h"
 
+#include "databasechoice.h"
 #include "reportcommand.h"
 
 #include <QCoreApplication>
@@ -32,12 +33,16 @@ CommandLine::CommandLine()
       m_pdf(QStringLiteral("pdf"), QStringLiteral("把报告写成 PDF 文件 <文件>（与 --report 同用）。"), QStringLiteral("文件")),
       m_csv(QStringLiteral("csv"), QStringLiteral("把各表写成 CSV 文件，放入文件夹 <文件夹>（与 --report 同用）。"),
             QStringLiteral("文件夹")),
-      m_overwrite(QStringLiteral("overwrite"), QStringLiteral("覆盖已存在的文件。"))
+      m_overwrite(QStringLiteral("overwrite"), QStringLiteral("覆盖已存在的文件。")),
+      m_database(QStringLiteral("database"),
+                 QStringLiteral("使用数据库 <地址>：postgresql://用户@主机:端口/数据库 或 sqlite:文件路径（地址中不写密码）。"
+                                "未给出时依次使用环境变量 PUMP_DATABASE、已保存的设置、当前文件夹中的 db.mdb。"),
+                 QStringLiteral("地址"))
 {
-    m_parser.setApplicationDescription(QStringLiteral("胰岛素泵数据下载软件。不带选项时打开主窗口；数据库为当前文件夹中的 db.mdb。"));
+    m_parser.setApplicationDescription(QStringLiteral("胰岛素泵数据下载软件。不带选项时打开主窗口；默认数据库为当前文件夹中的 db.mdb。"));
     m_parser.addHelpOption();
     m_parser.addVersionOption();
-    m_parser.addOptions({m_report, m_pdf, m_csv, m_overwrite});
+    m_parser.addOptions({m_report, m_pdf, m_csv, m_overwrite, m_database});
 }
 
 std::optional<int> CommandLine::run(const QCoreApplication &app)
@@ -51,6 +56,8 @@ std::optional<int> CommandLine::run(const QCoreApplication &app)
     if (!m_parser.positionalArguments().isEmpty())
         return complain(QStringLiteral("无法识别的参数：%1").arg(m_parser.positionalArguments().join(QLatin1Char(' '))),
                         ReportExit::usage);
+    if (const QString problem = configureChosenDatabase(m_parser.value(m_database)); !problem.isEmpty())
+        return complain(problem, ReportExit::usage);
     if (m_parser.isSet(m_report) || m_parser.isSet(m_pdf) || m_parser.isSet(m_csv))
         return runReport();
     return std::nullopt;

@@ -31,4 +31,5 @@ private:
     QCommandLineOption m_pdf;
     QCommandLineOption m_csv;
     QCommandLineOption m_overwrite;
+    QCommandLineOption m_database;
 };

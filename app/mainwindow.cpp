@@ -1,6 +1,7 @@
 #include "mainwindow.h"
 
 #include "about.h"
+#include "databasesettingsdialog.h"
 #include "dataexplor.h"
 #include "download.h"
 #include "patientlistdialog.h"
@@ -15,6 +16,7 @@
 #include <QListView>
 #include <QLoggingCategory>
 #include <QMessageBox>
+#include <QProcess>
 #include <QShortcut>
 #include <QSqlQuery>
 #include <QTableView>
@@ -194,6 +196,19 @@ void MainWindow::on_registPumpAact_triggered()
     RegistPump dialog;
     dialog.loadPump(selPump->currentText());
     dialog.exec();
+}
+
+void MainWindow::on_databaseSettingsAct_triggered()
+{
+    DatabaseSettingsDialog dialog(this);
+    dialog.exec();
+    // The connection stays registered for the whole run, so a new choice needs a new process.
+    if (!dialog.restartRequested())
+        return;
+    if (QProcess::startDetached(QCoreApplication::applicationFilePath(), {}))
+        close();
+    else
+        QMessageBox::warning(this, QStringLiteral("数据库设置"), QStringLiteral("无法重新启动程序，请关闭后手动启动。"));
 }
 
 void MainWindow::on_exitAct_triggered()

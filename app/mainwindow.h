@@ -24,6 +24,7 @@ private slots:
     void on_deldataAct_triggered();
     void on_patientListAct_triggered();
     void on_registPumpAact_triggered();
+    void on_databaseSettingsAct_triggered();
     void on_exitAct_triggered();
     void on_aboutAct_triggered();
 

@@ -187,5 +187,5 @@ bool saveDownload(PumpDatabase &db, const DownloadedData &data, const QString &u
             if (!saveKind(db, data, kind, context))
                 return false;
         return true;
-    });
+    }, data.bodyCode);
 }

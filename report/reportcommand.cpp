@@ -23,9 +23,10 @@ static QStringList existingOutputs(const ReportRequest &request, const PumpRepor
 ReportOutcome runReportRequest(const ReportRequest &request)
 {
     // Opening a missing file would create an empty database where none was meant.
-    if (!QFileInfo::exists(PumpDatabase::fileName))
+    const DatabaseUrl &url = PumpDatabase::configured();
+    if (url.backend == DatabaseUrl::Backend::Sqlite && !QFileInfo::exists(url.path))
         return failure(ReportExit::unusableDatabase,
-                       QStringLiteral("找不到数据库文件“%1”").arg(QDir::current().absoluteFilePath(PumpDatabase::fileName)));
+                       QStringLiteral("找不到数据库文件“%1”").arg(QDir::current().absoluteFilePath(url.path)));
     PumpDatabase db;
     db.open();
     if (const QString problem = db.unusableReason(); !problem.isEmpty())

@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs the whole suite headless: the ordinary build, the same suite under
 # AddressSanitizer and UndefinedBehaviorSanitizer, then a bounded fuzzing run of the frame scan.
+# The tests labelled "server" are the store tests' second run, on a temporary PostgreSQL cluster.
 set -euo pipefail
 repo="$(cd "$(dirname "$0")/.." && pwd)"
 bash "$repo/scripts/setup.sh"
 export QT_QPA_PLATFORM=offscreen
 
 bash "$repo/scripts/build.sh"
-(cd "$repo/build" && ctest --output-on-failure)
+(cd "$repo/build" && ctest -LE server --output-on-failure)
+# The same store tests on a throwaway PostgreSQL cluster; -t removes it even when the run is killed.
+pg_virtualenv -t bash -c "cd '$repo/build' && ctest -L server --output-on-failure"
 
 bash "$repo/scripts/sanitize.sh"
 bash "$repo/tests/fuzz/run-fuzz.sh" "${PUMP_FUZZ_SECONDS:-60}"

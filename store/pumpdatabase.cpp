@@ -1,5 +1,6 @@
 #include "pumpdatabase.h"
 
+#include "databaseconnection.h"
 #include "pumpstatements.h"
 #include "pumptables.h"
 #include "storeerrortext.h"
@@ -14,15 +15,32 @@
 const QString PumpDatabase::connectionName = QStringLiteral("db");
 const QString PumpDatabase::fileName = QStringLiteral("db.mdb");
 
+static DatabaseUrl &chosenUrl()
+{
+    static DatabaseUrl url;
+    return url;
+}
+
+void PumpDatabase::configure(const DatabaseUrl &url)
+{
+    chosenUrl() = url;
+}
+
+const DatabaseUrl &PumpDatabase::configured()
+{
+    return chosenUrl();
+}
+
+DatabaseUrl::Backend PumpDatabase::backend()
+{
+    return chosenUrl().backend;
+}
+
 void PumpDatabase::open()
 {
     m_db = QSqlDatabase::database(connectionName, false);
-    if (!m_db.isValid()) {
-        m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
-        m_db.setDatabaseName(fileName);
-        // A second writer (another instance) waits for the lock instead of failing at once.
-        m_db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
-    }
+    if (!m_db.isValid())
+        m_db = addDatabaseConnection(configured(), connectionName);
 }
 
 bool PumpDatabase::fail(const QString &error)
@@ -39,7 +57,7 @@ static QString queryError(const QSqlQuery &query)
 static bool createMissingTables(QSqlDatabase &db, QString *error)
 {
     QSqlQuery query(db);
-    if (!query.exec(QStringLiteral("select name from sqlite_master where type in ('table','index')"))) {
+    if (!query.exec(PumpStatements::selectSchemaNames(PumpDatabase::backend()))) {
         *error = queryError(query);
         return false;
     }
@@ -90,16 +108,17 @@ bool PumpDatabase::ensureOpen()
         return fail(QStringLiteral("数据库连接尚未建立"));
     if (m_db.isOpen())
         return true;
-    const QString path = m_db.databaseName();
-    if (isAccessDatabaseFile(path))
+    const bool onServer = backend() == DatabaseUrl::Backend::Server;
+    if (!onServer && isAccessDatabaseFile(m_db.databaseName()))
         return fail(QStringLiteral("这是旧版 Access 数据库文件，本程序只能使用 SQLite 数据库，文件未作任何改动"));
     if (!m_db.open())
         return fail(storeErrorText(m_db.lastError()));
     QString error;
     {
-        // open() succeeds even on a file of garbage; the first statement tells.
+        // A file: open() succeeds even on garbage and the first statement tells. A server: its
+        // lock waits are bounded from here on.
         QSqlQuery probe(m_db);
-        if (!probe.exec(QStringLiteral("PRAGMA schema_version")))
+        if (!probe.exec(PumpStatements::afterConnect(backend())))
             error = queryError(probe);
     }
     if (error.isEmpty())
@@ -163,12 +182,13 @@ QSqlTableModel *PumpDatabase::tableModel(const QString &table)
     return model;
 }
 
-bool PumpDatabase::inTransaction(const std::function<bool()> &work)
+bool PumpDatabase::inTransaction(const std::function<bool()> &work, const QString &bodyCode)
 {
-    // IMMEDIATE takes the write lock up front, so a busy database fails before anything is written.
-    if (!exec(QStringLiteral("BEGIN IMMEDIATE")))
+    if (!exec(PumpStatements::beginWrite(backend())))
         return false;
-    if (work() && exec(QStringLiteral("COMMIT")))
+    const QString lock = PumpStatements::lockPump(backend());
+    const bool locked = bodyCode.isEmpty() || lock.isEmpty() || query(lock, {bodyCode});
+    if (locked && work() && exec(QStringLiteral("COMMIT")))
         return true;
     const QString error = m_error;
     exec(QStringLiteral("ROLLBACK"));
@@ -186,6 +206,9 @@ QString PumpDatabase::unusableReason()
     open();
     if (ensureOpen())
         return {};
+    if (backend() == DatabaseUrl::Backend::Server)
+        return QStringLiteral("无法使用数据库服务器（%1）。\n原因：%2\n\n记录将无法查看和保存。")
+            .arg(configured().serverDescription(), m_error);
     return QStringLiteral("无法打开数据库文件“%1”。\n原因：%2\n\n记录将无法查看和保存。")
         .arg(QFileInfo(m_db.databaseName()).absoluteFilePath(), m_error);
 }

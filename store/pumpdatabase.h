@@ -1,5 +1,7 @@
 #pragma once
 
+#include "databaseurl.h"
+
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariantList>
@@ -10,13 +12,19 @@
 class QSqlQuery;
 class QSqlTableModel;
 
-// A handle to the one shared connection "db" on the file db.mdb in the working directory.
-// The connection is registered by the first open() and stays for the program's life.
+// A handle to the one shared connection "db": the file db.mdb in the working directory unless
+// configure() chose another file or a PostgreSQL server. The connection is registered by the first
+// open() and stays for the program's life.
 class PumpDatabase
 {
 public:
     static const QString connectionName;
     static const QString fileName;
+
+    // Chooses the database for the connection registered by the next first open().
+    static void configure(const DatabaseUrl &url);
+    static const DatabaseUrl &configured();
+    static DatabaseUrl::Backend backend();
 
     // Registers the connection on first use and takes a handle to it; does not connect.
     void open();
@@ -31,8 +39,10 @@ public:
     QSqlTableModel *tableModel(const QString &table);
 
     // Runs work inside one write transaction; commits only when work returns true.
-    // On failure the database is left as it was and lastError() says why.
-    bool inTransaction(const std::function<bool()> &work);
+    // On failure the database is left as it was and lastError() says why. With a body code, writers
+    // of that pump wait for each other while writers of other pumps go ahead (on the server; a
+    // file has one writer at a time anyway).
+    bool inTransaction(const std::function<bool()> &work, const QString &bodyCode = {});
 
     // The database's text for the last failure of this handle.
     QString lastError() const;

@@ -14,5 +14,5 @@ bool deletePumpRows(PumpDatabase &db, const QString &bodyCode, const QStringList
 
 bool deletePump(PumpDatabase &db, const QString &bodyCode)
 {
-    return db.inTransaction([&] { return deletePumpRows(db, bodyCode, PumpTables::deleteOrder()); });
+    return db.inTransaction([&] { return deletePumpRows(db, bodyCode, PumpTables::deleteOrder()); }, bodyCode);
 }

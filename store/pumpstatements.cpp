@@ -1,5 +1,6 @@
 #include "pumpstatements.h"
 
+#include "pumpdatabase.h"
 #include "pumptables.h"
 
 #include <QSqlDriver>
@@ -21,15 +22,38 @@ QString selectAllParameters()
     return QStringLiteral("select * from 仪器参数");
 }
 
+static bool onServer()
+{
+    return PumpDatabase::backend() == DatabaseUrl::Backend::Server;
+}
+
+// The server has no rowid. Its row address follows insertion order until vacuum lets a new row
+// reuse the space of deleted ones; then such a row sorts among the older ones.
+static QString insertionOrder()
+{
+    return onServer() ? QStringLiteral("ctid") : QStringLiteral("rowid");
+}
+
+// The server would sort by the locale's collation; the file sorts bytes.
+static QString bodyCodeOrder(const QString &column)
+{
+    return onServer() ? column + QStringLiteral(" collate \"C\"") : column;
+}
+
 QString selectBodyCodesInRowOrder()
 {
     // Without "order by rowid" the planner may read the body-code index and sort the codes.
-    return QStringLiteral("select 机身码 from 仪器参数 order by rowid");
+    return QStringLiteral("select 机身码 from 仪器参数 order by %1").arg(insertionOrder());
 }
 
 QString selectPatients()
 {
     // A pump with no registration row still gets a row; with several, the newest one speaks.
+    if (onServer())
+        return QStringLiteral("select distinct on (p.机身码 collate \"C\") p.机身码, r.使用者, r.性别, r.年龄, r.下载时间 "
+                              "from (select distinct 机身码 from 仪器参数) p "
+                              "left join 仪器登记 r on r.机身码 = p.机身码 "
+                              "order by p.机身码 collate \"C\", r.下载时间 desc nulls last");
     return QStringLiteral("select p.机身码, r.使用者, r.性别, r.年龄, max(r.下载时间) "
                           "from (select distinct 机身码 from 仪器参数) p "
                           "left join 仪器登记 r on r.机身码 = p.机身码 "
@@ -39,6 +63,9 @@ QString selectPatients()
 QString countRecordsPerPump(const QString &table)
 {
     // Grouping on the body-code index yields one pump at a time, so the rows can be read in slices.
+    if (onServer())
+        return QStringLiteral("select 机身码, count(*) from \"%1\" group by 机身码 order by %2")
+            .arg(tableNamed(table).name, bodyCodeOrder(PumpTables::bodyCodeColumn));
     return QStringLiteral("select 机身码, count(*) from \"%1\" group by 机身码").arg(tableNamed(table).name);
 }
 
@@ -59,7 +86,7 @@ QString selectRegistration()
 
 QString selectRecords(const QString &table)
 {
-    return QStringLiteral("select * from \"%1\" where 机身码=? order by 序号, rowid").arg(tableNamed(table).name);
+    return QStringLiteral("select * from \"%1\" where 机身码=? order by 序号, %2").arg(tableNamed(table).name, insertionOrder());
 }
 
 QString updateRegistration()
@@ -100,6 +127,34 @@ QString createTable(const QString &table)
 QString createBodyCodeIndex(const QString &table)
 {
     return QStringLiteral("create index if not exists \"%1_机身码\" on \"%1\" (机身码)").arg(tableNamed(table).name);
+}
+
+QString selectSchemaNames(DatabaseUrl::Backend backend)
+{
+    if (backend == DatabaseUrl::Backend::Server)
+        return QStringLiteral("select table_name from information_schema.tables where table_schema = current_schema() "
+                              "union all select indexname from pg_indexes where schemaname = current_schema()");
+    return QStringLiteral("select name from sqlite_master where type in ('table','index')");
+}
+
+QString afterConnect(DatabaseUrl::Backend backend)
+{
+    if (backend == DatabaseUrl::Backend::Server)
+        return QStringLiteral("SET lock_timeout = '5s'");
+    return QStringLiteral("PRAGMA schema_version");
+}
+
+QString beginWrite(DatabaseUrl::Backend backend)
+{
+    // IMMEDIATE takes the file's write lock up front, so a busy file fails before anything is written.
+    return backend == DatabaseUrl::Backend::Server ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE");
+}
+
+QString lockPump(DatabaseUrl::Backend backend)
+{
+    if (backend == DatabaseUrl::Backend::Server)
+        return QStringLiteral("select pg_advisory_xact_lock(hashtext(?))");
+    return {};
 }
 
 } // namespace PumpStatements

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "databaseurl.h"
+
 #include <QSqlDatabase>
 #include <QString>
 
-// Every statement run on the pump tables. Values always travel as bound values ("?").
+// Every statement run on the pump tables. Values always travel as bound values ("?"). Where the
+// two backends differ, the statement is the one of PumpDatabase::backend().
 namespace PumpStatements {
 
 QString selectAllParameters();
@@ -30,5 +33,12 @@ QString bodyCodeFilter(const QSqlDatabase &db, const QString &bodyCode);
 // Schema upkeep for a fresh or incomplete database.
 QString createTable(const QString &table);
 QString createBodyCodeIndex(const QString &table);
+// Names of the tables and indexes present, from the backend's own catalogue.
+QString selectSchemaNames(DatabaseUrl::Backend backend);
+// Run once after connecting: proves a file is a database, bounds a server's lock waits.
+QString afterConnect(DatabaseUrl::Backend backend);
+QString beginWrite(DatabaseUrl::Backend backend);
+// Held until the transaction ends; one bound value: body code. Empty where the write lock covers it.
+QString lockPump(DatabaseUrl::Backend backend);
 
 } // namespace PumpStatements

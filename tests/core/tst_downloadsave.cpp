@@ -26,6 +26,7 @@ class DownloadSaveTest : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void rowsHoldTheStoredTexts();
     void newPumpAddsRowsEverywhere();
     void storedPump_data();
@@ -36,6 +37,11 @@ private slots:
     void emptyRecordListWritesNothing();
     void failedSaveChangesNothing();
 };
+
+void DownloadSaveTest::initTestCase()
+{
+    SKIP_WITHOUT_TEST_SERVER();
+}
 
 void DownloadSaveTest::rowsHoldTheStoredTexts()
 {

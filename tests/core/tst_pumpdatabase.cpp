@@ -1,3 +1,4 @@
+#include "databaseconnection.h"
 #include "pumpdatabase.h"
 #include "pumpremoval.h"
 #include "pumpstatements.h"
@@ -27,6 +28,12 @@ void writeFile(const QString &path, const QByteArray &bytes)
     file.write(bytes);
 }
 
+// A condition true when the column holds a text, not NULL.
+QString textIn(const QString &column)
+{
+    return TestStore::onServer() ? column + " is not null" : "typeof(" + column + ")='text'";
+}
+
 int rowsOf(QSqlQuery *query)
 {
     int n = 0;
@@ -41,6 +48,7 @@ class PumpDatabaseTest : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void firstOpenRegistersOnce();
     void freshFolderGetsSchema();
     void existingRowsSurvive();
@@ -54,10 +62,21 @@ private slots:
     void modelKeepsEditsToItself();
     void nullTextIsStoredAndMatchedAsEmpty();
     void readOnlyFileWithoutIndexesIsRead();
+    void serverLocksOnePumpOnly();
+    void unreachableServerNamedWithoutPassword();
+    void serverDroppedConnectionComesBack();
+    void tryConnectionChangesNothing_data();
+    void tryConnectionChangesNothing();
 };
+
+void PumpDatabaseTest::initTestCase()
+{
+    SKIP_WITHOUT_TEST_SERVER();
+}
 
 void PumpDatabaseTest::firstOpenRegistersOnce()
 {
+    SKIP_ON_TEST_SERVER();
     TestStore store;
     PumpDatabase first;
     first.open();
@@ -80,21 +99,17 @@ void PumpDatabaseTest::freshFolderGetsSchema()
         auto query = db.query(PumpStatements::selectAllParameters());
         QVERIFY(query);
     }
-    QVERIFY(QFile::exists(store.path()));
+    QCOMPARE(QFile::exists(store.path()), !TestStore::onServer());
     for (const auto &table : PumpTables::all()) {
-        const auto info = store.rows("pragma_table_info('" + table.name + "')");
         QStringList names, types;
-        for (const QStringList &column : info) {
-            names << column.at(1);
-            types << column.at(2);
+        for (const QStringList &column : store.columns(table.name)) {
+            names << column.at(0);
+            types << column.at(1);
         }
         QCOMPARE(names, table.columns);
         for (int i = 0; i < types.size(); ++i)
             QCOMPARE(types.at(i), names.at(i) == "序号" ? "INTEGER" : "TEXT");
-        const auto indexes = store.rows("pragma_index_list('" + table.name + "')");
-        QCOMPARE(indexes.size(), 1);
-        const auto indexed = store.rows("pragma_index_info('" + indexes.first().at(1) + "')");
-        QCOMPARE(indexed.first().at(2), "机身码");
+        QCOMPARE(store.indexedColumns(table.name), QStringList{"机身码"});
     }
     QCOMPARE(PumpTables::all().size(), 7);
 }
@@ -109,7 +124,7 @@ void PumpDatabaseTest::existingRowsSurvive()
     db.open();
     QVERIFY(db.unusableReason().isEmpty());
     QCOMPARE(store.rows("仪器登记"), (QList<QStringList>{{"p1", "男", "170", "40", "70", "t", "张三"}}));
-    QCOMPARE(store.count("sqlite_master", "type='table'"), 7);
+    QCOMPARE(store.tableCount(), 7);
 }
 
 void PumpDatabaseTest::foreignFileUntouched_data()
@@ -129,6 +144,7 @@ void PumpDatabaseTest::foreignFileUntouched()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(QString, reason);
+    SKIP_ON_TEST_SERVER();
     TestStore store;
     writeFile(store.path(), bytes);
     PumpDatabase db;
@@ -147,6 +163,7 @@ void PumpDatabaseTest::foreignFileUntouched()
 
 void PumpDatabaseTest::folderMissing()
 {
+    SKIP_ON_TEST_SERVER();
     TestStore store;
     QDir().mkdir(store.path("gone"));
     QDir::setCurrent(store.path("gone"));
@@ -256,8 +273,8 @@ void PumpDatabaseTest::nullTextIsStoredAndMatchedAsEmpty()
     QVERIFY(db.exec(PumpStatements::insertInto(PumpTables::registration),
                     {QString(), QString(), QString(), QString(), QString(), QString(), QString()}));
     QVERIFY(db.execEach(PumpStatements::insertInto(PumpTables::alarmRecords), {{QString(), 1, QString(), QString(), QString()}}));
-    QCOMPARE(store.count(PumpTables::registration, "typeof(机身码)='text' and typeof(性别)='text' and typeof(使用者)='text'"), 1);
-    QCOMPARE(store.count(PumpTables::alarmRecords, "typeof(报警内容)='text'"), 1);
+    QCOMPARE(store.count(PumpTables::registration, textIn("机身码") + " and " + textIn("性别") + " and " + textIn("使用者")), 1);
+    QCOMPARE(store.count(PumpTables::alarmRecords, textIn("报警内容")), 1);
 
     QVERIFY(TestStore::run(store.path(), "insert into 仪器参数 (机身码) values('')"));
     auto query = db.query(PumpStatements::selectParameters(), {QString()});
@@ -271,6 +288,7 @@ void PumpDatabaseTest::nullTextIsStoredAndMatchedAsEmpty()
 // An index only speeds reading up: a file that may not be written and lacks one is still shown.
 void PumpDatabaseTest::readOnlyFileWithoutIndexesIsRead()
 {
+    SKIP_ON_TEST_SERVER();
     TestStore store;
     for (const auto &table : PumpTables::all())
         QVERIFY(TestStore::run(store.path(), PumpStatements::createTable(table.name)));
@@ -289,6 +307,123 @@ void PumpDatabaseTest::readOnlyFileWithoutIndexesIsRead()
     QVERIFY(!deletePump(db, "p1"));
     QVERIFY2(db.lastError().contains("readonly"), qPrintable(db.lastError()));
     QCOMPARE(store.count(PumpTables::parameters), 1);
+}
+
+// Another workstation in the middle of writing pump p1: p2's writes go ahead, p1's wait a bounded
+// time and then fail, changing nothing.
+void PumpDatabaseTest::serverLocksOnePumpOnly()
+{
+    if (!TestStore::onServer())
+        QSKIP("the server's per-pump lock");
+    TestStore store;
+    TestStore::createSchema();
+    QVERIFY(TestStore::run({}, "insert into 报警记录 values('p1', 1, 'd', 't', 'v'), ('p2', 1, 'd', 't', 'v')"));
+    const QString otherName = "other workstation";
+    {
+        QSqlDatabase other = TestStore::addSeparateConnection({}, otherName);
+        QVERIFY(other.open());
+        QSqlQuery holder(other);
+        QVERIFY(holder.exec("BEGIN"));
+        QVERIFY(holder.exec("select pg_advisory_xact_lock(hashtext('p1'))"));
+
+        PumpDatabase db;
+        db.open();
+        QVERIFY2(deletePump(db, "p2"), qPrintable(db.lastError()));
+        QVERIFY(!deletePump(db, "p1"));
+        QVERIFY2(db.lastError().contains("lock timeout"), qPrintable(db.lastError()));
+        QCOMPARE(store.count(PumpTables::alarmRecords), 1);
+        QVERIFY(holder.exec("ROLLBACK"));
+        QVERIFY2(deletePump(db, "p1"), qPrintable(db.lastError()));
+        QCOMPARE(store.count(PumpTables::alarmRecords), 0);
+    }
+    QSqlDatabase::removeDatabase(otherName);
+}
+
+// Nothing listens on port 1: the start-up warning names the server and the cause, and every
+// statement fails instead of waiting.
+void PumpDatabaseTest::unreachableServerNamedWithoutPassword()
+{
+    TestStore store;
+    const DatabaseUrlParse parsed = parseDatabaseUrl("postgresql://nurse@127.0.0.1:1/pumps?connect_timeout=2");
+    QVERIFY(parsed.ok);
+    PumpDatabase::configure(parsed.url);
+    // A test server's own password must come back afterwards.
+    const bool hadPassword = qEnvironmentVariableIsSet("PGPASSWORD");
+    const QByteArray password = qgetenv("PGPASSWORD");
+    qputenv("PGPASSWORD", "s3cret");
+    PumpDatabase db;
+    db.open();
+    const QString problem = db.unusableReason();
+    if (hadPassword)
+        qputenv("PGPASSWORD", password);
+    else
+        qunsetenv("PGPASSWORD");
+    QVERIFY2(problem.contains("主机 127.0.0.1，端口 1，数据库 pumps") && problem.contains("原因："), qPrintable(problem));
+    QVERIFY2(problem.contains("127.0.0.1") && !problem.contains("s3cret"), qPrintable(problem));
+    QVERIFY(!db.query(PumpStatements::selectAllParameters()));
+    QVERIFY(!deletePump(db, "p1"));
+}
+
+// The server ends the program's session (as a restart or a dropped network would): the next
+// action may fail with the server's reason, the one after connects again and works, and no save
+// is left half done. (Qt's driver reports a lost connection as closed, so the store reconnects.)
+void PumpDatabaseTest::serverDroppedConnectionComesBack()
+{
+    if (!TestStore::onServer())
+        QSKIP("a server's session");
+    TestStore store;
+    TestStore::createSchema();
+    PumpDatabase db;
+    db.open();
+    const QVariantList alarm{"p1", 1, "d", "t", "v"};
+    for (int round = 0; round < 2; ++round) {
+        QVERIFY(TestStore::run({}, "select pg_terminate_backend(pid) from pg_stat_activity "
+                                   "where pid <> pg_backend_pid() and datname = current_database()"));
+        const bool first = db.inTransaction([&] {
+            return db.exec(PumpStatements::insertInto(PumpTables::alarmRecords), alarm);
+        }, "p1");
+        if (!first)
+            QVERIFY2(!db.lastError().isEmpty(), "a failure says why");
+        QCOMPARE(store.count(PumpTables::alarmRecords), round + (first ? 1 : 0));
+        if (!first)
+            QVERIFY2(db.inTransaction([&] { return db.exec(PumpStatements::insertInto(PumpTables::alarmRecords), alarm); },
+                                      "p1"),
+                     qPrintable(db.lastError()));
+        QCOMPARE(store.count(PumpTables::alarmRecords), round + 1);
+        auto query = db.query(PumpStatements::selectAllParameters());
+        QVERIFY2(query, qPrintable(db.lastError()));
+    }
+}
+
+void PumpDatabaseTest::tryConnectionChangesNothing_data()
+{
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<QByteArray>("fileBytes"); // written to db.mdb first; empty: no file
+    QTest::addColumn<QString>("reason");       // empty: the connection works
+    QTest::newRow("file not there yet") << "sqlite:db.mdb" << QByteArray() << "";
+    QTest::newRow("folder missing") << "sqlite:gone/db.mdb" << QByteArray() << "gone";
+    QTest::newRow("not a database") << "db.mdb" << QByteArray(8192, '\x7F') << "file is not a database";
+    QTest::newRow("server not listening") << "postgresql://u@127.0.0.1:1/d?connect_timeout=2" << QByteArray() << "127.0.0.1";
+    if (TestStore::onServer())
+        QTest::newRow("the test server") << qEnvironmentVariable("PUMP_TEST_DATABASE") << QByteArray() << "";
+}
+
+void PumpDatabaseTest::tryConnectionChangesNothing()
+{
+    QFETCH(QString, url);
+    QFETCH(QByteArray, fileBytes);
+    QFETCH(QString, reason);
+    TestStore store;
+    if (!fileBytes.isEmpty())
+        writeFile(store.path(), fileBytes);
+    const DatabaseUrlParse parsed = parseDatabaseUrl(url);
+    QVERIFY(parsed.ok);
+    const QString error = tryConnection(parsed.url);
+    QVERIFY2(reason.isEmpty() ? error.isEmpty() : error.contains(reason), qPrintable(error));
+    QCOMPARE(QFile::exists(store.path()), !fileBytes.isEmpty());
+    if (!fileBytes.isEmpty())
+        QCOMPARE(readAll(store.path()), fileBytes);
+    QCOMPARE(QSqlDatabase::connectionNames(), QStringList());
 }
 
 QTEST_GUILESS_MAIN(PumpDatabaseTest)

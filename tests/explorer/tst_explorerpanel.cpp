@@ -73,6 +73,7 @@ class ExplorerPanelTest : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void parameterFields_data();
     void parameterFields();
     void unknownCodeKeepsFieldsAndEmptiesTables_data();
@@ -83,6 +84,11 @@ private slots:
     void editedCellGoneAfterRefresh();
     void tablesFitTheirContents();
 };
+
+void ExplorerPanelTest::initTestCase()
+{
+    SKIP_WITHOUT_TEST_SERVER();
+}
 
 void ExplorerPanelTest::parameterFields_data()
 {

@@ -40,10 +40,9 @@ QString question(const QString &bodyCode)
 }
 
 // Refuses any delete from the table that is deleted last, so the first six have already run.
-bool refuseLastDelete(const TestStore &store)
+bool refuseLastDelete()
 {
-    return TestStore::run(store.path(), QStringLiteral("create trigger refuse before delete on 装药排气记录 "
-                                                       "begin select raise(abort, 'test refuses'); end"));
+    return TestStore::refuse(QStringLiteral("delete"), PumpTables::primingRecords);
 }
 
 
@@ -84,6 +83,7 @@ private slots:
 
 void PumpDeletionTest::initTestCase()
 {
+    SKIP_WITHOUT_TEST_SERVER();
     RefreshLog::start();
 }
 
@@ -154,7 +154,7 @@ void PumpDeletionTest::failedDeleteKeepsEverything()
     auto *selector = window.findChild<QComboBox *>();
     const QStringList shown = fields(*window.centralWidget());
     QVERIFY(!shown.contains(QString()));
-    QVERIFY(refuseLastDelete(store));
+    QVERIFY(refuseLastDelete());
     const auto before = PumpRows::everything(store);
     for (const QString &table : PumpTables::deleteOrder())
         QVERIFY2(PumpRows::count(store, table, codes.first()) > 0, qPrintable(table));

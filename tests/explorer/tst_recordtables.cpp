@@ -88,6 +88,7 @@ class RecordTablesTest : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void cellOrder_data();
     void cellOrder();
     void selectionText_data();
@@ -98,6 +99,11 @@ private slots:
     void countsUnderTables();
     void anotherPumpStartsAtTheTop();
 };
+
+void RecordTablesTest::initTestCase()
+{
+    SKIP_WITHOUT_TEST_SERVER();
+}
 
 void RecordTablesTest::cellOrder_data()
 {

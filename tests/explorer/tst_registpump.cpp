@@ -57,12 +57,19 @@ void click(const RegistPump &dialog, const char *button)
     QTest::mouseClick(dialog.findChild<QPushButton *>(button), Qt::LeftButton);
 }
 
+QList<QStringList> sorted(QList<QStringList> rows)
+{
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
 } // namespace
 
 class RegistPumpTest : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void loadsStoredRow_data();
     void loadsStoredRow();
     void noRowLeavesFieldsEmpty();
@@ -74,6 +81,11 @@ private slots:
     void outOfRangeIsRefused();
     void closeWithoutSaving();
 };
+
+void RegistPumpTest::initTestCase()
+{
+    SKIP_WITHOUT_TEST_SERVER();
+}
 
 void RegistPumpTest::loadsStoredRow_data()
 {
@@ -147,33 +159,31 @@ void RegistPumpTest::saveStoresTextAsTyped()
         QCOMPARE(done.title(), "仪器登记");
         QCOMPARE(done.text(), "更新成功");
         QCOMPARE(done.icon(), QMessageBox::Information);
-        QCOMPARE(store.rows(PumpTables::registration),
-                 (QList<QStringList>{{pump, storedSex, "168", age, "55.5", downloadTime, user}, other}));
+        // A server keeps no row order: an updated row may come last.
+        QCOMPARE(sorted(store.rows(PumpTables::registration)),
+                 sorted({{pump, storedSex, "168", age, "55.5", downloadTime, user}, other}));
     }
 }
 
 void RegistPumpTest::failedSaveIsReported_data()
 {
     QTest::addColumn<QString>("loaded");
-    QTest::addColumn<QString>("refusal"); // a trigger that makes the update fail; empty: none
+    QTest::addColumn<bool>("refused"); // by a trigger that makes the update fail
     QTest::addColumn<QString>("reason");
-    QTest::newRow("no row for the code") << "99999999999" << "" << "没有该机身码的登记记录";
-    QTest::newRow("empty selector") << "" << "" << "没有该机身码的登记记录";
-    QTest::newRow("update refused by the database")
-        << pump
-        << "create trigger refuse before update on 仪器登记 begin select raise(abort, 'test refuses'); end"
-        << "test refuses";
+    QTest::newRow("no row for the code") << "99999999999" << false << "没有该机身码的登记记录";
+    QTest::newRow("empty selector") << "" << false << "没有该机身码的登记记录";
+    QTest::newRow("update refused by the database") << pump << true << "test refuses";
 }
 
 void RegistPumpTest::failedSaveIsReported()
 {
     QFETCH(QString, loaded);
-    QFETCH(QString, refusal);
+    QFETCH(bool, refused);
     QFETCH(QString, reason);
     TestStore store;
     QVERIFY(addRegistrations(QStringLiteral("男")));
-    if (!refusal.isEmpty())
-        QVERIFY(TestStore::run(store.path(), refusal));
+    if (refused)
+        QVERIFY(TestStore::refuse(QStringLiteral("update"), PumpTables::registration));
     const auto before = store.rows(PumpTables::registration);
     RegistPump dialog;
     dialog.loadPump(loaded);

@@ -70,6 +70,7 @@ class PatientListTest : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void foldForSearch_data();
     void foldForSearch();
     void onePatientRowPerPump();
@@ -84,6 +85,11 @@ private slots:
     void sortByHeader_data();
     void sortByHeader();
 };
+
+void PatientListTest::initTestCase()
+{
+    SKIP_WITHOUT_TEST_SERVER();
+}
 
 void PatientListTest::foldForSearch_data()
 {
@@ -135,6 +141,7 @@ void PatientListTest::onePatientRowPerPump()
 
 void PatientListTest::unusableStore()
 {
+    SKIP_ON_TEST_SERVER();
     TestStore store;
     {
         QFile garbage(store.path());

@@ -15,6 +15,12 @@ QStringList arguments(int first, int last, int recordsPerKind)
 void start(QProcess &process, const QString &folder, int first, int last, int recordsPerKind)
 {
     process.setWorkingDirectory(folder);
+    // On a test server, the other process saves there too.
+    if (!qEnvironmentVariableIsEmpty("PUMP_TEST_DATABASE")) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("PUMP_DATABASE"), qEnvironmentVariable("PUMP_TEST_DATABASE"));
+        process.setProcessEnvironment(environment);
+    }
     process.start(program(), arguments(first, last, recordsPerKind));
 }
 

@@ -11,7 +11,7 @@ namespace PumpLoad {
 QString program();
 QStringList arguments(int first, int last, int recordsPerKind);
 
-// Starts pumpload in folder (it saves into folder/db.mdb) without waiting.
+// Starts pumpload in folder (it saves into folder/db.mdb, or into the test server) without waiting.
 void start(QProcess &process, const QString &folder, int first, int last, int recordsPerKind);
 
 struct Result {

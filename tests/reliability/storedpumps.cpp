@@ -2,6 +2,7 @@
 
 #include "framekind.h"
 #include "pumptables.h"
+#include "teststore.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -38,13 +39,22 @@ QString describe(const QString &bodyCode, const RowCounts &counts)
     return bodyCode + QStringLiteral(": ") + numbers.join(' ');
 }
 
+QList<RowCounts> allowedOutcomes(const QList<RowCounts> &downloads)
+{
+    QList<RowCounts> outcomes = downloads;
+    for (qsizetype i = 0; i < outcomes.size(); ++i)
+        for (const RowCounts &download : downloads)
+            if (const RowCounts merged = bothDownloads(outcomes.at(i), download); !outcomes.contains(merged))
+                outcomes << merged;
+    return outcomes;
+}
+
 template<typename F>
 static void withConnection(const QString &dbFile, F &&work)
 {
     const QString name = QUuid::createUuid().toString();
     {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(dbFile);
+        QSqlDatabase db = TestStore::addSeparateConnection(dbFile, name);
         if (db.open())
             work(db);
         else

@@ -24,7 +24,13 @@ QString bodyCode(const SimPump &pump);
 // "code: 1 1 1 3 3 3 3" for a failure message.
 QString describe(const QString &bodyCode, const RowCounts &counts);
 
-// Row counts per body code over the seven tables, read on a separate connection.
+// The row counts a pump may end with after saves of these downloads in any order and overlap:
+// each save's download alone (it overwrote) or merged with what was there (it found the pump
+// absent before another save stored it).
+QList<RowCounts> allowedOutcomes(const QList<RowCounts> &downloads);
+
+// Row counts per body code over the seven tables, read on a separate connection (the server's
+// tables when the tests run on one).
 // Opening the file first rolls back what a killed writer left in its journal; a missing table
 // counts as empty.
 QMap<QString, RowCounts> rowsByPump(const QString &dbFile);

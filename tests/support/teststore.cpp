@@ -1,5 +1,7 @@
 #include "teststore.h"
 
+#include "databaseconnection.h"
+#include "databaseurl.h"
 #include "pumpdatabase.h"
 
 #include <QDir>
@@ -12,6 +14,51 @@
 #include <QUuid>
 #include <QtTest>
 
+static DatabaseUrl testServer()
+{
+    const DatabaseUrlParse parsed = parseDatabaseUrl(qEnvironmentVariable("PUMP_TEST_DATABASE"));
+    if (!parsed.ok)
+        qFatal("PUMP_TEST_DATABASE: %s", qPrintable(parsed.error));
+    return parsed.url;
+}
+
+bool TestStore::onServer()
+{
+    return !qEnvironmentVariableIsEmpty("PUMP_TEST_DATABASE")
+        && testServer().backend == DatabaseUrl::Backend::Server;
+}
+
+QSqlDatabase TestStore::addSeparateConnection(const QString &dbFile, const QString &name)
+{
+    if (onServer())
+        return addDatabaseConnection(testServer(), name);
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+    db.setDatabaseName(dbFile);
+    return db;
+}
+
+template<typename F>
+static auto withConnection(const QString &dbFile, F &&work)
+{
+    const QString name = QUuid::createUuid().toString();
+    struct Remover {
+        QString name;
+        ~Remover() { QSqlDatabase::removeDatabase(name); }
+    } remover{name};
+    QSqlDatabase db = TestStore::addSeparateConnection(dbFile, name);
+    db.open();
+    return work(db);
+}
+
+QString TestStore::serverMissing()
+{
+    if (!onServer())
+        return {};
+    return withConnection({}, [](QSqlDatabase &db) {
+        return db.isOpen() ? QString() : QStringLiteral("no test server: ") + db.lastError().text();
+    });
+}
+
 TestStore::TestStore()
 {
     // Settings go to a test folder, never the user's, and each test starts without any.
@@ -20,6 +67,12 @@ TestStore::TestStore()
     forgetConnection();
     m_oldCwd = QDir::currentPath();
     QDir::setCurrent(m_dir.path());
+    PumpDatabase::configure(onServer() ? testServer() : DatabaseUrl());
+    if (onServer()) {
+        // Every test starts on an empty schema, as a file test starts on no file.
+        run({}, QStringLiteral("set client_min_messages = warning; drop schema if exists public cascade"));
+        run({}, QStringLiteral("create schema public"));
+    }
 }
 
 TestStore::~TestStore()
@@ -41,20 +94,6 @@ void TestStore::forgetConnection()
     }
 }
 
-template<typename F>
-static auto withConnection(const QString &dbFile, F &&work)
-{
-    const QString name = QUuid::createUuid().toString();
-    struct Remover {
-        QString name;
-        ~Remover() { QSqlDatabase::removeDatabase(name); }
-    } remover{name};
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-    db.setDatabaseName(dbFile);
-    db.open();
-    return work(db);
-}
-
 bool TestStore::run(const QString &dbFile, const QString &statement)
 {
     return withConnection(dbFile, [&](QSqlDatabase &db) {
@@ -66,13 +105,11 @@ bool TestStore::run(const QString &dbFile, const QString &statement)
     });
 }
 
-QList<QStringList> TestStore::rows(const QString &table, const QString &where) const
+static QList<QStringList> rowsOfStatement(const QString &dbFile, const QString &statement)
 {
-    return withConnection(path(), [&](QSqlDatabase &db) {
+    return withConnection(dbFile, [&](QSqlDatabase &db) {
         QList<QStringList> result;
         QSqlQuery query(db);
-        const QString statement = QStringLiteral("select * from %1%2")
-                                      .arg(table, where.isEmpty() ? QString() : QStringLiteral(" where ") + where);
         if (!query.exec(statement)) {
             qWarning() << statement << query.lastError().text();
             return result;
@@ -85,6 +122,62 @@ QList<QStringList> TestStore::rows(const QString &table, const QString &where) c
         }
         return result;
     });
+}
+
+QList<QStringList> TestStore::rows(const QString &table, const QString &where) const
+{
+    // The alias lets a subquery be the source on the server too.
+    return rowsOfStatement(path(), QStringLiteral("select * from %1 as source%2")
+                                       .arg(table, where.isEmpty() ? QString() : QStringLiteral(" where ") + where));
+}
+
+QList<QStringList> TestStore::columns(const QString &table) const
+{
+    if (!onServer()) {
+        QList<QStringList> result;
+        for (const QStringList &column : rows(QStringLiteral("pragma_table_info('%1')").arg(table)))
+            result << QStringList{column.at(1), column.at(2)};
+        return result;
+    }
+    return rowsOfStatement({}, QStringLiteral("select column_name, upper(data_type) from information_schema.columns "
+                                              "where table_schema = current_schema() and table_name = '%1' "
+                                              "order by ordinal_position")
+                                   .arg(table));
+}
+
+QStringList TestStore::indexedColumns(const QString &table) const
+{
+    QStringList result;
+    const QString statement =
+        onServer() ? QStringLiteral("select string_agg(a.attname, ',') from pg_index i "
+                                    "join pg_class t on t.oid = i.indrelid join pg_namespace n on n.oid = t.relnamespace "
+                                    "join pg_attribute a on a.attrelid = t.oid and a.attnum = any(i.indkey) "
+                                    "where n.nspname = current_schema() and t.relname = '%1' group by i.indexrelid")
+                   : QStringLiteral("select group_concat(c.name, ',') from pragma_index_list('%1') l "
+                                    "join pragma_index_info(l.name) c group by l.name");
+    for (const QStringList &row : rowsOfStatement(path(), statement.arg(table)))
+        result << row.first();
+    return result;
+}
+
+bool TestStore::refuse(const QString &operation, const QString &table)
+{
+    if (onServer())
+        return run({}, QStringLiteral("create or replace function refuse() returns trigger language plpgsql as "
+                                      "$$ begin raise exception 'test refuses'; end $$"))
+            && run({}, QStringLiteral("create trigger refuse before %1 on %2 for each row execute function refuse()")
+                           .arg(operation, table));
+    return run(QStringLiteral("db.mdb"), QStringLiteral("create trigger refuse before %1 on %2 "
+                                                        "begin select raise(abort, 'test refuses'); end")
+                                             .arg(operation, table));
+}
+
+int TestStore::tableCount() const
+{
+    const QString statement = onServer() ? QStringLiteral("select count(*) from information_schema.tables "
+                                                          "where table_schema = current_schema()")
+                                         : QStringLiteral("select count(*) from sqlite_master where type = 'table'");
+    return rowsOfStatement(path(), statement).value(0).value(0).toInt();
 }
 
 void TestStore::createSchema()

@@ -1,10 +1,13 @@
 #pragma once
 
+#include <QSqlDatabase>
 #include <QString>
 #include <QTemporaryDir>
 
 // A fresh working directory for one test, with the shared connection "db" forgotten,
 // so the next PumpDatabase::open() starts over on ./db.mdb there, and no settings.
+// With PUMP_TEST_DATABASE set to a postgresql:// URL the store is that server instead, and each
+// TestStore starts on an empty schema there; the file-name arguments below are then unused.
 class TestStore
 {
 public:
@@ -20,11 +23,41 @@ public:
     int count(const QString &table, const QString &where = {}) const;
     // All rows of a table (or any row source, such as pragma_table_info('t')) as text, read on a separate connection.
     QList<QStringList> rows(const QString &table, const QString &where = {}) const;
+    // Name and type (INTEGER or TEXT) of each column of a table in order, from the backend's catalogue.
+    QList<QStringList> columns(const QString &table) const;
+    // The columns each index of a table covers, joined by ','.
+    QStringList indexedColumns(const QString &table) const;
+    // Makes every delete or update (operation) of table fail with "test refuses", on either backend.
+    static bool refuse(const QString &operation, const QString &table);
+    // Count of the tables in the store.
+    int tableCount() const;
+
+    // Registers (does not open) a connection of its own to the store: the file dbFile, or the server.
+    static QSqlDatabase addSeparateConnection(const QString &dbFile, const QString &name);
 
     // Forgets the shared connection; every PumpDatabase must be gone first.
     static void forgetConnection();
+
+    // Whether the tests run on a server (PUMP_TEST_DATABASE names one).
+    static bool onServer();
+    // Why the requested server cannot be used; empty when it can or none was requested.
+    static QString serverMissing();
 
 private:
     QTemporaryDir m_dir;
     QString m_oldCwd;
 };
+
+// In initTestCase: a server run without a reachable server skips instead of failing.
+#define SKIP_WITHOUT_TEST_SERVER()                                                                 \
+    do {                                                                                           \
+        if (const QString why = TestStore::serverMissing(); !why.isEmpty())                        \
+            QSKIP(qPrintable(why));                                                                \
+    } while (false)
+
+// In a test of what only a database file does (its bytes, its locks, SQLite's own SQL).
+#define SKIP_ON_TEST_SERVER()                                                                      \
+    do {                                                                                           \
+        if (TestStore::onServer())                                                                 \
+            QSKIP("a database file's own behaviour");                                              \
+    } while (false)

@@ -1,5 +1,6 @@
 // pumpload FIRST LAST RECORDS: saves the sample pumps of seeds FIRST..LAST (either direction),
-// RECORDS records per kind each, into ./db.mdb through the program's own save path.
+// RECORDS records per kind each, into ./db.mdb (or the database PUMP_DATABASE names) through the
+// program's own save path.
 // Prints "seed bodyCode" once a pump is committed; stops at the first failure with exit code 1.
 
 #include "pumpdatabase.h"
@@ -27,6 +28,12 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "用法：pumpload 起始种子 结束种子 每类记录数\n");
         return 2;
     }
+    const DatabaseUrlParse chosen = parseDatabaseUrl(qEnvironmentVariable("PUMP_DATABASE"));
+    if (!chosen.ok) {
+        std::fprintf(stderr, "%s\n", qUtf8Printable(chosen.error));
+        return 2;
+    }
+    PumpDatabase::configure(chosen.url);
     PumpDatabase db;
     db.open();
     const int step = first <= last ? 1 : -1;

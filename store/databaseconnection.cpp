@@ -1,0 +1,55 @@
+#include "databaseconnection.h"
+
+#include "pumpstatements.h"
+
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QUuid>
+
+QSqlDatabase addDatabaseConnection(const DatabaseUrl &url, const QString &name)
+{
+    if (url.backend == DatabaseUrl::Backend::Server) {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+        db.setHostName(url.host);
+        if (url.port)
+            db.setPort(url.port);
+        db.setUserName(url.user);
+        db.setDatabaseName(url.database);
+        db.setConnectOptions(url.connectOptions());
+        return db;
+    }
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+    db.setDatabaseName(url.path);
+    // A second writer (another instance) waits for the lock instead of failing at once.
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+    return db;
+}
+
+QString tryConnection(const DatabaseUrl &url)
+{
+    if (url.backend == DatabaseUrl::Backend::Sqlite) {
+        const QFileInfo file(url.path);
+        if (!file.exists())
+            return QFileInfo(file.absolutePath()).isWritable() ? QString()
+                                                                : QStringLiteral("文件夹“%1”不存在或不可写入").arg(file.absolutePath());
+    }
+    const QString name = QUuid::createUuid().toString();
+    QString error;
+    {
+        QSqlDatabase db = addDatabaseConnection(url, name);
+        if (url.backend == DatabaseUrl::Backend::Sqlite)
+            db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+        if (!db.open()) {
+            error = db.lastError().text().trimmed();
+        } else {
+            // A file opens even when it holds no database; the first statement tells.
+            QSqlQuery probe(db);
+            if (!probe.exec(PumpStatements::afterConnect(url.backend)))
+                error = probe.lastError().text().trimmed();
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return error;
+}

@@ -1,0 +1,114 @@
+#include "databaseurl.h"
+
+#include <QStringList>
+#include <QUrl>
+#include <QUrlQuery>
+
+static const QStringList sslModes = {QStringLiteral("disable"), QStringLiteral("allow"), QStringLiteral("prefer"),
+                                     QStringLiteral("require"), QStringLiteral("verify-ca"), QStringLiteral("verify-full")};
+// A wait longer than this would look like a hang to the user.
+static const int longestConnectTimeoutSeconds = 60;
+// libpq's keepalive and TCP settings: a dropped server is noticed within about 5 s.
+static const QString keepaliveOptions = QStringLiteral(
+    "keepalives=1;keepalives_idle=5;keepalives_interval=2;keepalives_count=2;tcp_user_timeout=5000");
+
+static DatabaseUrlParse refused(const QString &error)
+{
+    return {false, {}, error};
+}
+
+static DatabaseUrlParse passwordRefused()
+{
+    return refused(QStringLiteral("数据库地址中不能写密码。请把密码写入 ~/.pgpass（或 PGPASSFILE 指定的文件）、"
+                                  "服务文件 pg_service.conf，或设置环境变量 PGPASSWORD，然后去掉地址中的密码。"));
+}
+
+// Names and values go into libpq's connection string as they are, so only plain ones pass.
+static bool plainWord(const QString &text)
+{
+    for (const QChar c : text)
+        if (c.isSpace() || c == QLatin1Char(';') || c == QLatin1Char('\'') || c == QLatin1Char('\\')
+            || c == QLatin1Char('='))
+            return false;
+    return true;
+}
+
+static DatabaseUrlParse parseServerUrl(const QString &text)
+{
+    const QUrl url(text, QUrl::StrictMode);
+    if (!url.isValid())
+        return refused(QStringLiteral("数据库地址“%1”格式不正确").arg(text));
+    // "user:@host" carries an (empty) password field too.
+    if (!url.password().isEmpty() || url.userInfo().contains(QLatin1Char(':')))
+        return passwordRefused();
+    DatabaseUrl result;
+    result.backend = DatabaseUrl::Backend::Server;
+    result.path.clear();
+    result.host = url.host();
+    result.user = url.userName();
+    result.port = url.port(0);
+    if (url.port() == 0)
+        return refused(QStringLiteral("数据库地址中的端口不正确"));
+    result.database = url.path().mid(1);
+    if (result.database.contains(QLatin1Char('/')) || result.host.contains(QLatin1Char(','))
+        || !plainWord(result.database) || !plainWord(result.user) || !plainWord(result.host))
+        return refused(QStringLiteral("数据库地址“%1”格式不正确").arg(url.toDisplayString(QUrl::RemoveQuery)));
+    const auto items = QUrlQuery(url).queryItems(QUrl::FullyDecoded);
+    for (const auto &[name, value] : items) {
+        if (name == QLatin1String("password"))
+            return passwordRefused();
+        if (name == QLatin1String("sslmode")) {
+            if (!sslModes.contains(value))
+                return refused(QStringLiteral("sslmode 只能是 %1").arg(sslModes.join(QStringLiteral("、"))));
+            result.sslMode = value;
+        } else if (name == QLatin1String("connect_timeout")) {
+            bool ok = false;
+            result.connectTimeoutSeconds = value.toInt(&ok);
+            if (!ok || result.connectTimeoutSeconds < 1 || result.connectTimeoutSeconds > longestConnectTimeoutSeconds)
+                return refused(QStringLiteral("connect_timeout 应为 1 到 %1 之间的秒数").arg(longestConnectTimeoutSeconds));
+        } else {
+            return refused(QStringLiteral("数据库地址中的参数“%1”不受支持（可用：sslmode、connect_timeout）").arg(name));
+        }
+    }
+    return {true, result, {}};
+}
+
+DatabaseUrlParse parseDatabaseUrl(const QString &given)
+{
+    const QString text = given.trimmed();
+    if (text.isEmpty())
+        return {true, {}, {}};
+    for (const QString &scheme : {QStringLiteral("postgresql://"), QStringLiteral("postgres://")})
+        if (text.startsWith(scheme, Qt::CaseInsensitive))
+            return parseServerUrl(text);
+    const QString sqlitePrefix = QStringLiteral("sqlite:");
+    const QString path = text.startsWith(sqlitePrefix, Qt::CaseInsensitive) ? text.mid(sqlitePrefix.size()) : text;
+    if (path.isEmpty())
+        return refused(QStringLiteral("“sqlite:”之后缺少数据库文件的路径"));
+    DatabaseUrl result;
+    result.path = path;
+    return {true, result, {}};
+}
+
+QString DatabaseUrl::serverDescription() const
+{
+    const QString unset = QStringLiteral("（默认）");
+    return QStringLiteral("主机 %1，端口 %2，数据库 %3")
+        .arg(host.isEmpty() ? unset : host, port ? QString::number(port) : unset, database.isEmpty() ? unset : database);
+}
+
+QString DatabaseUrl::connectOptions() const
+{
+    QStringList options{QStringLiteral("connect_timeout=%1").arg(connectTimeoutSeconds), keepaliveOptions};
+    if (!sslMode.isEmpty())
+        options << QStringLiteral("sslmode=") + sslMode;
+    return options.join(QLatin1Char(';'));
+}
+
+QString chosenDatabaseText(const QString &commandLine, const QString &environment, const QString &setting)
+{
+    for (const QString &text : {commandLine, environment, setting})
+        if (!text.trimmed().isEmpty())
+            return text.trimmed();
+    return {};
+}

@@ -1,0 +1,141 @@
+#include "databaseurl.h"
+
+#include <QtTest>
+
+using Backend = DatabaseUrl::Backend;
+
+class DatabaseUrlTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void accepted_data();
+    void accepted();
+    void refused_data();
+    void refused();
+    void connectOptionsBoundWaits();
+    void choicePrecedence_data();
+    void choicePrecedence();
+};
+
+void DatabaseUrlTest::accepted_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<Backend>("backend");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("host");
+    QTest::addColumn<int>("port");
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QString>("database");
+    QTest::addColumn<QString>("sslMode");
+    QTest::addColumn<int>("timeout");
+
+    const auto s = Backend::Sqlite;
+    const auto p = Backend::Server;
+    QTest::newRow("nothing: db.mdb") << "" << s << "db.mdb" << "" << 0 << "" << "" << "" << 5;
+    QTest::newRow("blanks: db.mdb") << "  " << s << "db.mdb" << "" << 0 << "" << "" << "" << 5;
+    QTest::newRow("plain path") << "/srv/泵/db.mdb" << s << "/srv/泵/db.mdb" << "" << 0 << "" << "" << "" << 5;
+    QTest::newRow("sqlite: relative") << "sqlite:data/db.mdb" << s << "data/db.mdb" << "" << 0 << "" << "" << "" << 5;
+    QTest::newRow("sqlite: absolute") << "sqlite:/tmp/a b.mdb" << s << "/tmp/a b.mdb" << "" << 0 << "" << "" << "" << 5;
+    QTest::newRow("full server URL")
+        << "postgresql://nurse@pumps.clinic:5433/pumps?sslmode=require&connect_timeout=3" << p << "" << "pumps.clinic"
+        << 5433 << "nurse" << "pumps" << "require" << 3;
+    QTest::newRow("postgres scheme, no port") << "postgres://nurse@10.0.0.5/pumps" << p << "" << "10.0.0.5" << 0
+                                              << "nurse" << "pumps" << "" << 5;
+    QTest::newRow("all from libpq's environment") << "postgresql://" << p << "" << "" << 0 << "" << "" << "" << 5;
+    QTest::newRow("database only") << "postgresql:///pumps" << p << "" << "" << 0 << "" << "pumps" << "" << 5;
+    QTest::newRow("IPv6 host") << "postgresql://u@[::1]:5432/d" << p << "" << "::1" << 5432 << "u" << "d" << "" << 5;
+    QTest::newRow("upper-case scheme") << "PostgreSQL://u@h/d" << p << "" << "h" << 0 << "u" << "d" << "" << 5;
+}
+
+void DatabaseUrlTest::accepted()
+{
+    QFETCH(QString, text);
+    QFETCH(Backend, backend);
+    QFETCH(QString, path);
+    QFETCH(QString, host);
+    QFETCH(int, port);
+    QFETCH(QString, user);
+    QFETCH(QString, database);
+    QFETCH(QString, sslMode);
+    QFETCH(int, timeout);
+    const DatabaseUrlParse parsed = parseDatabaseUrl(text);
+    QVERIFY2(parsed.ok, qPrintable(parsed.error));
+    QCOMPARE(parsed.url.backend, backend);
+    QCOMPARE(parsed.url.path, path);
+    QCOMPARE(parsed.url.host, host);
+    QCOMPARE(parsed.url.port, port);
+    QCOMPARE(parsed.url.user, user);
+    QCOMPARE(parsed.url.database, database);
+    QCOMPARE(parsed.url.sslMode, sslMode);
+    QCOMPARE(parsed.url.connectTimeoutSeconds, timeout);
+}
+
+void DatabaseUrlTest::refused_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("reason");
+    QTest::addColumn<QString>("secret"); // must not be repeated in the message
+
+    const QString passwordPlace = "~/.pgpass";
+    QTest::newRow("password in user info") << "postgresql://nurse:s3cret@h/d" << passwordPlace << "s3cret";
+    QTest::newRow("empty password") << "postgresql://nurse:@h/d" << passwordPlace << "";
+    QTest::newRow("password parameter") << "postgresql://nurse@h/d?password=s3cret" << passwordPlace << "s3cret";
+    QTest::newRow("encoded password") << "postgres://n:%73ecret@h/d" << passwordPlace << "secret";
+    QTest::newRow("unknown parameter") << "postgresql://h/d?options=-cfoo" << "options" << "";
+    QTest::newRow("bad sslmode") << "postgresql://h/d?sslmode=maybe" << "sslmode" << "";
+    QTest::newRow("timeout zero") << "postgresql://h/d?connect_timeout=0" << "connect_timeout" << "";
+    QTest::newRow("timeout not a number") << "postgresql://h/d?connect_timeout=5s" << "connect_timeout" << "";
+    QTest::newRow("timeout too long") << "postgresql://h/d?connect_timeout=3600" << "connect_timeout" << "";
+    QTest::newRow("several hosts") << "postgresql://a,b/d" << "格式" << "";
+    QTest::newRow("schema in path") << "postgresql://h/d/x" << "格式" << "";
+    QTest::newRow("space in database") << "postgresql://h/a%20b" << "格式" << "";
+    QTest::newRow("quote in user") << "postgresql://a%27b@h/d" << "格式" << "";
+    QTest::newRow("port zero") << "postgresql://h:0/d" << "端口" << "";
+    QTest::newRow("sqlite: without path") << "sqlite:" << "路径" << "";
+}
+
+void DatabaseUrlTest::refused()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, reason);
+    QFETCH(QString, secret);
+    const DatabaseUrlParse parsed = parseDatabaseUrl(text);
+    QVERIFY(!parsed.ok);
+    QVERIFY2(parsed.error.contains(reason), qPrintable(parsed.error));
+    if (!secret.isEmpty())
+        QVERIFY2(!parsed.error.contains(secret), qPrintable(parsed.error));
+}
+
+void DatabaseUrlTest::connectOptionsBoundWaits()
+{
+    const DatabaseUrlParse parsed = parseDatabaseUrl("postgresql://u@h:5433/d?sslmode=verify-full");
+    QVERIFY(parsed.ok);
+    const QStringList options = parsed.url.connectOptions().split(';');
+    for (const char *expected : {"connect_timeout=5", "keepalives=1", "tcp_user_timeout=5000", "sslmode=verify-full"})
+        QVERIFY2(options.contains(expected), qPrintable(expected));
+    QCOMPARE(parsed.url.serverDescription(), "主机 h，端口 5433，数据库 d");
+}
+
+void DatabaseUrlTest::choicePrecedence_data()
+{
+    QTest::addColumn<QString>("commandLine");
+    QTest::addColumn<QString>("environment");
+    QTest::addColumn<QString>("setting");
+    QTest::addColumn<QString>("chosen");
+    QTest::newRow("command line first") << "a.mdb" << "b.mdb" << "c.mdb" << "a.mdb";
+    QTest::newRow("then environment") << "" << "b.mdb" << "c.mdb" << "b.mdb";
+    QTest::newRow("then setting") << "" << " " << "c.mdb" << "c.mdb";
+    QTest::newRow("none: default") << "" << "" << "" << "";
+}
+
+void DatabaseUrlTest::choicePrecedence()
+{
+    QFETCH(QString, commandLine);
+    QFETCH(QString, environment);
+    QFETCH(QString, setting);
+    QFETCH(QString, chosen);
+    QCOMPARE(chosenDatabaseText(commandLine, environment, setting), chosen);
+}
+
+QTEST_APPLESS_MAIN(DatabaseUrlTest)
+#include "tst_databaseurl.moc"
