@@ -1,5 +1,7 @@
 #include "storeerrortext.h"
 
+#include "servererrortext.h"
+
 #include <QSqlError>
 
 namespace {
@@ -26,9 +28,13 @@ QString storeErrorText(const QSqlError &error)
     QString driverText = error.text().trimmed();
     if (driverText.isEmpty())
         driverText = QStringLiteral("未知错误");
+    // A server names its failure by a five-character SQLSTATE; SQLite by a number whose low byte
+    // is the primary code.
+    const QString nativeCode = error.nativeErrorCode();
+    QString sentence = serverErrorText(error);
     bool numeric = false;
-    // Extended codes carry the primary code in their low byte.
-    const int code = error.nativeErrorCode().toInt(&numeric) & 0xFF;
-    const QString sentence = numeric ? sentenceFor(code) : QString();
+    const int code = nativeCode.toInt(&numeric) & 0xFF;
+    if (sentence.isEmpty() && numeric && nativeCode.size() < 5)
+        sentence = sentenceFor(code);
     return sentence.isEmpty() ? driverText : QStringLiteral("%1（%2）").arg(sentence, driverText);
 }

@@ -4,6 +4,7 @@
 
 class QSqlError;
 
-// A database failure as the user reads it: a Chinese sentence for the common causes, followed by
-// the driver's own words in parentheses for support; the driver's words alone otherwise.
+// A database failure as the user reads it, on either backend: a Chinese sentence for the common
+// causes, followed by the driver's own words in parentheses for support; the driver's words alone
+// otherwise.
 QString storeErrorText(const QSqlError &error);

@@ -66,6 +66,12 @@ void UserTextsTest::storeErrorText_data()
     QTest::newRow("disk full") << "13" << "database or disk is full" << "磁盘已满，无法写入数据库（database or disk is full）";
     QTest::newRow("not a database") << "26" << "file is not a database" << "该文件不是数据库文件（file is not a database）";
     QTest::newRow("other") << "1" << "no such table: x" << "no such table: x";
+    QTest::newRow("server: no permission, not SQLite's code 5")
+        << "42501" << "permission denied for table 仪器参数"
+        << "数据库服务器拒绝了此操作：当前数据库用户没有这项权限。（permission denied for table 仪器参数）";
+    QTest::newRow("server: lock timeout") << "55P03" << "canceling statement due to lock timeout"
+                                          << "另一台工作站正在修改这台泵的记录，等待超时。请稍后再试。（canceling statement due to lock timeout）";
+    QTest::newRow("server: other") << "42P01" << "relation does not exist" << "relation does not exist";
     QTest::newRow("no words") << "" << "" << "未知错误";
 }
 
