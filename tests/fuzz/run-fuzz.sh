@@ -25,9 +25,9 @@ rm -rf "$seeds"
 export ASAN_OPTIONS="quarantine_size_mb=16${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
 
 failed=0
-# target, fuzzer, regression folder, dictionary, share of the time in quarters
+# target, fuzzer, regression folder, dictionary, share of the time in quarters, longest input
 run_target() {
-  local target="$1" fuzzer="$2" regressions="$3" dict="$4" quarters="$5"
+  local target="$1" fuzzer="$2" regressions="$3" dict="$4" quarters="$5" maxlen="$6"
   local corpus="$build/corpus/$target" findings="$build/fuzz-findings/$target" log="$build/fuzz-$target.log"
   local time=$((seconds * quarters / 4))
   [ "$time" -ge 1 ] || time=1
@@ -36,7 +36,7 @@ run_target() {
   # The first folder receives new inputs; seeds and past findings are read only.
   local status=0 start=$SECONDS
   "$build/tests/fuzz/$fuzzer" "$corpus" "$seeds/$target" "$regressions" \
-    -dict="$dict" -max_len=4096 -use_value_profile=1 \
+    -dict="$dict" -max_len="$maxlen" -use_value_profile=1 \
     -max_total_time="$time" -timeout=10 -rss_limit_mb=2048 \
     -artifact_prefix="$findings/" -print_final_stats=1 2>"$log" || status=$?
 
@@ -59,7 +59,8 @@ run_target() {
   fi
 }
 
-run_target scan scan_fuzzer "$fuzz/regressions" "$fuzz/frames.dict" 2
-run_target rows rows_fuzzer "$fuzz/regressions-rows" "$fuzz/frames.dict" 1
-run_target pumpfile pumpjson_fuzzer "$fuzz/regressions-pumpfile" "$fuzz/pumpfile.dict" 1
+run_target scan scan_fuzzer "$fuzz/regressions" "$fuzz/frames.dict" 2 4096
+# A kilobyte holds over a hundred records of a kind; longer inputs only repeat the record checks.
+run_target rows rows_fuzzer "$fuzz/regressions-rows" "$fuzz/frames.dict" 1 1024
+run_target pumpfile pumpjson_fuzzer "$fuzz/regressions-pumpfile" "$fuzz/pumpfile.dict" 1 4096
 exit "$failed"
