@@ -40,8 +40,9 @@ QString frameFault(const PumpFrame &frame, FrameKind::Code kind)
 }
 
 // Both ways of summing a candidate's body must cut the same frames. Comparing at every candidate
-// is quadratic in the stream's length, so a long stream is compared at a sample of candidates
-// that its own bytes choose: the fuzzer can still steer a disagreement into the sample.
+// is quadratic in the stream's length, so a long stream is compared at its first and last
+// candidates and a sample that its own bytes choose: the fuzzer can still steer a disagreement
+// into the sample.
 QString comparePaths(QByteArrayView stream)
 {
     QList<qsizetype> candidates;
@@ -49,9 +50,10 @@ QString comparePaths(QByteArrayView stream)
         if (frameKind(stream.sliced(pos)) != FrameKind::None)
             candidates << pos;
     if (candidates.size() > comparedCandidates) {
-        QList<qsizetype> sample;
+        // The first and the last (often cut short by the stream's end) always, the rest chosen.
+        QList<qsizetype> sample{candidates.first(), candidates.last()};
         quint32 pick = 0;
-        for (int i = 0; i < comparedCandidates; ++i) {
+        while (sample.size() < comparedCandidates) {
             // The byte behind the last pick (its length field) chooses the next one.
             pick = pick * 31 + quint8(stream[candidates.at(pick % candidates.size()) + FrameEnvelope::lengthOffset]) + 1;
             sample << candidates.at(pick % candidates.size());

@@ -14,7 +14,8 @@
 // - more than headerSize bytes stay pending only while an incomplete frame heads them and the
 //   line has been quiet for fewer than staleTicks ticks, so the staleTicks-th tick without new
 //   bytes leaves at most headerSize (4) bytes;
-// - the plain takeFrame and the scan's check over running sums agree at every candidate;
+// - the plain takeFrame and the scan's check over running sums agree at every candidate (in a
+//   stream with more than 16, at the first, the last and 14 chosen by the stream's bytes).
 // (decodeFrame on arbitrary bytes of every kind is the row checker's, rowchecker.h.)
 //
 // Input layout: byte 0 & 0x0F = n control bytes follow; the rest is the stream. Control bytes are
