@@ -38,21 +38,21 @@ bool matches(const QString &text, const QRegularExpression &pattern)
     return pattern.match(text).hasMatch();
 }
 
-// Names the pump gives to its known codes, from the same function the save uses.
-bool isKnownName(const QString &text, QString (*name)(int), int known)
+// Names the pump gives to its known codes, from the same functions the save uses, built once.
+QStringList knownNames(QString (*name)(int), int known)
 {
+    QStringList names;
     for (int code = 0; code < known; ++code)
-        if (text == name(code))
-            return true;
-    return false;
+        names << name(code);
+    return names;
 }
 
-QString modeName(int mode) { return modeText(mode); }
-QString alarmName(int code) { return alarmText(QString::number(code, 16)); }
+const QStringList modeNames = knownNames([](int mode) { return modeText(mode); }, knownModes);
+const QStringList alarmNames = knownNames([](int code) { return alarmText(QString::number(code, 16)); }, knownAlarms);
 
 QString checkMode(const QString &text)
 {
-    if (isKnownName(text, modeName, knownModes))
+    if (modeNames.contains(text))
         return {};
     const QRegularExpressionMatch match = unknownModePattern.match(text);
     if (!match.hasMatch() || match.captured(1).toInt() < knownModes)
@@ -62,7 +62,7 @@ QString checkMode(const QString &text)
 
 QString checkAlarm(const QString &text)
 {
-    if (isKnownName(text, alarmName, knownAlarms))
+    if (alarmNames.contains(text))
         return {};
     const QRegularExpressionMatch match = unknownAlarmPattern.match(text);
     if (!match.hasMatch() || match.captured(1).toInt(nullptr, 16) < knownAlarms)
