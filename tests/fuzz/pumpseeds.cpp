@@ -18,13 +18,29 @@ SimPump oddPump()
     return pump;
 }
 
+// Every field at its largest, so that a decoder reading half a field shows at once.
+SimPump widestPump()
+{
+    SimPump pump = PumpEncoder::samplePump(2, 5);
+    for (quint16 *word : {&pump.boxVolume, &pump.bolusSetting, &pump.tempBasalMinutes, &pump.dayInfused,
+                          &pump.word48, &pump.maxBolus, &pump.maxDaily})
+        *word = 0xFFFF;
+    for (quint8 *byte : {&pump.infuseMode, &pump.tempBasalSteps, &pump.byte50, &pump.maxBasal, &pump.byte56,
+                         &pump.insulinCoef, &pump.choCoef, &pump.targetBlood})
+        *byte = 0xFF;
+    pump.basalRates.fill(0xFF);
+    pump.bolusRecords << SimRecord{0x99, 0x12, 0x31, 0x23, 0x59, 0xFFFF};
+    return pump;
+}
+
 } // namespace
 
 QList<FuzzSeed> rowSeeds()
 {
     QList<FuzzSeed> seeds;
     const QList<std::pair<QString, SimPump>> pumps{{QStringLiteral("sample"), PumpEncoder::samplePump(3, 1)},
-                                                   {QStringLiteral("odd"), oddPump()}};
+                                                   {QStringLiteral("odd"), oddPump()},
+                                                   {QStringLiteral("widest"), widestPump()}};
     for (const auto &[name, pump] : pumps) {
         const QList<QByteArray> frames = PumpEncoder::frames(pump);
         for (qsizetype i = 0; i < frames.size(); ++i)
@@ -40,6 +56,7 @@ QList<FuzzSeed> pumpFileSeeds()
         seeds << FuzzSeed{QStringLiteral("sample-%1").arg(seed),
                           QJsonDocument(pumpToJson(PumpEncoder::samplePump(2, seed))).toJson(QJsonDocument::Compact)};
     seeds << FuzzSeed{QStringLiteral("odd"), QJsonDocument(pumpToJson(oddPump())).toJson(QJsonDocument::Compact)};
+    seeds << FuzzSeed{QStringLiteral("widest"), QJsonDocument(pumpToJson(widestPump())).toJson(QJsonDocument::Compact)};
     seeds << FuzzSeed{QStringLiteral("empty"), QByteArrayLiteral("{}")};
     seeds << FuzzSeed{QStringLiteral("refused"), QByteArrayLiteral("{\"infuseMode\": 256}")};
     return seeds;

@@ -11,7 +11,9 @@ struct FuzzSeed {
 };
 
 // Single frames of every kind, among them a pump with unknown mode and alarm codes and BCD that is
-// not valid, so that every text rule is reached from the start.
+// not valid and one with every field at its largest, so that every text rule is reached from the
+// start.
 QList<FuzzSeed> rowSeeds();
-// Pump files as the simulator writes them, an empty one and a refused one.
+// Pump files as the simulator writes them (the same odd and widest pumps too), an empty one and a
+// refused one.
 QList<FuzzSeed> pumpFileSeeds();
