@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs the whole suite headless: the ordinary build, the same suite under
-# AddressSanitizer and UndefinedBehaviorSanitizer, then a bounded fuzzing run of the frame scan.
+# AddressSanitizer and UndefinedBehaviorSanitizer, then a bounded fuzzing run of every fuzz target.
 # The tests labelled "server" are the store tests' second run, on a temporary PostgreSQL cluster.
 set -euo pipefail
 repo="$(cd "$(dirname "$0")/.." && pwd)"

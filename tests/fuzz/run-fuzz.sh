@@ -1,46 +1,66 @@
 #!/usr/bin/env bash
-# Builds the scan fuzzer with clang into build-fuzz and runs it for a bounded time in seconds
-# (default 60). A finding is copied into tests/fuzz/regressions, which the ordinary tests
-# replay, and fails the run.
+# Builds the fuzzers with clang into build-fuzz and runs each in turn, one at a time, sharing a
+# bounded time in seconds (default 60): half for the scan, a quarter each for the stored rows and
+# the pump file. A finding is copied into the target's regression folder, which the ordinary tests
+# replay, and fails the run. The grown corpora stay in build-fuzz/corpus for the next run.
 set -euo pipefail
 repo="$(cd "$(dirname "$0")/../.." && pwd)"
 seconds="${1:-60}"
 build="$repo/build-fuzz"
-regressions="$repo/tests/fuzz/regressions"
+fuzz="$repo/tests/fuzz"
 
 cmake -S "$repo" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_COMPILER=clang++-14 -DPUMP_FUZZ=ON -DPUMP_BENCH=OFF >/dev/null
-# Only the fuzzer and the seed writer: the widgets and tests are built by the other builds.
-cmake --build "$build" -j "${PUMP_JOBS:-2}" --target scan_fuzzer make_scan_seeds
+# Only the fuzzers and the seed writers: the widgets and tests are built by the other builds.
+cmake --build "$build" -j "${PUMP_JOBS:-2}" \
+  --target scan_fuzzer rows_fuzzer pumpjson_fuzzer make_scan_seeds make_pump_seeds
 
 seeds="$build/fuzz-seeds"
-corpus="$build/fuzz-corpus"
-findings="$build/fuzz-findings"
-rm -rf "$seeds" "$findings"
-mkdir -p "$corpus" "$findings"
-"$build/tests/fuzz/make_scan_seeds" "$seeds"
+rm -rf "$seeds"
+"$build/tests/fuzz/make_scan_seeds" "$seeds/scan"
+"$build/tests/fuzz/make_pump_seeds" "$seeds/rows" "$seeds/pumpfile"
 
-# The first folder receives new inputs; seeds and past findings are read only.
-status=0
-start=$SECONDS
-"$build/tests/fuzz/scan_fuzzer" "$corpus" "$seeds" "$regressions" \
-  -dict="$repo/tests/fuzz/frames.dict" -max_len=4096 -use_value_profile=1 \
-  -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-  -artifact_prefix="$findings/" -print_final_stats=1 2>"$build/fuzz.log" || status=$?
+# A small quarantine: use after free within one input is still caught, and the peak memory stays
+# far below the gigabyte the default quarantine and allocation stacks grow to.
+export ASAN_OPTIONS="quarantine_size_mb=16${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
 
-elapsed=$((SECONDS - start))
-executions="$(sed -n 's/^stat::number_of_executed_units: *//p' "$build/fuzz.log")"
-echo "fuzz: ${executions:-?} executions in ${elapsed} s (log: $build/fuzz.log)"
+failed=0
+# target, fuzzer, regression folder, dictionary, share of the time in quarters, longest input
+run_target() {
+  local target="$1" fuzzer="$2" regressions="$3" dict="$4" quarters="$5" maxlen="$6"
+  local corpus="$build/corpus/$target" findings="$build/fuzz-findings/$target" log="$build/fuzz-$target.log"
+  local time=$((seconds * quarters / 4))
+  [ "$time" -ge 1 ] || time=1
+  rm -rf "$findings"
+  mkdir -p "$corpus" "$findings" "$regressions"
+  # The first folder receives new inputs; seeds and past findings are read only.
+  local status=0 start=$SECONDS
+  "$build/tests/fuzz/$fuzzer" "$corpus" "$seeds/$target" "$regressions" \
+    -dict="$dict" -max_len="$maxlen" -use_value_profile=1 \
+    -max_total_time="$time" -timeout=10 -rss_limit_mb=2048 \
+    -artifact_prefix="$findings/" -print_final_stats=1 2>"$log" || status=$?
 
-found=0
-for input in "$findings"/*; do
-  [ -e "$input" ] || continue
-  cp "$input" "$regressions/"
-  echo "fuzz: finding $(basename "$input") copied to tests/fuzz/regressions"
-  found=1
-done
-if [ "$status" -ne 0 ] || [ "$found" -ne 0 ]; then
-  tail -n 40 "$build/fuzz.log" >&2
-  echo "fuzz: FAILED (exit $status)" >&2
-  exit 1
-fi
+  local stat
+  stat() { sed -n "s/^stat::$1: *//p" "$log"; }
+  echo "fuzz $target: $(stat number_of_executed_units) executions in $((SECONDS - start)) s," \
+    "$(stat average_exec_per_sec) exec/s, peak RSS $(stat peak_rss_mb) MB (log: $log)"
+
+  local found=0 input
+  for input in "$findings"/*; do
+    [ -e "$input" ] || continue
+    cp "$input" "$regressions/"
+    echo "fuzz $target: finding $(basename "$input") copied to ${regressions#"$repo"/}"
+    found=1
+  done
+  if [ "$status" -ne 0 ] || [ "$found" -ne 0 ]; then
+    tail -n 40 "$log" >&2
+    echo "fuzz $target: FAILED (exit $status)" >&2
+    failed=1
+  fi
+}
+
+run_target scan scan_fuzzer "$fuzz/regressions" "$fuzz/frames.dict" 2 4096
+# A kilobyte holds over a hundred records of a kind; longer inputs only repeat the record checks.
+run_target rows rows_fuzzer "$fuzz/regressions-rows" "$fuzz/frames.dict" 1 1024
+run_target pumpfile pumpjson_fuzzer "$fuzz/regressions-pumpfile" "$fuzz/pumpfile.dict" 1 4096
+exit "$failed"

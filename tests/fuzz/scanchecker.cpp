@@ -15,6 +15,10 @@ constexpr int kindCount = int(FrameKind::all.size());
 constexpr int maxSteps = 0x0F;
 constexpr int chunkMask = 0x3F;
 constexpr int quietShift = 6;
+// Candidates of one stream whose two checksum paths are compared; all of them in a shorter stream.
+constexpr int comparedCandidates = 16;
+// Chunks played as the control bytes say; several frames' worth even one byte at a time.
+constexpr int maxChunks = 256;
 
 // Why a frame handed to the decoder is not a checked frame of its kind, or empty.
 QString frameFault(const PumpFrame &frame, FrameKind::Code kind)
@@ -35,41 +39,41 @@ QString frameFault(const PumpFrame &frame, FrameKind::Code kind)
     return {};
 }
 
-// Both ways of summing a candidate's body must cut the same frames at every start.
+// Both ways of summing a candidate's body must cut the same frames. Comparing at every candidate
+// is quadratic in the stream's length, so a long stream is compared at its first and last
+// candidates and a sample that its own bytes choose: the fuzzer can still steer a disagreement
+// into the sample.
 QString comparePaths(QByteArrayView stream)
 {
+    QList<qsizetype> candidates;
+    for (qsizetype pos = 0; stream.size() - pos > FrameEnvelope::headerSize; ++pos)
+        if (frameKind(stream.sliced(pos)) != FrameKind::None)
+            candidates << pos;
+    if (candidates.size() > comparedCandidates) {
+        // The first and the last (often cut short by the stream's end) always, the rest chosen.
+        QList<qsizetype> sample{candidates.first(), candidates.last()};
+        quint32 pick = 0;
+        while (sample.size() < comparedCandidates) {
+            // The byte behind the last pick (its length field) chooses the next one.
+            pick = pick * 31 + quint8(stream[candidates.at(pick % candidates.size()) + FrameEnvelope::lengthOffset]) + 1;
+            sample << candidates.at(pick % candidates.size());
+        }
+        // Running sums only move forward.
+        std::sort(sample.begin(), sample.end());
+        candidates = sample;
+    }
     RunningSums sums(stream.data());
-    for (qsizetype pos = 0; stream.size() - pos > FrameEnvelope::headerSize; ++pos) {
+    for (qsizetype pos : candidates) {
         const QByteArrayView head = stream.sliced(pos);
-        const FrameKind::Code kind = frameKind(head);
-        if (kind == FrameKind::None)
-            continue;
         PumpFrame plain;
         int runningLength = 0;
         const TakeResult plainResult = takeFrame(head, &plain);
         const TakeResult runningResult = checkCandidate(
-            head, kind, [&sums, pos](qsizetype from, qsizetype to) { return sums.between(pos + from, pos + to); },
+            head, frameKind(head),
+            [&sums, pos](qsizetype from, qsizetype to) { return sums.between(pos + from, pos + to); },
             &runningLength);
         if (plainResult != runningResult || (plainResult == TakeResult::Frame && plain.size() != runningLength))
             return QStringLiteral("takeFrame with and without running sums disagree at offset %1").arg(pos);
-    }
-    return {};
-}
-
-// The decoders on their own take any bytes: too short for the kind is refused, anything else is
-// read strictly inside (the bytes are an exactly sized copy). A prefix covers every field and
-// several records, and keeps the runs fast.
-QString checkDecoders(QByteArrayView stream)
-{
-    constexpr qsizetype prefix = 128;
-    const QByteArrayView bytes = stream.first(qMin(prefix, stream.size()));
-    const PumpFrame frame = QByteArray::fromRawData(bytes.data(), bytes.size());
-    for (FrameKind::Code kind : FrameKind::all) {
-        DownloadedData data;
-        if (decodeFrame(frame, kind, data) != (frame.size() >= minimumFrameLength(kind)))
-            return QStringLiteral("decodeFrame of %1 bytes as kind %2 accepted or refused wrongly")
-                .arg(frame.size())
-                .arg(kind, 0, 16);
     }
     return {};
 }
@@ -109,7 +113,8 @@ private:
 void ScanRun::step(QByteArrayView chunk)
 {
     if (!chunk.isEmpty()) {
-        m_scanner.append(chunk.toByteArray());
+        // The scanner copies what it keeps, so the chunk need not be copied first.
+        m_scanner.append(QByteArray::fromRawData(chunk.data(), chunk.size()));
         m_appended.append(chunk);
         m_bytesSinceTick = true;
     }
@@ -215,15 +220,15 @@ ScanReport checkScan(QByteArrayView input)
 
     ScanReport report;
     report.violation = comparePaths(stream);
-    if (report.violation.isEmpty())
-        report.violation = checkDecoders(stream);
     if (!report.violation.isEmpty())
         return report;
 
     ScanRun run;
     qsizetype at = 0;
     for (qsizetype i = 0; at < stream.size() && run.violation.isEmpty(); ++i) {
-        const quint8 step = steps.isEmpty() ? 0 : quint8(steps[i % steps.size()]);
+        // Past maxChunks the rest arrives at once: every tick copies the pending bytes, so a long
+        // stream in tiny chunks would cost the fuzzer more than it finds.
+        const quint8 step = steps.isEmpty() || i >= maxChunks ? 0 : quint8(steps[i % steps.size()]);
         const qsizetype left = stream.size() - at;
         const qsizetype chunk = (step & chunkMask) == 0 ? left : qMin<qsizetype>(step & chunkMask, left);
         run.step(stream.sliced(at, chunk));

@@ -14,13 +14,14 @@
 // - more than headerSize bytes stay pending only while an incomplete frame heads them and the
 //   line has been quiet for fewer than staleTicks ticks, so the staleTicks-th tick without new
 //   bytes leaves at most headerSize (4) bytes;
-// - the plain takeFrame and the scan's check over running sums agree at every candidate;
-// - decodeFrame, given the stream's first bytes as a frame of each kind, refuses exactly those
-//   too short for the kind and reads nothing past them.
+// - the plain takeFrame and the scan's check over running sums agree at every candidate (in a
+//   stream with more than 16, at the first, the last and 14 chosen by the stream's bytes).
+// (decodeFrame on arbitrary bytes of every kind is the row checker's, rowchecker.h.)
 //
 // Input layout: byte 0 & 0x0F = n control bytes follow; the rest is the stream. Control bytes are
 // used in turn, one per step: low 6 bits = chunk size (0 = all that is left), high 2 bits = quiet
-// ticks after the chunk's own tick. Without control bytes the stream arrives in one chunk.
+// ticks after the chunk's own tick. Without control bytes the stream arrives in one chunk, and so
+// does whatever is left after 256 chunks.
 
 struct ScanReport {
     QString violation; // empty when every invariant held

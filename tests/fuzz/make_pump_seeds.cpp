@@ -1,0 +1,38 @@
+#include "pumpseeds.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <cstdio>
+
+namespace {
+
+bool writeSeeds(const QString &folder, const QList<FuzzSeed> &seeds)
+{
+    const QDir dir(folder);
+    if (!dir.mkpath(QStringLiteral(".")))
+        return false;
+    for (const FuzzSeed &seed : seeds) {
+        QFile file(dir.filePath(seed.name));
+        if (!file.open(QIODevice::WriteOnly) || file.write(seed.input) != seed.input.size()) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(file.fileName()));
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+// Writes the row fuzzer's and the pump file fuzzer's seeds into the two folders given.
+int main(int argc, char **argv)
+{
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: %s <row seed folder> <pump file seed folder>\n", argv[0]);
+        return 2;
+    }
+    return writeSeeds(QString::fromLocal8Bit(argv[1]), rowSeeds())
+                   && writeSeeds(QString::fromLocal8Bit(argv[2]), pumpFileSeeds())
+               ? 0
+               : 1;
+}
