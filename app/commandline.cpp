@@ -6,6 +6,8 @@
 #include <QCoreApplication>
 #include <QTextStream>
 
+#include <cstdio>
+
 void preferOffscreenForCommandLine(int argc, char *argv[])
 {
     // The program's options are long ones (and -h, -v); Qt's own, such as -platform or -style,
@@ -49,10 +51,16 @@ std::optional<int> CommandLine::run(const QCoreApplication &app)
 {
     if (!m_parser.parse(app.arguments()))
         return complain(m_parser.errorText(), ReportExit::usage);
-    if (m_parser.isSet(QStringLiteral("help")))
-        m_parser.showHelp(ReportExit::done);
-    if (m_parser.isSet(QStringLiteral("version")))
-        m_parser.showVersion();
+    // Printed here rather than by the parser, which ends the process without letting the
+    // application object go.
+    if (m_parser.isSet(QStringLiteral("help"))) {
+        std::fputs(qUtf8Printable(m_parser.helpText()), stdout);
+        return ReportExit::done;
+    }
+    if (m_parser.isSet(QStringLiteral("version"))) {
+        std::fputs(qUtf8Printable(QStringLiteral("%1 %2\n").arg(app.applicationName(), app.applicationVersion())), stdout);
+        return ReportExit::done;
+    }
     if (!m_parser.positionalArguments().isEmpty())
         return complain(QStringLiteral("无法识别的参数：%1").arg(m_parser.positionalArguments().join(QLatin1Char(' '))),
                         ReportExit::usage);

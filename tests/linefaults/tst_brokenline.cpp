@@ -1,6 +1,7 @@
 #include "download.h"
 #include "downloadsession.h"
 #include "heartbeat.h"
+#include "messageboxanswer.h"
 #include "processusage.h"
 #include "pseudoterminal.h"
 #include "pumpencoder.h"
@@ -106,7 +107,9 @@ void BrokenLineTest::bytesStopMidFrame()
         QCOMPARE(session.form.status->text(), statusAtTwo);
         verifyNothingStored(store);
 
+        MessageBoxAnswer yes(QMessageBox::Yes); // a download is running, so closing asks first
         QTest::mouseClick(session.form.close, Qt::LeftButton);
+        QVERIFY(yes.seen());
         QVERIFY(!session.dialog.isVisible());
         QCOMPARE(session.dialog.result(), int(QDialog::Rejected));
         QTRY_VERIFY(session.dialog.findChildren<QSerialPort *>().isEmpty());

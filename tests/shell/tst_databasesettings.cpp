@@ -15,7 +15,6 @@ class DatabaseSettingsTest : public QObject
     Q_OBJECT
 private slots:
     void initTestCase();
-    void init();
     void savedOnlyWhenConnected_data();
     void savedOnlyWhenConnected();
     void testButtonSavesNothing();
@@ -31,11 +30,6 @@ void DatabaseSettingsTest::initTestCase()
     // write as failed, as it would in the program without the names main() gives it.
     QCoreApplication::setOrganizationName("pump-tests");
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settingsDir.path());
-}
-
-void DatabaseSettingsTest::init()
-{
-    QSettings().setValue(databaseSettingKey, "earlier.mdb");
 }
 
 void DatabaseSettingsTest::savedOnlyWhenConnected_data()
@@ -58,7 +52,8 @@ void DatabaseSettingsTest::savedOnlyWhenConnected()
     QFETCH(QString, typed);
     QFETCH(QString, saved);
     QFETCH(QString, status);
-    TestStore store;
+    TestStore store; // starts without settings
+    QSettings().setValue(databaseSettingKey, "earlier.mdb");
     const bool accepted = saved != "earlier.mdb";
     DatabaseSettingsDialog dialog;
     dialog.show();
@@ -81,7 +76,8 @@ void DatabaseSettingsTest::savedOnlyWhenConnected()
 
 void DatabaseSettingsTest::testButtonSavesNothing()
 {
-    TestStore store;
+    TestStore store; // starts without settings
+    QSettings().setValue(databaseSettingKey, "earlier.mdb");
     DatabaseSettingsDialog dialog;
     dialog.findChild<QLineEdit *>("databaseUrl")->setText("sqlite:other.mdb");
     dialog.findChild<QPushButton *>("testConnection")->click();

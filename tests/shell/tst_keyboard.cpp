@@ -49,13 +49,15 @@ struct ShownWindow {
 void whenMenuOpens(const std::function<void(QMenu *)> &steps)
 {
     auto poll = std::make_shared<std::function<void(int)>>();
-    *poll = [poll, steps](int left) {
+    // Only the pending timer keeps the poll alive; it must not keep itself.
+    const std::weak_ptr<std::function<void(int)>> self = poll;
+    *poll = [self, steps](int left) {
         if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
             steps(menu);
             return;
         }
         if (left > 0)
-            QTimer::singleShot(20, [poll, left] { (*poll)(left - 1); });
+            QTimer::singleShot(20, [poll = self.lock(), left] { (*poll)(left - 1); });
     };
     QTimer::singleShot(0, [poll] { (*poll)(100); });
 }
