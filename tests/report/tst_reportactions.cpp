@@ -90,8 +90,8 @@ void ReportActionsTest::disabledWithoutPump()
 {
     TestStore::createSchema();
     MainWindow window;
-    for (const QString &text : {"打印预览...", "打印...", "导出PDF...", "导出表格..."})
-        QVERIFY2(!actionNamed(window, text)->isEnabled(), qPrintable(text));
+    for (const char *text : {"打印预览...", "打印...", "导出PDF...", "导出表格..."})
+        QVERIFY2(!actionNamed(window, text)->isEnabled(), text);
 }
 
 void ReportActionsTest::previewOpensAndCloses()

@@ -228,7 +228,7 @@ void KeyboardTest::findSortAndCopyWithoutMouse()
     QVERIFY(shown.open());
     RefreshLog::clear();
     auto outcome = ModalSteps::whenShown<QDialog>(
-        [](QDialog *dialog) {
+        [](QDialog *) {
             QWidget *search = QApplication::focusWidget();
             typeText(search, "王芳");
             QTest::keyClick(search, Qt::Key_Return);

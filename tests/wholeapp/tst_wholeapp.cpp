@@ -221,7 +221,8 @@ void WholeAppTest::cablePulledPartWay()
     inDownloadDialog(QStringLiteral("cable-pulled"), [&](Download *, DownloadForm &form) {
         typeInto(form.port->lineEdit(), line);
         QTest::mouseClick(form.download, Qt::LeftButton);
-        QTest::qWaitFor([&] { return form.download->isEnabled(); }, 20000);
+        // Left waiting, the status shows why; the comparison below tells.
+        (void)QTest::qWaitFor([&] { return form.download->isEnabled(); }, 20000);
         status = form.status->text();
         progress = form.progress->value();
     });
