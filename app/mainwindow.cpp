@@ -101,17 +101,15 @@ void MainWindow::setUpKeyboard()
 {
     // Delete removes the shown pump only from where the pump is being looked at, never from a
     // field or dialog where the key means something else.
-    QList<QWidget *> deleteFrom{selPump};
+    // The same widgets in tab order: the selector, then the record tables.
+    QList<QWidget *> pumpViews{selPump};
     for (QTableView *view : explorer->recordViewsInTabOrder())
-        deleteFrom << view;
-    for (QWidget *widget : deleteFrom) {
-        auto *shortcut = new QShortcut(QKeySequence::Delete, widget, nullptr, nullptr, Qt::WidgetShortcut);
+        pumpViews << view;
+    for (qsizetype i = 0; i < pumpViews.size(); ++i) {
+        auto *shortcut = new QShortcut(QKeySequence::Delete, pumpViews.at(i), nullptr, nullptr, Qt::WidgetShortcut);
         connect(shortcut, &QShortcut::activated, ui->deldataAct, &QAction::trigger);
-    }
-    QWidget *previous = selPump;
-    for (QTableView *view : explorer->recordViewsInTabOrder()) {
-        setTabOrder(previous, view);
-        previous = view;
+        if (i > 0)
+            setTabOrder(pumpViews.at(i - 1), pumpViews.at(i));
     }
     // Focus given before the window is shown is lost; once shown, the keyboard starts at the selector.
     QTimer::singleShot(0, selPump, [this] { selPump->setFocus(); });

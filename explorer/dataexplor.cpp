@@ -112,8 +112,7 @@ void DataExplor::refreshTable(QSqlTableModel *model, QTableView *view, const QSt
     view->setModel(recordTables.value(view)->sorted());
     view->resizeColumnsToContents();
     // Record cells hold one line of text in one font, so the first row's height fits every row;
-    // measuring each row would cost more than the select itself, and rows fetched later on
-    // scrolling get the same height.
+    // measuring each row would cost more than the select itself.
     if (model->rowCount() > 0) {
         view->resizeRowToContents(0);
         view->verticalHeader()->setDefaultSectionSize(view->rowHeight(0));
