@@ -1,6 +1,7 @@
 #include "downloadsave.h"
 
 #include "framekind.h"
+#include "operationlog.h"
 #include "frametext.h"
 #include "pumpcolumns.h"
 #include "pumpdatabase.h"
@@ -166,8 +167,18 @@ bool saveKind(PumpDatabase &db, const DownloadedData &data, FrameKind::Code kind
     }
 }
 
+static OperationLog::Operation operationFor(StoredPump mode)
+{
+    switch (mode) {
+    case StoredPump::Absent: return OperationLog::Operation::NewPump;
+    case StoredPump::Overwrite: return OperationLog::Operation::Overwrite;
+    case StoredPump::KeepRecords: return OperationLog::Operation::Merge;
+    }
+    return OperationLog::Operation::NewPump;
+}
+
 bool saveDownload(PumpDatabase &db, const DownloadedData &data, const QString &userName, StoredPump mode,
-                  const QDateTime &now)
+                  const QDateTime &now, const DownloadLog::Entry *download)
 {
     db.open();
     return db.inTransaction([&] {
@@ -186,6 +197,14 @@ bool saveDownload(PumpDatabase &db, const DownloadedData &data, const QString &u
         for (FrameKind::Code kind : FrameKind::saveOrder)
             if (!saveKind(db, data, kind, context))
                 return false;
-        return true;
+        const OperationLog::Operation operation = operationFor(effective);
+        if (!OperationLog::append(db, operation, data.bodyCode, QStringLiteral("使用者：%1").arg(userName)))
+            return false;
+        if (!download)
+            return true;
+        DownloadLog::Entry logged = *download;
+        logged.bodyCode = data.bodyCode;
+        logged.result = OperationLog::text(operation);
+        return DownloadLog::append(db, logged);
     }, data.bodyCode);
 }

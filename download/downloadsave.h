@@ -1,6 +1,7 @@
 #pragma once
 
 #include "downloadeddata.h"
+#include "downloadlog.h"
 #include "framekind.h"
 
 #include <QDateTime>
@@ -46,7 +47,8 @@ struct SaveContext {
 // Writes the rows of one kind; other kinds write nothing. Runs inside the caller's transaction.
 bool saveKind(PumpDatabase &db, const DownloadedData &data, FrameKind::Code kind, const SaveContext &context);
 
-// The whole save in one transaction: the deletes for mode, then every kind in save order.
+// The whole save in one transaction: the deletes for mode, every kind in save order, the operation
+// log's line and, when given, the download's log row (its result set to the save's kind).
 // On failure nothing is changed and db.lastError() says why.
 bool saveDownload(PumpDatabase &db, const DownloadedData &data, const QString &userName, StoredPump mode,
-                  const QDateTime &now);
+                  const QDateTime &now, const DownloadLog::Entry *download = nullptr);

@@ -1,5 +1,6 @@
 #include "registpump.h"
 
+#include "operationlog.h"
 #include "pumpcolumns.h"
 #include "pumpdatabase.h"
 #include "pumpstatements.h"
@@ -48,10 +49,16 @@ void RegistPump::on_btnSave_clicked()
         return;
     }
     int changed = 0;
-    const bool ok = database.exec(PumpStatements::updateRegistration(),
-                                   {ui->cbSex->currentText(), ui->editHeight->text(), ui->editAge->text(),
-                                    ui->editWeight->text(), ui->eiditUsername->text(), ui->editPumpID->text()},
-                                   &changed);
+    const QString bodyCode = ui->editPumpID->text();
+    const bool ok = database.inTransaction([&] {
+        return database.exec(PumpStatements::updateRegistration(),
+                             {ui->cbSex->currentText(), ui->editHeight->text(), ui->editAge->text(),
+                              ui->editWeight->text(), ui->eiditUsername->text(), bodyCode},
+                             &changed)
+            && (changed == 0
+                || OperationLog::append(database, OperationLog::Operation::RegistrationUpdate, bodyCode,
+                                        tr("使用者：%1").arg(ui->eiditUsername->text())));
+    }, bodyCode);
     if (ok && changed > 0) {
         QMessageBox::information(this, tr("仪器登记"), tr("更新成功"));
         return;

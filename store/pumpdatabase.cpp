@@ -1,6 +1,7 @@
 #include "pumpdatabase.h"
 
 #include "databaseconnection.h"
+#include "logtables.h"
 #include "pumpstatements.h"
 #include "pumptables.h"
 #include "storeerrortext.h"
@@ -54,6 +55,14 @@ static QString queryError(const QSqlQuery &query)
     return storeErrorText(query.lastError());
 }
 
+// Log tables that are missing and could not be created (a read-only file or role). Reading the
+// pumps goes on without them; a change refuses, as it could not be logged.
+static QStringList &missingLogTables()
+{
+    static QStringList tables;
+    return tables;
+}
+
 static bool createMissingTables(QSqlDatabase &db, QString *error)
 {
     QSqlQuery query(db);
@@ -72,11 +81,22 @@ static bool createMissingTables(QSqlDatabase &db, QString *error)
             return false;
         }
     }
+    missingLogTables().clear();
+    for (const QString &table : LogTables::all()) {
+        if (!present.contains(table) && !query.exec(LogTables::createTable(table, PumpDatabase::backend())))
+            missingLogTables() << table;
+    }
     // An index only speeds up reading: a read-only file without one is still read, and its
     // writes fail with their own message.
-    for (const auto &table : PumpTables::all()) {
-        if (!present.contains(table.name + QStringLiteral("_机身码")))
-            query.exec(PumpStatements::createBodyCodeIndex(table.name));
+    QStringList indexed;
+    for (const auto &table : PumpTables::all())
+        indexed << table.name;
+    for (const QString &table : LogTables::all())
+        if (!missingLogTables().contains(table))
+            indexed << table;
+    for (const QString &table : indexed) {
+        if (!present.contains(table + QStringLiteral("_机身码")))
+            query.exec(PumpStatements::createBodyCodeIndex(table));
     }
     return true;
 }
@@ -194,6 +214,15 @@ bool PumpDatabase::inTransaction(const std::function<bool()> &work, const QStrin
     exec(QStringLiteral("ROLLBACK"));
     m_error = error;
     return false;
+}
+
+bool PumpDatabase::requireTable(const QString &table)
+{
+    if (!ensureOpen())
+        return false;
+    if (missingLogTables().contains(table))
+        return fail(QStringLiteral("数据库中没有数据表“%1”，且无权创建它；为使每次改动都有记录，未作任何改动").arg(table));
+    return true;
 }
 
 QString PumpDatabase::lastError() const

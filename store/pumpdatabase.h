@@ -44,6 +44,9 @@ public:
     // file has one writer at a time anyway).
     bool inTransaction(const std::function<bool()> &work, const QString &bodyCode = {});
 
+    // Fails, saying so, when table (a log table) is missing and could not be created.
+    bool requireTable(const QString &table);
+
     // The database's text for the last failure of this handle.
     QString lastError() const;
     // Registers, connects and creates what is missing; empty when the store can be used, otherwise

@@ -1,5 +1,7 @@
 #include "pumpremoval.h"
 
+#include "downloadlog.h"
+#include "operationlog.h"
 #include "pumpdatabase.h"
 #include "pumpstatements.h"
 #include "pumptables.h"
@@ -14,5 +16,9 @@ bool deletePumpRows(PumpDatabase &db, const QString &bodyCode, const QStringList
 
 bool deletePump(PumpDatabase &db, const QString &bodyCode)
 {
-    return db.inTransaction([&] { return deletePumpRows(db, bodyCode, PumpTables::deleteOrder()); }, bodyCode);
+    // The patient's downloads go with the pump; the operation log keeps only the fact.
+    return db.inTransaction([&] {
+        return deletePumpRows(db, bodyCode, PumpTables::deleteOrder()) && DownloadLog::removePump(db, bodyCode)
+            && OperationLog::append(db, OperationLog::Operation::Delete, bodyCode);
+    }, bodyCode);
 }

@@ -126,7 +126,7 @@ QString createTable(const QString &table)
 
 QString createBodyCodeIndex(const QString &table)
 {
-    return QStringLiteral("create index if not exists \"%1_机身码\" on \"%1\" (机身码)").arg(tableNamed(table).name);
+    return QStringLiteral("create index if not exists \"%1_机身码\" on \"%1\" (机身码)").arg(table);
 }
 
 QString selectSchemaNames(DatabaseUrl::Backend backend)

@@ -124,7 +124,8 @@ void PumpDatabaseTest::existingRowsSurvive()
     db.open();
     QVERIFY(db.unusableReason().isEmpty());
     QCOMPARE(store.rows("仪器登记"), (QList<QStringList>{{"p1", "男", "170", "40", "70", "t", "张三"}}));
-    QCOMPARE(store.tableCount(), 7);
+    // The seven pump tables and the two logs.
+    QCOMPARE(store.tableCount(), 9);
 }
 
 void PumpDatabaseTest::foreignFileUntouched_data()

@@ -83,6 +83,7 @@ void NoiseFloodTest::framesAfterAFlood()
     qint64 peakRss = rssBefore;
     qint64 peakPending = 0;
     qint64 worstExcess = std::numeric_limits<qint64>::min();
+    QString worstBeat;
     QElapsedTimer clock;
     clock.start();
     RecentlyWritten recently;
@@ -90,7 +91,12 @@ void NoiseFloodTest::framesAfterAFlood()
         const qint64 recent = recently.add(clock.elapsed(), writer.noiseWritten());
         const qint64 pending = session.dialog.pendingBytes();
         peakPending = qMax(peakPending, pending);
-        worstExcess = qMax(worstExcess, pending - (largestFrame + inFlight + recent));
+        const qint64 excess = pending - (largestFrame + inFlight + recent);
+        if (excess > worstExcess) {
+            worstExcess = excess;
+            worstBeat = QStringLiteral("at %1 ms: %2 bytes pending, %3 written in the window")
+                            .arg(clock.elapsed()).arg(pending).arg(recent);
+        }
         peakRss = qMax(peakRss, ProcessUsage::residentBytes());
     });
 
@@ -121,7 +127,8 @@ void NoiseFloodTest::framesAfterAFlood()
     }
 
     QVERIFY2(worstExcess <= 0, qPrintable(QStringLiteral("the buffer held %1 bytes more than one frame plus "
-                                                         "the last scan interval's arrivals").arg(worstExcess)));
+                                                         "the last scan interval's arrivals (%2)")
+                                                         .arg(worstExcess).arg(worstBeat)));
     QVERIFY2(heartbeat.largestGapMs() < largestGapMs,
              qPrintable(QStringLiteral("the interface froze for %1 ms").arg(heartbeat.largestGapMs())));
 #ifndef __SANITIZE_ADDRESS__

@@ -1,0 +1,114 @@
+#include "downloadlog.h"
+
+#include "logtables.h"
+#include "operationlog.h"
+#include "pumpdatabase.h"
+
+#include <QSqlQuery>
+
+namespace DownloadLog {
+
+namespace Column = LogTables::DownloadColumn;
+
+QString timeText(const QDateTime &time)
+{
+    return time.toString(QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+}
+
+static QDateTime timeOf(const QVariant &text)
+{
+    return QDateTime::fromString(text.toString(), QStringLiteral("yyyy-MM-dd hh:mm:ss"));
+}
+
+bool append(PumpDatabase &db, const Entry &entry)
+{
+    if (!db.requireTable(LogTables::downloads))
+        return false;
+    return db.exec(QStringLiteral("insert into 下载记录 (机身码, 开始时间, 结束时间, 工作站, 串口, 结果, 字节数, "
+                                  "原始数据, 已截取, 说明) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                   {entry.bodyCode, timeText(entry.start), timeText(entry.end), entry.workstation, entry.port,
+                    entry.result, entry.byteCount, entry.rawBytes, int(entry.trimmed), entry.detail});
+}
+
+bool appendAlone(PumpDatabase &db, const Entry &entry)
+{
+    return db.inTransaction([&] { return append(db, entry); });
+}
+
+static Entry entryOf(const QSqlQuery &query, bool withBytes)
+{
+    Entry entry;
+    entry.number = query.value(Column::Number).toLongLong();
+    entry.bodyCode = query.value(Column::BodyCode).toString();
+    entry.start = timeOf(query.value(Column::Start));
+    entry.end = timeOf(query.value(Column::End));
+    entry.workstation = query.value(Column::Workstation).toString();
+    entry.port = query.value(Column::Port).toString();
+    entry.result = query.value(Column::Result).toString();
+    entry.byteCount = query.value(Column::ByteCount).toLongLong();
+    if (withBytes)
+        entry.rawBytes = query.value(Column::RawBytes).toByteArray();
+    entry.trimmed = query.value(Column::Trimmed).toInt() != 0;
+    entry.detail = query.value(Column::Detail).toString();
+    return entry;
+}
+
+// Every column but the bytes, which may be a megabyte per row.
+static QString columnsWithoutBytes()
+{
+    return QStringLiteral("编号, 机身码, 开始时间, 结束时间, 工作站, 串口, 结果, 字节数, NULL, 已截取, 说明");
+}
+
+bool read(PumpDatabase &db, const QString &bodyCode, QList<Entry> *entries)
+{
+    if (!db.requireTable(LogTables::downloads))
+        return false;
+    const QString select = QStringLiteral("select %1 from 下载记录 %2 order by 编号 desc")
+                               .arg(columnsWithoutBytes(), bodyCode.isEmpty() ? QString() : QStringLiteral("where 机身码=?"));
+    const auto query = bodyCode.isEmpty() ? db.query(select) : db.query(select, {bodyCode});
+    if (!query)
+        return false;
+    entries->clear();
+    while (query->next())
+        entries->append(entryOf(*query, false));
+    return true;
+}
+
+bool rawBytes(PumpDatabase &db, qint64 number, QByteArray *bytes, bool *trimmed)
+{
+    if (!db.requireTable(LogTables::downloads))
+        return false;
+    const auto query = db.query(QStringLiteral("select 原始数据, 已截取 from 下载记录 where 编号=?"), {number});
+    if (!query || !query->next())
+        return false;
+    *bytes = query->value(0).toByteArray();
+    if (trimmed)
+        *trimmed = query->value(1).toInt() != 0;
+    return true;
+}
+
+bool savedDownloads(PumpDatabase &db, const QString &bodyCode, int limit, QList<Entry> *entries)
+{
+    if (!db.requireTable(LogTables::downloads))
+        return false;
+    const QVariantList saves{OperationLog::text(OperationLog::Operation::NewPump),
+                             OperationLog::text(OperationLog::Operation::Overwrite),
+                             OperationLog::text(OperationLog::Operation::Merge)};
+    const auto query = db.query(QStringLiteral("select * from 下载记录 where 机身码=? and 结果 in (?, ?, ?) "
+                                               "order by 编号 desc limit ?"),
+                                QVariantList{bodyCode} + saves + QVariantList{limit});
+    if (!query)
+        return false;
+    entries->clear();
+    while (query->next())
+        entries->append(entryOf(*query, true));
+    return true;
+}
+
+bool removePump(PumpDatabase &db, const QString &bodyCode)
+{
+    return db.requireTable(LogTables::downloads)
+        && db.exec(QStringLiteral("delete from 下载记录 where 机身码=?"), {bodyCode});
+}
+
+} // namespace DownloadLog

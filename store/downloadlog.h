@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+
+class PumpDatabase;
+
+// One row per download attempt, with the bytes that came over the line, so that a download can be
+// replayed and its settings compared with a later one.
+namespace DownloadLog {
+
+// Results besides the three saves, whose words are the operation log's.
+inline const QString saveFailed = QStringLiteral("保存失败");
+inline const QString interrupted = QStringLiteral("通信中断");
+inline const QString cancelled = QStringLiteral("已取消");
+
+struct Entry {
+    qint64 number = 0; // the key; given by the database
+    QString bodyCode;  // empty when no identity frame was decoded
+    QDateTime start;
+    QDateTime end;
+    QString workstation;
+    QString port;
+    QString result;
+    qint64 byteCount = 0; // every byte received, also beyond what rawBytes keeps
+    QByteArray rawBytes;
+    bool trimmed = false; // rawBytes holds only the decoded frames
+    QString detail;
+};
+
+// Appends a row inside the caller's transaction.
+bool append(PumpDatabase &db, const Entry &entry);
+// Appends a row in a transaction of its own (a download that saved nothing).
+bool appendAlone(PumpDatabase &db, const Entry &entry);
+// Newest first, without the bytes; an empty body code reads every row, those without a code too.
+bool read(PumpDatabase &db, const QString &bodyCode, QList<Entry> *entries);
+// The stored bytes of one row, and whether they were trimmed.
+bool rawBytes(PumpDatabase &db, qint64 number, QByteArray *bytes, bool *trimmed = nullptr);
+// The rows of a pump's saved downloads, newest first, with their bytes; at most limit rows.
+bool savedDownloads(PumpDatabase &db, const QString &bodyCode, int limit, QList<Entry> *entries);
+// Removes a pump's rows inside the caller's transaction.
+bool removePump(PumpDatabase &db, const QString &bodyCode);
+
+// How times are stored.
+QString timeText(const QDateTime &time);
+
+} // namespace DownloadLog

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "databaseurl.h"
+
+#include <QString>
+#include <QStringList>
+
+// The two tables kept beside the seven pump tables: who changed what, and every download with the
+// bytes received. Each has an integer key in insertion order.
+namespace LogTables {
+
+inline const QString operations = QStringLiteral("操作日志");
+inline const QString downloads = QStringLiteral("下载记录");
+
+const QStringList &all();
+QString createTable(const QString &table, DatabaseUrl::Backend backend);
+
+namespace OperationColumn {
+enum : int { Number, Time, Workstation, SystemUser, DatabaseUser, Operation, BodyCode, Detail, Count };
+}
+
+namespace DownloadColumn {
+enum : int { Number, BodyCode, Start, End, Workstation, Port, Result, ByteCount, RawBytes, Trimmed, Detail, Count };
+}
+
+} // namespace LogTables
