@@ -6,6 +6,7 @@
 #include "missingkinds.h"
 #include "portlist.h"
 #include "portname.h"
+#include "pumpclock.h"
 #include "receivedhex.h"
 #include "serialerrortext.h"
 #include "ui_download.h"
@@ -215,9 +216,12 @@ StoredPump Download::prepareSave()
 void Download::save()
 {
     const StoredPump stored = prepareSave();
-    if (saveDownload(database, data, userName, stored, QDateTime::currentDateTime())) {
+    const QDateTime now = QDateTime::currentDateTime();
+    if (saveDownload(database, data, userName, stored, now)) {
         rememberDownloadPort(portName);
         QMessageBox::information(this, QStringLiteral("下载提示"), QStringLiteral("下载成功"));
+        if (const QString clock = pumpClockWarning(data.systemTime, now); !clock.isEmpty())
+            QMessageBox::warning(this, QStringLiteral("泵时钟"), clock);
         accept();
         return;
     }

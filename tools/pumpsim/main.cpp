@@ -5,6 +5,7 @@
 #include "simoptions.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -113,6 +114,8 @@ int run(const SimSettings &settings)
     SimPump pump;
     if (!loadPump(settings, &pump))
         return 1;
+    if (settings.clockNow)
+        pump.clock = PumpEncoder::clockAt(QDateTime::currentDateTime());
     if (settings.printSample) {
         std::fputs(QJsonDocument(pumpToJson(pump)).toJson().constData(), stdout);
         return 0;

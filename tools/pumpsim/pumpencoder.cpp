@@ -90,6 +90,13 @@ QByteArray body(const SimPump &pump, quint8 kind)
     }
 }
 
+std::array<quint8, 5> clockAt(const QDateTime &time)
+{
+    const QDate date = time.date();
+    return {bcd(date.year() % 100), bcd(date.month()), bcd(date.day()), bcd(time.time().hour()),
+            bcd(time.time().minute())};
+}
+
 QList<QByteArray> frames(const SimPump &pump)
 {
     QList<QByteArray> result;
@@ -101,6 +108,8 @@ QList<QByteArray> frames(const SimPump &pump)
 SimPump samplePump(int recordsPerKind, int seed)
 {
     SimPump p;
+    // A pump that keeps time, so that a download of it raises no clock warning.
+    p.clock = clockAt(QDateTime::currentDateTime());
     // Body codes on the wire are ASCII digits.
     p.bodyCode = QByteArray::number(31415926000LL + seed * 7919LL).right(11);
     // A typical profile: low at night, higher in the morning, in tenths.

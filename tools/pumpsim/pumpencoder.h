@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QList>
 
 #include <array>
@@ -57,11 +58,15 @@ QByteArray recordsBody(const QList<SimRecord> &records);
 // The body a pump sends in the frame of the given kind byte; empty for unknown kinds.
 QByteArray body(const SimPump &pump, quint8 kind);
 
+// A time as the pump's clock bytes.
+std::array<quint8, 5> clockAt(const QDateTime &time);
+
 // The six frames of a pump, in the order identity, parameters, bolus, daily total, priming, alarm.
 QList<QByteArray> frames(const SimPump &pump);
 
 // A realistic pump: a day's basal profile, recordsPerKind records of each kind over past days,
-// several alarm codes. Different seeds give different body codes and values.
+// several alarm codes, its clock set to the current time. Different seeds give different body
+// codes and values.
 SimPump samplePump(int recordsPerKind = 30, int seed = 1);
 
 } // namespace PumpEncoder

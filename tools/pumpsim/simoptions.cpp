@@ -70,6 +70,7 @@ SimSettings readSettings(const QStringList &arguments)
         {QStringLiteral("print-sample"), QStringLiteral("Print the built-in sample pump as JSON and exit.")},
         {QStringLiteral("records"), QStringLiteral("Records per kind of the built-in sample pump (default 30)."), QStringLiteral("n"), QStringLiteral("30")},
         {QStringLiteral("seed"), QStringLiteral("Varies the sample pump, the noise and the split points (default 1)."), QStringLiteral("n"), QStringLiteral("1")},
+        {QStringLiteral("clock-now"), QStringLiteral("Send the current time as the pump's clock, also for a --pump file (the built-in sample pump always does).")},
         {QStringLiteral("fast"), QStringLiteral("Send as fast as possible instead of at 9600 baud.")},
         {QStringLiteral("order"), QStringLiteral("Frame kinds to send, in this order, comma-separated (default: all six)."), QStringLiteral("kinds")},
         {QStringLiteral("noise"), QStringLiteral("Random bytes before each frame (default 0)."), QStringLiteral("n"), QStringLiteral("0")},
@@ -91,6 +92,7 @@ SimSettings readSettings(const QStringList &arguments)
     s.printSample = parser.isSet(QStringLiteral("print-sample"));
     s.records = wholeNumber(parser, QStringLiteral("records"), 8000);
     s.stream.seed = quint32(wholeNumber(parser, QStringLiteral("seed"), 1000000));
+    s.clockNow = parser.isSet(QStringLiteral("clock-now"));
     s.fast = parser.isSet(QStringLiteral("fast"));
     s.split = parser.isSet(QStringLiteral("split"));
     s.stream.noiseBytes = wholeNumber(parser, QStringLiteral("noise"), 100000);

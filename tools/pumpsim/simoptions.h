@@ -11,6 +11,7 @@ struct SimSettings {
     QString link;     // pseudo-terminal only: also reachable under this path
     QString pumpFile; // empty: the built-in sample pump
     bool printSample = false;
+    bool clockNow = false; // the pump's clock set to the current time, also for a pump file
     int records = 30;
     bool fast = false;
     bool split = false;

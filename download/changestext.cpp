@@ -1,0 +1,27 @@
+#include "changestext.h"
+
+#include "parametertext.h"
+
+#include <QStringList>
+
+namespace {
+const QString timeFormat = QStringLiteral("yyyy-MM-dd hh:mm");
+const QString changeLine = QStringLiteral("%1：%2 → %3");
+} // namespace
+
+QString changesText(const QString &bodyCode, const LastChanges &last)
+{
+    if (!last.twoDownloads)
+        return QStringLiteral("机身码%1保存的下载少于两次，无法与上次下载比较。").arg(bodyCode);
+    QStringList lines{QStringLiteral("机身码：%1").arg(bodyCode),
+                      QStringLiteral("上次下载：%1").arg(last.previousTime.toString(timeFormat)),
+                      QStringLiteral("本次下载：%1").arg(last.currentTime.toString(timeFormat)), QString()};
+    if (last.changes.isEmpty())
+        lines << QStringLiteral("参数和24时段基础率都没有变化。");
+    for (const ValueChange &change : last.changes.parameters)
+        lines << changeLine.arg(change.name, shownParameterText(change.column, change.previous),
+                                shownParameterText(change.column, change.current));
+    for (const ValueChange &change : last.changes.basalPeriods)
+        lines << changeLine.arg(QStringLiteral("%1基础率").arg(change.name), change.previous, change.current);
+    return lines.join(QLatin1Char('\n'));
+}

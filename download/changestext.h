@@ -1,0 +1,9 @@
+#pragma once
+
+#include "lastchanges.h"
+
+#include <QString>
+
+// The comparison of a pump's last two downloads as the user reads it: both download times, then
+// each differing parameter and basal period as old → new.
+QString changesText(const QString &bodyCode, const LastChanges &last);
