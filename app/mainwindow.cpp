@@ -1,6 +1,7 @@
 #include "mainwindow.h"
 
 #include "about.h"
+#include "changesaction.h"
 #include "databasesettingsdialog.h"
 #include "dataexplor.h"
 #include "download.h"
@@ -44,6 +45,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWi
     fillToolBar();
     // After the tool bar's selector, so the report button comes after it.
     new ReportActions(this, ui->menu_3, ui->deldataAct, ui->toolBar, selPump);
+    new ChangesAction(this, ui->menu_3, ui->deldataAct, selPump);
     setUpKeyboard();
 
     refreshEnabled = false;

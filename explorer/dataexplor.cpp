@@ -5,6 +5,8 @@
 #include "basalrates.h"
 #include "cachedsizedelegate.h"
 #include "labelfit.h"
+#include "lastchanges.h"
+#include "parametertext.h"
 #include "pumpcolumns.h"
 #include "pumpremoval.h"
 #include "pumpstatements.h"
@@ -12,6 +14,7 @@
 #include "recordtable.h"
 #include "ui_dataexplor.h"
 
+#include <QGraphicsEllipseItem>
 #include <QGraphicsRectItem>
 #include <QGraphicsScene>
 #include <QHeaderView>
@@ -20,6 +23,20 @@
 #include <QSqlTableModel>
 
 #include <memory>
+
+namespace {
+const QString changedFieldStyle = QStringLiteral("QLineEdit { background-color: #ffd966; }");
+const QColor changedBarColor(0xe0, 0x70, 0x00);
+constexpr qreal changedDotSize = 6;
+const QString previousValueTip = QStringLiteral("上次：%1");
+
+// An empty previous text unmarks the field.
+void markField(QLineEdit *field, const QString &previous)
+{
+    field->setStyleSheet(previous.isEmpty() ? QString() : changedFieldStyle);
+    field->setToolTip(previous.isEmpty() ? QString() : previousValueTip.arg(previous));
+}
+} // namespace
 
 DataExplor::DataExplor(QWidget *parent) : QFrame(parent), ui(new Ui::DataExplor)
 {
@@ -92,7 +109,8 @@ void DataExplor::setUpChartView()
     view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scene = new QGraphicsScene;
-    // Never more than 25 items: a linear search beats keeping an index up to date.
+    // At most 49 items (grid, 24 bars, a dot per changed period): a linear search beats keeping an
+    // index up to date.
     scene->setItemIndexMethod(QGraphicsScene::NoIndex);
     view->setScene(scene);
     view->installEventFilter(this);
@@ -126,6 +144,7 @@ void DataExplor::showPump(const QString &bodyCode)
     refreshPrimingRecords(bodyCode);
     refreshAlarmRecords(bodyCode);
     refreshParameters(bodyCode);
+    markChanges(bodyCode);
     refreshBasalRates(bodyCode);
 }
 
@@ -155,20 +174,37 @@ void DataExplor::refreshParameters(const QString &bodyCode)
     // Without a row the fields keep what they show.
     if (!query || !query->next())
         return;
-    const auto text = [&](int column) { return query->value(column).toString(); };
-    ui->editBcdTime->setText(text(ParameterColumn::SystemTime));
-    ui->editBoxVolume->setText(text(ParameterColumn::BoxVolume));
-    ui->editInfuseMode->setText(text(ParameterColumn::InfuseMode));
-    ui->edittBaseRate->setText(QStringLiteral("%1%").arg(text(ParameterColumn::TempBasalPercent)));
-    ui->edittBaseTime->setText(QStringLiteral("%1分钟").arg(text(ParameterColumn::TempBasalMinutes)));
-    ui->editdayTotled->setText(text(ParameterColumn::DayInfused));
-    ui->editmaxBase->setText(text(ParameterColumn::MaxBasal));
-    ui->editmaxBolus->setText(text(ParameterColumn::MaxBolus));
-    ui->editmaxDaily->setText(text(ParameterColumn::MaxDaily));
-    ui->editinsulinCOEF->setText(text(ParameterColumn::InsulinCoef));
-    ui->editBoluslist->setText(text(ParameterColumn::BolusSetting));
-    ui->editchoCOEF->setText(text(ParameterColumn::ChoCoef));
-    ui->editTargetBlood->setText(text(ParameterColumn::TargetBlood));
+    for (const auto &[field, column] : parameterFields())
+        field->setText(shownParameterText(column, query->value(column).toString()));
+}
+
+QList<std::pair<QLineEdit *, int>> DataExplor::parameterFields() const
+{
+    using namespace ParameterColumn;
+    return {{ui->editBcdTime, SystemTime},       {ui->editBoxVolume, BoxVolume},   {ui->editInfuseMode, InfuseMode},
+            {ui->edittBaseRate, TempBasalPercent}, {ui->edittBaseTime, TempBasalMinutes},
+            {ui->editdayTotled, DayInfused},     {ui->editmaxBase, MaxBasal},      {ui->editmaxBolus, MaxBolus},
+            {ui->editmaxDaily, MaxDaily},        {ui->editinsulinCOEF, InsulinCoef}, {ui->editBoluslist, BolusSetting},
+            {ui->editchoCOEF, ChoCoef},          {ui->editTargetBlood, TargetBlood}};
+}
+
+void DataExplor::markChanges(const QString &bodyCode)
+{
+    LastChanges last;
+    QString error;
+    // The panel has nowhere to say why; "与上次下载比较..." does. Without a comparison nothing is marked.
+    if (!readLastChanges(database, bodyCode, &last, &error))
+        last = LastChanges();
+    QHash<int, QString> previousParameters;
+    for (const ValueChange &change : last.changes.parameters)
+        previousParameters.insert(change.column, change.previous);
+    for (const auto &[field, column] : parameterFields())
+        markField(field, previousParameters.contains(column)
+                             ? shownParameterText(column, previousParameters.value(column))
+                             : QString());
+    previousBasalRates.clear();
+    for (const ValueChange &change : last.changes.basalPeriods)
+        previousBasalRates.insert(change.column - BasalColumn::FirstPeriod, change.previous);
 }
 
 void DataExplor::refreshBasalRates(const QString &bodyCode)
@@ -192,12 +228,23 @@ void DataExplor::redrawBasalChart()
     drawBasalGrid(width, height);
     scene->addPixmap(chartPixmap);
     if (basalRates.size() >= BasalChart::periods) {
-        const QPen pen(Qt::black, 1);
-        const QBrush brush(Qt::black);
         for (int period = 0; period < BasalChart::periods; ++period) {
             const float rate = basalRates.at(period);
-            QGraphicsRectItem *bar = scene->addRect(BasalChart::barRect(period, rate, width, height), pen, brush);
-            bar->setToolTip(BasalChart::barToolTip(period, rate));
+            const bool changed = previousBasalRates.contains(period);
+            const QColor color = changed ? changedBarColor : QColor(Qt::black);
+            const QRectF rect = BasalChart::barRect(period, rate, width, height);
+            QGraphicsRectItem *bar = scene->addRect(rect, QPen(color, 1), QBrush(color));
+            QString tip = BasalChart::barToolTip(period, rate);
+            if (changed) {
+                tip += QLatin1Char('\n') + previousValueTip.arg(previousBasalRates.value(period));
+                // A dot above the bar: a period changed to 0 has no bar to colour.
+                const QRectF top = rect.normalized();
+                QGraphicsEllipseItem *dot = scene->addEllipse(top.center().x() - changedDotSize / 2,
+                                                              top.top() - 2 * changedDotSize, changedDotSize,
+                                                              changedDotSize, QPen(color), QBrush(color));
+                dot->setToolTip(tip);
+            }
+            bar->setToolTip(tip);
         }
     }
     scene->update();
@@ -229,10 +276,9 @@ bool DataExplor::deletePumpData(const QString &bodyCode)
         QMessageBox::warning(this, tr("数据删除"), tr("删除失败：%1").arg(database.lastError()));
         return false;
     }
-    for (QLineEdit *field : {ui->editBcdTime, ui->editBoxVolume, ui->editInfuseMode, ui->edittBaseRate,
-                             ui->edittBaseTime, ui->editdayTotled, ui->editmaxBase, ui->editmaxBolus,
-                             ui->editmaxDaily, ui->editinsulinCOEF, ui->editBoluslist, ui->editchoCOEF,
-                             ui->editTargetBlood})
+    for (const auto &[field, column] : parameterFields()) {
         field->clear();
+        markField(field, QString());
+    }
     return true;
 }

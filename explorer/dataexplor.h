@@ -8,7 +8,10 @@
 #include <QList>
 #include <QPixmap>
 
+#include <utility>
+
 class QGraphicsScene;
+class QLineEdit;
 class RecordTable;
 class QSqlTableModel;
 class QTableView;
@@ -50,6 +53,10 @@ protected:
 
 private:
     void refreshTable(QSqlTableModel *model, QTableView *view, const QString &bodyCode);
+    // The parameter fields with the column each shows.
+    QList<std::pair<QLineEdit *, int>> parameterFields() const;
+    // Marks the fields and basal periods that differ from the pump's previous download.
+    void markChanges(const QString &bodyCode);
     void drawBasalGrid(int width, int height);
     void setUpChartView();
     void setUpKeyboardAndTables();
@@ -64,5 +71,6 @@ private:
     QSqlTableModel *bolusModel;
     QSqlTableModel *dailyTotalModel;
     QList<float> basalRates;
+    QHash<int, QString> previousBasalRates; // by period, only those that changed
     QHash<QTableView *, RecordTable *> recordTables;
 };

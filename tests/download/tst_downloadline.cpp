@@ -30,6 +30,12 @@ QString bcd(quint8 byte)
     return QStringLiteral("%1").arg(byte, 2, 16, QLatin1Char('0'));
 }
 
+QString clockText(const SimPump &pump)
+{
+    const auto &c = pump.clock;
+    return QStringLiteral("%1-%2-%3 %4:%5").arg(bcd(c[0]), bcd(c[1]), bcd(c[2]), bcd(c[3]), bcd(c[4]));
+}
+
 QString tenths(int raw)
 {
     return QString::number(raw / 10.0);
@@ -101,7 +107,7 @@ void DownloadLineTest::wholeDownloadFillsAllTables()
     }
 
     QCOMPARE(store.rows(PumpTables::parameters),
-             (QList<QStringList>{{code, "12-05-23 14:30", "150", "A1 模式", "100", "120", "18.4", "300", "7", "2",
+             (QList<QStringList>{{code, clockText(pump), "150", "A1 模式", "100", "120", "18.4", "300", "7", "2",
                                   "15", "60", "37", "2.5", "4.5", "10", "6"}}));
     QStringList basal{code, ""};
     for (quint8 rate : pump.basalRates)

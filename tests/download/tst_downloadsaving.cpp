@@ -8,6 +8,7 @@
 #include "teststore.h"
 
 #include <QLabel>
+#include <QRegularExpression>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QtTest>
@@ -59,6 +60,8 @@ private slots:
     void modeAndAlarmNames_data();
     void modeAndAlarmNames();
     void failedSaveChangesNothing();
+    void pumpClockWarning_data();
+    void pumpClockWarning();
 };
 
 void DownloadSavingTest::newPump_data()
@@ -227,6 +230,47 @@ void DownloadSavingTest::failedSaveChangesNothing()
                      {QMessageBox::Yes, QMessageBox::Ok}));
     QVERIFY(session.accepted());
     QCOMPARE(rowCounts(store, QString::fromLatin1(pump.bodyCode)), (Counts{1, 1, 1, 5, 5, 5, 5}));
+}
+
+void DownloadSavingTest::pumpClockWarning_data()
+{
+    using Clock = std::array<quint8, 5>;
+    QTest::addColumn<Clock>("clock");
+    QTest::addColumn<QString>("warning"); // a pattern; empty when no second box may come
+
+    const QDateTime now = QDateTime::currentDateTime();
+    // The minute may turn between encoding and saving.
+    QTest::newRow("2 hours behind") << PumpEncoder::clockAt(now.addSecs(-2 * 3600))
+                                    << QStringLiteral("^泵时钟与电脑时钟相差 12[01] 分钟，请校准泵的时间$");
+    QTest::newRow("3 minutes ahead") << PumpEncoder::clockAt(now.addSecs(3 * 60)) << QString();
+    QTest::newRow("invalid BCD") << Clock{0x26, 0x1a, 0x05, 0x10, 0x00}
+                                 << QStringLiteral("^泵的系统时间（26-1a-05 10:00）不是有效的日期和时间，请校准泵的时间$");
+}
+
+void DownloadSavingTest::pumpClockWarning()
+{
+    using Clock = std::array<quint8, 5>;
+    QFETCH(Clock, clock);
+    QFETCH(QString, warning);
+    TestStore store;
+    SimPump pump = PumpEncoder::samplePump(2);
+    pump.clock = clock;
+    PseudoTerminal pty;
+    DownloadSession session;
+    const QList<Button> answers = warning.isEmpty() ? QList<Button>{QMessageBox::Ok}
+                                                    : QList<Button>{QMessageBox::Ok, QMessageBox::Ok};
+    QVERIFY(download(session, pty, pump, QStringLiteral("张三"), answers));
+    QVERIFY(session.accepted());
+    QCOMPARE(session.boxes().answered(), answers.size());
+    QCOMPARE(session.boxes().at(0).text(), QStringLiteral("下载成功"));
+    // The pump's data is kept whatever its clock says.
+    QCOMPARE(rowCounts(store, QString::fromLatin1(pump.bodyCode)), (Counts{1, 1, 1, 2, 2, 2, 2}));
+    if (warning.isEmpty())
+        return;
+    QCOMPARE(session.boxes().at(1).title(), QStringLiteral("泵时钟"));
+    QCOMPARE(session.boxes().at(1).icon(), QMessageBox::Warning);
+    QVERIFY2(QRegularExpression(warning).match(session.boxes().at(1).text()).hasMatch(),
+             qPrintable(session.boxes().at(1).text()));
 }
 
 QTEST_MAIN(DownloadSavingTest)

@@ -4,9 +4,26 @@
 #include "teststore.h"
 
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
+
+namespace {
+
+bool setClock(const QString &path, const QString &clock)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadWrite))
+        return false;
+    QJsonObject pump = QJsonDocument::fromJson(file.readAll()).object();
+    pump.insert(QStringLiteral("clock"), clock);
+    file.resize(0);
+    return file.write(QJsonDocument(pump).toJson()) > 0;
+}
+
+} // namespace
 
 class PumpSimTest : public QObject
 {
@@ -22,18 +39,23 @@ void PumpSimTest::downloadFromTheSimulator_data()
 {
     QTest::addColumn<QStringList>("options");
     QTest::addColumn<bool>("fromFile");
+    QTest::addColumn<QString>("fileClock"); // written into the file; empty keeps the sample's
     QTest::newRow("fast, garbled, split")
         << QStringList{"--fast", "--noise", "16", "--corrupt", "parameters", "--repeat", "bolus,alarm", "--split",
                        "--order", "alarm,daily,identity,priming,parameters,bolus"}
-        << false;
-    QTest::newRow("9600 baud") << QStringList{} << false;
-    QTest::newRow("pump from a JSON file") << QStringList{"--fast"} << true;
+        << false << QString();
+    QTest::newRow("9600 baud") << QStringList{} << false << QString();
+    QTest::newRow("pump from a JSON file") << QStringList{"--fast"} << true << QString();
+    // Without --clock-now this old clock would bring a 泵时钟 box, which nobody answers.
+    QTest::newRow("old clock in the file, sent as now") << QStringList{"--fast", "--clock-now"} << true
+                                                        << QStringLiteral("12-05-23 14:30");
 }
 
 void PumpSimTest::downloadFromTheSimulator()
 {
     QFETCH(QStringList, options);
     QFETCH(bool, fromFile);
+    QFETCH(QString, fileClock);
     TestStore store;
     QTemporaryDir linkDir;
     const QString link = linkDir.filePath(QStringLiteral("pump-line"));
@@ -45,6 +67,8 @@ void PumpSimTest::downloadFromTheSimulator()
         print.start(QStringLiteral(PUMPSIM_PATH), QStringList{"--print-sample"} + sample);
         QVERIFY(print.waitForFinished(10000));
         QCOMPARE(print.exitCode(), 0);
+        if (!fileClock.isEmpty())
+            QVERIFY(setClock(file, fileClock));
         options << "--pump" << file;
     } else {
         options << sample;
@@ -70,6 +94,9 @@ void PumpSimTest::downloadFromTheSimulator()
         const bool records = table.columns.contains(PumpTables::recordNumberColumn);
         QCOMPARE(store.count(table.name, QStringLiteral("机身码='%1'").arg(code)), records ? 12 : 1);
     }
+
+    if (!fileClock.isEmpty())
+        QVERIFY(store.rows(PumpTables::parameters).value(0).value(1) != fileClock);
 
     QTRY_COMPARE_WITH_TIMEOUT(sim.state(), QProcess::NotRunning, 20000);
     QCOMPARE(sim.exitStatus(), QProcess::NormalExit);
