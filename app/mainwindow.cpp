@@ -4,6 +4,7 @@
 #include "databasesettingsdialog.h"
 #include "dataexplor.h"
 #include "download.h"
+#include "downloadhistorydialog.h"
 #include "patientlistdialog.h"
 #include "pumpdatabase.h"
 #include "pumpstatements.h"
@@ -44,6 +45,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWi
     fillToolBar();
     // After the tool bar's selector, so the report button comes after it.
     new ReportActions(this, ui->menu_3, ui->deldataAct, ui->toolBar, selPump);
+    addHistoryMenuEntry();
     setUpKeyboard();
 
     refreshEnabled = false;
@@ -212,6 +214,22 @@ void MainWindow::on_databaseSettingsAct_triggered()
 void MainWindow::on_exitAct_triggered()
 {
     close();
+}
+
+void MainWindow::addHistoryMenuEntry()
+{
+    ui->menu_3->insertSeparator(ui->deldataAct);
+    auto *history = new QAction(QStringLiteral("下载历史..."), this);
+    history->setObjectName(QStringLiteral("downloadHistoryAct"));
+    ui->menu_3->insertAction(ui->deldataAct, history);
+    connect(history, &QAction::triggered, this, &MainWindow::showDownloadHistory);
+}
+
+void MainWindow::showDownloadHistory()
+{
+    DownloadHistoryDialog dialog(selPump->currentText(), this);
+    connect(&dialog, &DownloadHistoryDialog::reimported, this, &MainWindow::showInSelector);
+    dialog.exec();
 }
 
 void MainWindow::on_aboutAct_triggered()
