@@ -56,6 +56,7 @@ DownloadHistoryDialog::DownloadHistoryDialog(const QString &bodyCode, QWidget *p
     connect(m_export, &QPushButton::clicked, this, &DownloadHistoryDialog::exportRawBytes);
     connect(m_reimport, &QPushButton::clicked, this, &DownloadHistoryDialog::reimport);
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
+    m_database.open();
     reload();
 }
 

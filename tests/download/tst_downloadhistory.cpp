@@ -12,6 +12,7 @@
 
 #include <QCheckBox>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
@@ -51,6 +52,15 @@ QPushButton *button(const DownloadHistoryDialog &dialog, const QString &text)
         if (candidate->text() == text)
             return candidate;
     qFatal("no button %s", qPrintable(text));
+}
+
+// As a user types a name into the file dialog's field and presses Enter.
+void typeFileName(QFileDialog *files, const QString &path)
+{
+    QLineEdit *name = files->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+    QVERIFY(name);
+    name->setText(path);
+    QTest::keyClick(name, Qt::Key_Return);
 }
 
 QStringList column(const QTableWidget *table, int column)
@@ -126,8 +136,7 @@ void DownloadHistoryTest::exportWritesTheBytes()
     const QString path = store.path(QStringLiteral("导出.bin"));
     const auto chosen = ModalSteps::whenShown<QFileDialog>([&](QFileDialog *files) {
         QCOMPARE(files->selectedFiles().value(0), store.path(QStringLiteral("%1_20240301_090100.bin").arg(code)));
-        files->selectFile(path);
-        files->accept();
+        typeFileName(files, path);
     });
     button(dialog, QStringLiteral("导出原始数据..."))->click();
     QVERIFY(chosen->ran);
@@ -145,8 +154,7 @@ void DownloadHistoryTest::exportToAMissingFolderSaysSo()
     dialog.show();
     const QString path = store.path(QStringLiteral("没有的文件夹/x.bin"));
     const auto chosen = ModalSteps::whenShown<QFileDialog>([&](QFileDialog *files) {
-        files->selectFile(path);
-        files->accept();
+        typeFileName(files, path);
     });
     MessageBoxAnswer ok(QMessageBox::Ok);
     button(dialog, QStringLiteral("导出原始数据..."))->click();

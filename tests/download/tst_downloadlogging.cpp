@@ -33,7 +33,7 @@ void verifyRow(const DownloadLog::Entry &row, const QByteArray &bytes, const QSt
 {
     QCOMPARE(row.workstation, Workstation::hostName());
     QCOMPARE(row.port, port);
-    QCOMPARE(row.byteCount, bytes.size());
+    QCOMPARE(row.byteCount, qint64(bytes.size()));
     QVERIFY(!row.trimmed);
     QCOMPARE(downloadLogBytes().value(0), bytes);
     QVERIFY(row.start >= before.addSecs(-1));

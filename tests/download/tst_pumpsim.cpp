@@ -1,8 +1,11 @@
+#include "downloadlogrows.h"
 #include "downloadsession.h"
 #include "pumpencoder.h"
+#include "simstream.h"
 #include "pumptables.h"
 #include "teststore.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -21,24 +24,34 @@ private slots:
 void PumpSimTest::downloadFromTheSimulator_data()
 {
     QTest::addColumn<QStringList>("options");
-    QTest::addColumn<bool>("fromFile");
+    QTest::addColumn<QString>("source"); // sample, json or capture
     QTest::newRow("fast, garbled, split")
         << QStringList{"--fast", "--noise", "16", "--corrupt", "parameters", "--repeat", "bolus,alarm", "--split",
                        "--order", "alarm,daily,identity,priming,parameters,bolus"}
-        << false;
-    QTest::newRow("9600 baud") << QStringList{} << false;
-    QTest::newRow("pump from a JSON file") << QStringList{"--fast"} << true;
+        << "sample";
+    QTest::newRow("9600 baud") << QStringList{} << "sample";
+    QTest::newRow("pump from a JSON file") << QStringList{"--fast"} << "json";
+    QTest::newRow("capture file, split") << QStringList{"--fast", "--split"} << "capture";
 }
 
 void PumpSimTest::downloadFromTheSimulator()
 {
     QFETCH(QStringList, options);
-    QFETCH(bool, fromFile);
+    QFETCH(QString, source);
     TestStore store;
     QTemporaryDir linkDir;
     const QString link = linkDir.filePath(QStringLiteral("pump-line"));
     const QStringList sample{"--records", "12", "--seed", "3"};
-    if (fromFile) {
+    StreamOptions noisy;
+    noisy.noiseBytes = 40;
+    const QByteArray capture = pumpStream(PumpEncoder::samplePump(12, 3), noisy);
+    if (source == "capture") {
+        const QString file = linkDir.filePath(QStringLiteral("capture.bin"));
+        QFile out(file);
+        QVERIFY(out.open(QIODevice::WriteOnly) && out.write(capture) == capture.size());
+        out.close();
+        options << "--capture" << file;
+    } else if (source == "json") {
         const QString file = linkDir.filePath(QStringLiteral("pump.json"));
         QProcess print;
         print.setStandardOutputFile(file);
@@ -70,6 +83,8 @@ void PumpSimTest::downloadFromTheSimulator()
         const bool records = table.columns.contains(PumpTables::recordNumberColumn);
         QCOMPARE(store.count(table.name, QStringLiteral("机身码='%1'").arg(code)), records ? 12 : 1);
     }
+    if (source == "capture")
+        QCOMPARE(downloadLogBytes().value(0), capture);
 
     QTRY_COMPARE_WITH_TIMEOUT(sim.state(), QProcess::NotRunning, 20000);
     QCOMPARE(sim.exitStatus(), QProcess::NormalExit);
@@ -87,6 +102,9 @@ void PumpSimTest::badCommandLines_data()
     QTest::newRow("negative noise") << QStringList{"--noise", "-3"} << 1 << "--noise";
     QTest::newRow("missing pump file") << QStringList{"--pump", "/no/such/pump.json"} << 1 << "/no/such/pump.json";
     QTest::newRow("records with a pump file") << QStringList{"--pump", "x.json", "--records", "5"} << 1 << "--records";
+    QTest::newRow("pump options with a capture") << QStringList{"--capture", "x.bin", "--noise", "3"} << 1 << "--noise";
+    QTest::newRow("missing capture file") << QStringList{"--capture", "/no/such/capture.bin"} << 1
+                                          << "/no/such/capture.bin";
     QTest::newRow("missing device") << QStringList{"--device", "/dev/no-such-line"} << 2 << "/dev/no-such-line";
 }
 
