@@ -238,6 +238,7 @@ void Download::logUnsaved(const QString &result)
     // The data may still hold an earlier attempt's code.
     entry.bodyCode = scanner.received(FrameKind::Identity) ? data.bodyCode : QString();
     entry.result = result;
+    database.open();
     DownloadLog::appendAlone(database, entry);
 }
 
