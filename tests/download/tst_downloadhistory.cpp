@@ -11,6 +11,7 @@
 #include "teststore.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMenu>
@@ -18,6 +19,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableWidget>
+#include <QToolBar>
 #include <QtTest>
 
 namespace {
@@ -83,6 +85,7 @@ private slots:
     void exportToAMissingFolderSaysSo();
     void reimportSavesLikeADownload();
     void reimportOfAnIncompleteRowSavesNothing();
+    void mainWindowShowsTheReimportedPump();
 };
 
 void DownloadHistoryTest::menuEntryFollowsTheReport()
@@ -205,6 +208,37 @@ void DownloadHistoryTest::reimportOfAnIncompleteRowSavesNothing()
     QCOMPARE(reimported.size(), 0);
     QCOMPARE(store.count(PumpTables::bolusRecords), 5);
     QCOMPARE(table(dialog)->rowCount(), 1);
+}
+
+void DownloadHistoryTest::mainWindowShowsTheReimportedPump()
+{
+    TestStore store;
+    QVERIFY(storePump(PumpEncoder::samplePump(2, 5), QString()));
+    // A pump deleted since, or downloaded into another database: only its log row is here.
+    appendRow(code, QStringLiteral("新泵保存"), PumpEncoder::frames(pump).join(), 1);
+    MainWindow window;
+    window.show();
+    auto *selector = window.findChild<QToolBar *>(QStringLiteral("toolBar"))->findChild<QComboBox *>();
+    auto *history = window.findChild<QAction *>(QStringLiteral("downloadHistoryAct"));
+    QVERIFY(selector && history);
+    QCOMPARE(selector->count(), 1);
+
+    int answered = 0;
+    const auto steps = ModalSteps::whenShown<DownloadHistoryDialog>([&](DownloadHistoryDialog *dialog) {
+        QCOMPARE(table(*dialog)->rowCount(), 0); // the selector's pump has no rows
+        dialog->findChild<QCheckBox *>()->click();
+        MessageBoxSequence boxes({QMessageBox::Ok});
+        button(*dialog, QStringLiteral("重新导入"))->click();
+        answered = boxes.answered();
+        dialog->accept();
+    });
+    history->trigger();
+
+    QVERIFY(steps->ran);
+    QCOMPARE(answered, 1);
+    QCOMPARE(selector->count(), 2);
+    QCOMPARE(selector->itemText(selector->currentIndex()), code);
+    QCOMPARE(store.count(PumpTables::bolusRecords, QStringLiteral("机身码='%1'").arg(code)), 3);
 }
 
 QTEST_MAIN(DownloadHistoryTest)
