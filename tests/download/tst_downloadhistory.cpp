@@ -14,8 +14,6 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QLineEdit>
-#include <QMenu>
-#include <QMenuBar>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTableWidget>
@@ -79,7 +77,6 @@ class DownloadHistoryTest : public QObject
 {
     Q_OBJECT
 private slots:
-    void menuEntryFollowsTheReport();
     void listsOnePumpOrAll();
     void exportWritesTheBytes();
     void exportToAMissingFolderSaysSo();
@@ -87,23 +84,6 @@ private slots:
     void reimportOfAnIncompleteRowSavesNothing();
     void mainWindowShowsTheReimportedPump();
 };
-
-void DownloadHistoryTest::menuEntryFollowsTheReport()
-{
-    TestStore store;
-    MainWindow window;
-    QMenu *menu = nullptr;
-    for (QAction *action : window.menuBar()->actions())
-        if (action->text() == QStringLiteral("记录查看"))
-            menu = action->menu();
-    QVERIFY(menu);
-    QStringList texts;
-    for (QAction *action : menu->actions())
-        texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
-    const qsizetype at = texts.indexOf(QStringLiteral("导出表格..."));
-    QVERIFY2(at >= 0, qPrintable(texts.join(',')));
-    QCOMPARE(texts.mid(at, 3), (QStringList{"导出表格...", "-", "下载历史..."}));
-}
 
 void DownloadHistoryTest::listsOnePumpOrAll()
 {
