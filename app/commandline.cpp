@@ -1,6 +1,7 @@
 #include "commandline.h"
 
 #include "databasechoice.h"
+#include "replaycommand.h"
 #include "reportcommand.h"
 
 #include <QCoreApplication>
@@ -35,16 +36,23 @@ CommandLine::CommandLine()
       m_pdf(QStringLiteral("pdf"), QStringLiteral("把报告写成 PDF 文件 <文件>（与 --report 同用）。"), QStringLiteral("文件")),
       m_csv(QStringLiteral("csv"), QStringLiteral("把各表写成 CSV 文件，放入文件夹 <文件夹>（与 --report 同用）。"),
             QStringLiteral("文件夹")),
-      m_overwrite(QStringLiteral("overwrite"), QStringLiteral("覆盖已存在的文件。")),
+      m_overwrite(QStringLiteral("overwrite"),
+                  QStringLiteral("覆盖已存在的文件；与 --replay 同用时写作 --overwrite yes（覆盖已存泵的记录）"
+                                 "或 --overwrite no（保留已有记录，补充新记录）。")),
       m_database(QStringLiteral("database"),
                  QStringLiteral("使用数据库 <地址>：postgresql://用户@主机:端口/数据库 或 sqlite:文件路径（地址中不写密码）。"
                                 "未给出时依次使用环境变量 PUMP_DATABASE、已保存的设置、当前文件夹中的 db.mdb。"),
-                 QStringLiteral("地址"))
+                 QStringLiteral("地址")),
+      m_replay(QStringLiteral("replay"),
+               QStringLiteral("不打开窗口，把采集文件 <文件>（串口收到的原始字节）当作一次下载保存到数据库。"),
+               QStringLiteral("文件")),
+      m_user(QStringLiteral("user"), QStringLiteral("与 --replay 同用：使用者姓名，如同在下载窗口中填写。"),
+             QStringLiteral("姓名"))
 {
     m_parser.setApplicationDescription(QStringLiteral("胰岛素泵数据下载软件。不带选项时打开主窗口；默认数据库为当前文件夹中的 db.mdb。"));
     m_parser.addHelpOption();
     m_parser.addVersionOption();
-    m_parser.addOptions({m_report, m_pdf, m_csv, m_overwrite, m_database});
+    m_parser.addOptions({m_report, m_pdf, m_csv, m_overwrite, m_database, m_replay, m_user});
 }
 
 std::optional<int> CommandLine::run(const QCoreApplication &app)
@@ -61,6 +69,8 @@ std::optional<int> CommandLine::run(const QCoreApplication &app)
         std::fputs(qUtf8Printable(QStringLiteral("%1 %2\n").arg(app.applicationName(), app.applicationVersion())), stdout);
         return ReportExit::done;
     }
+    if (m_parser.isSet(m_replay) || m_parser.isSet(m_user))
+        return runReplay(app.arguments());
     if (!m_parser.positionalArguments().isEmpty())
         return complain(QStringLiteral("无法识别的参数：%1").arg(m_parser.positionalArguments().join(QLatin1Char(' '))),
                         ReportExit::usage);
@@ -81,4 +91,30 @@ std::optional<int> CommandLine::runReport()
     if (outcome.exitCode != ReportExit::done)
         return complain(outcome.message, outcome.exitCode);
     return ReportExit::done;
+}
+
+std::optional<int> CommandLine::runReplay(const QStringList &arguments)
+{
+    const QString usage = QStringLiteral("用法：pumpdownload --replay 文件 [--user 姓名] [--overwrite yes|no]");
+    if (!m_parser.isSet(m_replay) || m_parser.isSet(m_report) || m_parser.isSet(m_pdf) || m_parser.isSet(m_csv))
+        return complain(usage, ReplayExit::usage);
+    ReplayRequest request{m_parser.value(m_replay), m_parser.value(m_user), std::nullopt};
+    // For a report --overwrite is a switch; a replay's answer is the word that follows it.
+    QStringList expected;
+    if (m_parser.isSet(m_overwrite)) {
+        const QString word = arguments.value(arguments.indexOf(QStringLiteral("--overwrite")) + 1);
+        request.storedAnswer = storedAnswerOf(word);
+        if (!request.storedAnswer)
+            return complain(usage, ReplayExit::usage);
+        expected << word;
+    }
+    if (m_parser.positionalArguments() != expected)
+        return complain(usage, ReplayExit::usage);
+    if (const QString problem = configureChosenDatabase(m_parser.value(m_database)); !problem.isEmpty())
+        return complain(problem, ReplayExit::usage);
+    const ReplayCommandOutcome outcome = runReplayRequest(request);
+    if (outcome.exitCode != ReplayExit::done)
+        return complain(outcome.message, outcome.exitCode);
+    QTextStream(stdout) << outcome.message << Qt::endl;
+    return ReplayExit::done;
 }

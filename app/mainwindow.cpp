@@ -5,6 +5,7 @@
 #include "databasesettingsdialog.h"
 #include "dataexplor.h"
 #include "download.h"
+#include "downloadhistorydialog.h"
 #include "patientlistdialog.h"
 #include "pumpdatabase.h"
 #include "pumpstatements.h"
@@ -45,7 +46,10 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWi
     fillToolBar();
     // After the tool bar's selector, so the report button comes after it.
     new ReportActions(this, ui->menu_3, ui->deldataAct, ui->toolBar, selPump);
-    new ChangesAction(this, ui->menu_3, ui->deldataAct, selPump);
+    // The download log's entries come after the menu's own, as one group.
+    ui->menu_3->addSeparator();
+    addHistoryMenuEntry();
+    new ChangesAction(this, ui->menu_3, selPump);
     setUpKeyboard();
 
     refreshEnabled = false;
@@ -214,6 +218,21 @@ void MainWindow::on_databaseSettingsAct_triggered()
 void MainWindow::on_exitAct_triggered()
 {
     close();
+}
+
+void MainWindow::addHistoryMenuEntry()
+{
+    auto *history = new QAction(QStringLiteral("下载历史..."), this);
+    history->setObjectName(QStringLiteral("downloadHistoryAct"));
+    ui->menu_3->addAction(history);
+    connect(history, &QAction::triggered, this, &MainWindow::showDownloadHistory);
+}
+
+void MainWindow::showDownloadHistory()
+{
+    DownloadHistoryDialog dialog(selPump->currentText(), this);
+    connect(&dialog, &DownloadHistoryDialog::reimported, this, &MainWindow::showInSelector);
+    dialog.exec();
 }
 
 void MainWindow::on_aboutAct_triggered()

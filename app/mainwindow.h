@@ -27,6 +27,7 @@ private slots:
     void on_databaseSettingsAct_triggered();
     void on_exitAct_triggered();
     void on_aboutAct_triggered();
+    void showDownloadHistory();
 
 private:
     // Shows the selected pump; connected by hand to the selector, which the form does not know.
@@ -40,6 +41,8 @@ private:
     void warnIfStoreUnusable();
     // With no pump stored, the status bar says how to get one.
     void showHintWhenEmpty();
+    // "下载历史..." after the report's entries, behind a separator of its own.
+    void addHistoryMenuEntry();
 
     Ui::MainWindow *ui;
     DataExplor *explorer;

@@ -2,6 +2,7 @@
 
 #include "downloadeddata.h"
 #include "framekind.h"
+#include "pumpframe.h"
 
 #include <QByteArray>
 #include <QList>
@@ -10,6 +11,7 @@
 struct DecodedCapture {
     DownloadedData data;
     QList<FrameKind::Code> kinds; // decoded, in arrival order
+    QList<PumpFrame> frames;      // the decoded frames, in arrival order
     bool complete = false;        // all six kinds
 };
 

@@ -4,6 +4,7 @@
 #include "framekind.h"
 #include "lastport.h"
 #include "missingkinds.h"
+#include "overwritequestion.h"
 #include "portlist.h"
 #include "portname.h"
 #include "pumpclock.h"
@@ -21,9 +22,6 @@ constexpr int scanIntervalMs = 1000;
 // Long enough for any pump to have started sending once the cable is right, and for a pump
 // that has started to have sent all it will send.
 constexpr qint64 quietWarningMs = 10000;
-// The receive area shows the start of the line: six frames of the largest length fit, and a
-// flood of noise cannot fill the memory.
-constexpr qsizetype receiveAreaBytes = 1 << 20;
 // Far more than a pump sends in a second. A faster line is scanned as it arrives, so a flood of
 // noise never piles up into one long scan that freezes the window and holds the memory.
 constexpr qsizetype earlyScanBytes = 256 * 1024;
@@ -83,7 +81,7 @@ void Download::fail(const QString &message)
 void Download::resetDownload()
 {
     scanner.reset();
-    received.clear();
+    capture.reset();
     data.clearRecords();
     ui->progressBar->setValue(0);
 }
@@ -97,6 +95,7 @@ void Download::on_btnDownload_clicked()
         fail(QStringLiteral("串口%1打开失败：%2").arg(portName, error));
         return;
     }
+    started = QDateTime::currentDateTime();
     ui->label_progress->setText(waitingText);
     enterState(State::Receiving);
 }
@@ -148,6 +147,7 @@ void Download::portFailed(QSerialPort::SerialPortError error)
         return;
     ui->progressBar->setValue(0);
     fail(QStringLiteral("串口%1通信中断，数据未保存，请检查连线后重新下载").arg(portName));
+    logUnsaved(DownloadLog::interrupted);
 }
 
 void Download::readComm()
@@ -157,7 +157,7 @@ void Download::readComm()
         return;
     sinceBytes.start();
     scanner.append(bytes);
-    received.append(bytes.first(qMin(bytes.size(), receiveAreaBytes - received.size())));
+    capture.addBytes(bytes);
     if (scanner.pendingBytes() > earlyScanBytes)
         scan(FrameScanner::Line::Open);
 }
@@ -177,7 +177,13 @@ void Download::scanData()
 void Download::scan(FrameScanner::Line line)
 {
     const FrameScanner::Tick tick = scanner.tick(
-        [this](const PumpFrame &frame, FrameKind::Code kind) { return decodeFrame(frame, kind, data); }, line);
+        [this](const PumpFrame &frame, FrameKind::Code kind) {
+            if (!decodeFrame(frame, kind, data))
+                return false;
+            capture.addFrame(frame);
+            return true;
+        },
+        line);
     ui->progressBar->setValue(tick.progress);
     for (FrameKind::Code kind : tick.decodedKinds)
         ui->label_progress->setText(FrameKind::progressText(kind));
@@ -207,27 +213,39 @@ StoredPump Download::prepareSave()
 {
     if (!pumpIsStored(database, data.bodyCode))
         return StoredPump::Absent;
-    const QMessageBox::StandardButton answer = QMessageBox::warning(
-        this, QStringLiteral("数据保存"), QStringLiteral("数据库已存在机身号:%1,是否覆盖数据？").arg(data.bodyCode),
-        QMessageBox::Yes | QMessageBox::No);
-    return answer == QMessageBox::Yes ? StoredPump::Overwrite : StoredPump::KeepRecords;
+    return askOverwrite(this, data.bodyCode);
 }
 
 void Download::save()
 {
     const StoredPump stored = prepareSave();
     const QDateTime now = QDateTime::currentDateTime();
-    if (saveDownload(database, data, userName, stored, now)) {
+    const QString clock = pumpClockWarning(data.systemTime, now);
+    DownloadLog::Entry entry = capture.entry(portName, started, now);
+    entry.detail = clock;
+    if (saveDownload(database, data, userName, stored, now, &entry)) {
         rememberDownloadPort(portName);
         QMessageBox::information(this, QStringLiteral("下载提示"), QStringLiteral("下载成功"));
-        if (const QString clock = pumpClockWarning(data.systemTime, now); !clock.isEmpty())
+        if (!clock.isEmpty())
             QMessageBox::warning(this, QStringLiteral("泵时钟"), clock);
         accept();
         return;
     }
     // Nothing was written; the user may try again with the same dialog.
     fail(QStringLiteral("保存失败"));
-    QMessageBox::warning(this, QStringLiteral("下载提示"), QStringLiteral("保存失败：%1").arg(database.lastError()));
+    const QString reason = database.lastError();
+    logUnsaved(DownloadLog::saveFailed);
+    QMessageBox::warning(this, QStringLiteral("下载提示"), QStringLiteral("保存失败：%1").arg(reason));
+}
+
+void Download::logUnsaved(const QString &result)
+{
+    DownloadLog::Entry entry = capture.entry(portName, started, QDateTime::currentDateTime());
+    // The data may still hold an earlier attempt's code.
+    entry.bodyCode = scanner.received(FrameKind::Identity) ? data.bodyCode : QString();
+    entry.result = result;
+    database.open();
+    DownloadLog::appendAlone(database, entry);
 }
 
 bool Download::confirmClose()
@@ -253,13 +271,16 @@ void Download::on_btnClose_clicked()
 
 void Download::reject()
 {
+    const bool receiving = state == State::Receiving || state == State::Finishing;
     if (!confirmClose())
         return;
     enterState(State::Idle);
+    if (receiving)
+        logUnsaved(DownloadLog::cancelled);
     QDialog::reject();
 }
 
 void Download::on_btnBrush_clicked()
 {
-    ui->textEdit_rec->insertPlainText(receivedHexText(received));
+    ui->textEdit_rec->insertPlainText(receivedHexText(capture.firstBytes()));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "downloadcapture.h"
 #include "downloadeddata.h"
 #include "downloadsave.h"
 #include "framescanner.h"
@@ -65,6 +66,8 @@ private:
     // Asks before overwriting a pump the database already holds.
     StoredPump prepareSave();
     void save();
+    // Logs an attempt that saved nothing; a failure to log leaves the user's message as it is.
+    void logUnsaved(const QString &result);
 
     Ui::Download *ui;
     State state = State::Idle;
@@ -76,7 +79,8 @@ private:
     bool quietWarningShown = false;
     FrameScanner scanner;
     DownloadedData data;
-    QByteArray received; // the first bytes of the line, for the receive area
+    DownloadCapture capture; // what the line brought, for the receive area and the log
+    QDateTime started;
     QString userName;
     PumpDatabase database;
 };

@@ -13,18 +13,11 @@ namespace {
 const QString title = QStringLiteral("与上次下载比较");
 } // namespace
 
-ChangesAction::ChangesAction(QWidget *window, QMenu *menu, QAction *before, QComboBox *selector)
+ChangesAction::ChangesAction(QWidget *window, QMenu *menu, QComboBox *selector)
     : QObject(window), m_window(window), m_selector(selector),
       m_action(new QAction(QStringLiteral("与上次下载比较..."), this))
 {
-    // The download log's entries share one group: only the first of them brings the separator.
-    const QList<QAction *> actions = menu->actions();
-    const qsizetype at = actions.indexOf(before);
-    const QAction *previous = at > 0 ? actions.at(at - 1) : nullptr;
-    const bool grouped = previous && (previous->isSeparator() || previous->text() == QStringLiteral("下载历史..."));
-    if (!grouped)
-        menu->insertSeparator(before);
-    menu->insertAction(before, m_action);
+    menu->addAction(m_action);
     connect(m_action, &QAction::triggered, this, &ChangesAction::compare);
     const auto updateEnabled = [this] { m_action->setEnabled(!m_selector->currentText().isEmpty()); };
     connect(selector, &QComboBox::currentIndexChanged, this, updateEnabled);

@@ -8,13 +8,12 @@ class QMenu;
 class QWidget;
 
 // "与上次下载比较..." for the pump chosen in the selector: lists what differs between its last two
-// saved downloads. Put into the window's menu before the given action, in the group after a
-// separator; disabled while no pump is chosen.
+// saved downloads. Added at the end of the given menu; disabled while no pump is chosen.
 class ChangesAction : public QObject
 {
     Q_OBJECT
 public:
-    ChangesAction(QWidget *window, QMenu *menu, QAction *before, QComboBox *selector);
+    ChangesAction(QWidget *window, QMenu *menu, QComboBox *selector);
 
     QAction *action() const { return m_action; }
 

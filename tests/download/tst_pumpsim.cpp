@@ -1,8 +1,11 @@
+#include "downloadlogrows.h"
 #include "downloadsession.h"
 #include "pumpencoder.h"
+#include "simstream.h"
 #include "pumptables.h"
 #include "teststore.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -38,29 +41,39 @@ private slots:
 void PumpSimTest::downloadFromTheSimulator_data()
 {
     QTest::addColumn<QStringList>("options");
-    QTest::addColumn<bool>("fromFile");
-    QTest::addColumn<QString>("fileClock"); // written into the file; empty keeps the sample's
+    QTest::addColumn<QString>("source");    // sample, json or capture
+    QTest::addColumn<QString>("fileClock"); // written into the JSON file; empty keeps the sample's
     QTest::newRow("fast, garbled, split")
         << QStringList{"--fast", "--noise", "16", "--corrupt", "parameters", "--repeat", "bolus,alarm", "--split",
                        "--order", "alarm,daily,identity,priming,parameters,bolus"}
-        << false << QString();
-    QTest::newRow("9600 baud") << QStringList{} << false << QString();
-    QTest::newRow("pump from a JSON file") << QStringList{"--fast"} << true << QString();
+        << "sample" << QString();
+    QTest::newRow("9600 baud") << QStringList{} << "sample" << QString();
+    QTest::newRow("pump from a JSON file") << QStringList{"--fast"} << "json" << QString();
     // Without --clock-now this old clock would bring a 泵时钟 box, which nobody answers.
-    QTest::newRow("old clock in the file, sent as now") << QStringList{"--fast", "--clock-now"} << true
+    QTest::newRow("old clock in the file, sent as now") << QStringList{"--fast", "--clock-now"} << "json"
                                                         << QStringLiteral("12-05-23 14:30");
+    QTest::newRow("capture file, split") << QStringList{"--fast", "--split"} << "capture" << QString();
 }
 
 void PumpSimTest::downloadFromTheSimulator()
 {
     QFETCH(QStringList, options);
-    QFETCH(bool, fromFile);
+    QFETCH(QString, source);
     QFETCH(QString, fileClock);
     TestStore store;
     QTemporaryDir linkDir;
     const QString link = linkDir.filePath(QStringLiteral("pump-line"));
     const QStringList sample{"--records", "12", "--seed", "3"};
-    if (fromFile) {
+    StreamOptions noisy;
+    noisy.noiseBytes = 40;
+    const QByteArray capture = pumpStream(PumpEncoder::samplePump(12, 3), noisy);
+    if (source == "capture") {
+        const QString file = linkDir.filePath(QStringLiteral("capture.bin"));
+        QFile out(file);
+        QVERIFY(out.open(QIODevice::WriteOnly) && out.write(capture) == capture.size());
+        out.close();
+        options << "--capture" << file;
+    } else if (source == "json") {
         const QString file = linkDir.filePath(QStringLiteral("pump.json"));
         QProcess print;
         print.setStandardOutputFile(file);
@@ -94,6 +107,8 @@ void PumpSimTest::downloadFromTheSimulator()
         const bool records = table.columns.contains(PumpTables::recordNumberColumn);
         QCOMPARE(store.count(table.name, QStringLiteral("机身码='%1'").arg(code)), records ? 12 : 1);
     }
+    if (source == "capture")
+        QCOMPARE(downloadLogBytes().value(0), capture);
 
     if (!fileClock.isEmpty())
         QVERIFY(store.rows(PumpTables::parameters).value(0).value(1) != fileClock);
@@ -114,6 +129,9 @@ void PumpSimTest::badCommandLines_data()
     QTest::newRow("negative noise") << QStringList{"--noise", "-3"} << 1 << "--noise";
     QTest::newRow("missing pump file") << QStringList{"--pump", "/no/such/pump.json"} << 1 << "/no/such/pump.json";
     QTest::newRow("records with a pump file") << QStringList{"--pump", "x.json", "--records", "5"} << 1 << "--records";
+    QTest::newRow("pump options with a capture") << QStringList{"--capture", "x.bin", "--noise", "3"} << 1 << "--noise";
+    QTest::newRow("missing capture file") << QStringList{"--capture", "/no/such/capture.bin"} << 1
+                                          << "/no/such/capture.bin";
     QTest::newRow("missing device") << QStringList{"--device", "/dev/no-such-line"} << 2 << "/dev/no-such-line";
 }
 

@@ -177,12 +177,9 @@ void ChangeMarksTest::comparisonBox()
     QVERIFY(saveAll(downloads));
     QWidget window;
     QMenu menu;
-    QAction *later = menu.addAction(QStringLiteral("删除当前记录"));
     QComboBox selector;
-    ChangesAction changes(&window, &menu, later, &selector);
+    ChangesAction changes(&window, &menu, &selector);
     QVERIFY(!changes.action()->isEnabled());
-    QCOMPARE(menu.actions().indexOf(changes.action()), 1);
-    QVERIFY(menu.actions().at(0)->isSeparator());
     selector.addItem(code);
     QVERIFY(changes.action()->isEnabled());
 

@@ -68,6 +68,8 @@ bool loadPump(const SimSettings &settings, SimPump *pump)
         say(QStringLiteral("%1: %2").arg(settings.pumpFile, error));
         return false;
     }
+    if (settings.clockNow)
+        pump->clock = PumpEncoder::clockAt(QDateTime::currentDateTime());
     return true;
 }
 
@@ -109,18 +111,40 @@ bool send(SimLine &line, const QByteArray &stream, const SimSettings &settings)
     return true;
 }
 
-int run(const SimSettings &settings)
+// The bytes to send: the capture file's, or the pump's frames garbled as asked.
+bool loadStream(const SimSettings &settings, QByteArray *stream, QString *what)
 {
+    if (!settings.captureFile.isEmpty()) {
+        QFile file(settings.captureFile);
+        if (!file.open(QIODevice::ReadOnly)) {
+            say(QStringLiteral("cannot read %1: %2").arg(settings.captureFile, file.errorString()));
+            return false;
+        }
+        *stream = file.readAll();
+        *what = QStringLiteral("capture %1").arg(settings.captureFile);
+        return true;
+    }
     SimPump pump;
     if (!loadPump(settings, &pump))
-        return 1;
-    if (settings.clockNow)
-        pump.clock = PumpEncoder::clockAt(QDateTime::currentDateTime());
+        return false;
+    *stream = pumpStream(pump, settings.stream);
+    *what = QStringLiteral("pump %1").arg(QString::fromLatin1(pump.bodyCode));
+    return true;
+}
+
+int run(const SimSettings &settings)
+{
     if (settings.printSample) {
+        SimPump pump;
+        if (!loadPump(settings, &pump))
+            return 1;
         std::fputs(QJsonDocument(pumpToJson(pump)).toJson().constData(), stdout);
         return 0;
     }
-    const QByteArray stream = pumpStream(pump, settings.stream);
+    QByteArray stream;
+    QString what;
+    if (!loadStream(settings, &stream, &what))
+        return 1;
 
     SimLine line;
     QString error;
@@ -140,8 +164,8 @@ int run(const SimSettings &settings)
         }
         QThread::msleep(readerSettleMs);
     }
-    say(QStringLiteral("sending pump %1: %2 bytes%3")
-            .arg(QString::fromLatin1(pump.bodyCode))
+    say(QStringLiteral("sending %1: %2 bytes%3")
+            .arg(what)
             .arg(stream.size())
             .arg(settings.fast ? QString() : QStringLiteral(" at 9600 baud")));
     const bool sent = send(line, stream, settings);

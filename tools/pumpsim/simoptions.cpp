@@ -67,6 +67,7 @@ SimSettings readSettings(const QStringList &arguments)
         {QStringLiteral("device"), QStringLiteral("Write to this serial device (9600 8N1) instead of a new pseudo-terminal."), QStringLiteral("path")},
         {QStringLiteral("link"), QStringLiteral("Also make <path> a symbolic link to the pseudo-terminal."), QStringLiteral("path")},
         {QStringLiteral("pump"), QStringLiteral("Send the pump described in this JSON file (see --print-sample)."), QStringLiteral("file")},
+        {QStringLiteral("capture"), QStringLiteral("Send the bytes of this file as they are (a capture exported from the download history)."), QStringLiteral("file")},
         {QStringLiteral("print-sample"), QStringLiteral("Print the built-in sample pump as JSON and exit.")},
         {QStringLiteral("records"), QStringLiteral("Records per kind of the built-in sample pump (default 30)."), QStringLiteral("n"), QStringLiteral("30")},
         {QStringLiteral("seed"), QStringLiteral("Varies the sample pump, the noise and the split points (default 1)."), QStringLiteral("n"), QStringLiteral("1")},
@@ -89,6 +90,7 @@ SimSettings readSettings(const QStringList &arguments)
     s.device = parser.value(QStringLiteral("device"));
     s.link = parser.value(QStringLiteral("link"));
     s.pumpFile = parser.value(QStringLiteral("pump"));
+    s.captureFile = parser.value(QStringLiteral("capture"));
     s.printSample = parser.isSet(QStringLiteral("print-sample"));
     s.records = wholeNumber(parser, QStringLiteral("records"), 8000);
     s.stream.seed = quint32(wholeNumber(parser, QStringLiteral("seed"), 1000000));
@@ -104,6 +106,10 @@ SimSettings readSettings(const QStringList &arguments)
     s.stream.repeatKinds = kindsOption(parser, QStringLiteral("repeat"));
     if (!s.pumpFile.isEmpty() && parser.isSet(QStringLiteral("records")))
         quit(QStringLiteral("--records applies to the built-in sample pump, not to --pump"));
+    if (!s.captureFile.isEmpty())
+        for (const char *pumpOption : {"pump", "print-sample", "records", "order", "noise", "corrupt", "repeat"})
+            if (parser.isSet(QLatin1String(pumpOption)))
+                quit(QStringLiteral("--%1 does not apply to --capture, which sends the file as it is").arg(QLatin1String(pumpOption)));
     if (!s.device.isEmpty() && !s.link.isEmpty())
         quit(QStringLiteral("--link applies to a pseudo-terminal, not to --device"));
     return s;

@@ -10,6 +10,7 @@ struct SimSettings {
     QString device;   // empty: create a pseudo-terminal
     QString link;     // pseudo-terminal only: also reachable under this path
     QString pumpFile; // empty: the built-in sample pump
+    QString captureFile; // the bytes to send as they are, instead of a pump
     bool printSample = false;
     bool clockNow = false; // the pump's clock set to the current time, also for a pump file
     int records = 30;

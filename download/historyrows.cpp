@@ -1,0 +1,29 @@
+#include "historyrows.h"
+
+namespace HistoryRows {
+
+QStringList columnTitles()
+{
+    return {QStringLiteral("机身码"), QStringLiteral("开始时间"), QStringLiteral("结束时间"), QStringLiteral("工作站"),
+            QStringLiteral("串口"),   QStringLiteral("结果"),     QStringLiteral("字节数"),   QStringLiteral("已截取")};
+}
+
+QStringList cells(const DownloadLog::Entry &entry)
+{
+    return {entry.bodyCode,
+            DownloadLog::timeText(entry.start),
+            DownloadLog::timeText(entry.end),
+            entry.workstation,
+            entry.port,
+            entry.result,
+            QString::number(entry.byteCount),
+            entry.trimmed ? QStringLiteral("是") : QString()};
+}
+
+QString exportFileName(const DownloadLog::Entry &entry)
+{
+    const QString pump = entry.bodyCode.isEmpty() ? QStringLiteral("无机身码") : entry.bodyCode;
+    return QStringLiteral("%1_%2.bin").arg(pump, entry.start.toString(QStringLiteral("yyyyMMdd_hhmmss")));
+}
+
+} // namespace HistoryRows

@@ -1,0 +1,115 @@
+#include "downloadlogrows.h"
+#include "pumpencoder.h"
+#include "pumpseeding.h"
+#include "pumptables.h"
+#include "reportrun.h"
+#include "simstream.h"
+#include "teststore.h"
+
+#include <QFile>
+#include <QtTest>
+
+namespace {
+
+const SimPump pump = PumpEncoder::samplePump(4, 8);
+const QString code = QString::fromLatin1(pump.bodyCode);
+
+QByteArray noisyStream()
+{
+    StreamOptions options;
+    options.noiseBytes = 50;
+    options.repeatKinds = QByteArray(1, char(PumpEncoder::bolusKind));
+    return pumpStream(pump, options);
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QString registeredUser(const TestStore &store)
+{
+    return store.rows(PumpTables::registration).value(0).value(6);
+}
+
+} // namespace
+
+// pumpdownload --replay: a capture saved without a window.
+class ReplayCommandTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void replayIntoFreshFile();
+    void storedPumpOrBadCapture_data();
+    void storedPumpOrBadCapture();
+};
+
+void ReplayCommandTest::replayIntoFreshFile()
+{
+    TestStore store;
+    QVERIFY(writeFile(store.path(QStringLiteral("现场.bin")), noisyStream()));
+    QVERIFY(!QFile::exists(store.path()));
+
+    const ReportRun::Result run = ReportRun::program({"--replay", "现场.bin", "--user", "李四"});
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(run.out.contains(code), qPrintable(run.out));
+    QCOMPARE(store.count(PumpTables::bolusRecords), 4);
+    QCOMPARE(registeredUser(store), QStringLiteral("李四"));
+
+    const QList<DownloadLog::Entry> rows = downloadLogRows();
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(rows.first().port, QStringLiteral("现场.bin"));
+    QCOMPARE(rows.first().result, QStringLiteral("新泵保存"));
+    QCOMPARE(downloadLogBytes().value(0), noisyStream());
+}
+
+void ReplayCommandTest::storedPumpOrBadCapture_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<int>("frameCount"); // of the six, from the first
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<int>("bolusRows");
+    QTest::addColumn<QString>("user");
+
+    // Stored before: 6 bolus records by 旧用户; the capture has 4, all of them among the 6.
+    QTest::newRow("no answer for a stored pump") << QStringList{} << 6 << 5
+                                                 << QStringLiteral("数据库已存在机身码为“%1”的数据，未保存").arg(code)
+                                                 << 6 << QStringLiteral("旧用户");
+    QTest::newRow("--overwrite yes") << QStringList{"--overwrite", "yes", "--user", "李四"} << 6 << 0 << code << 4
+                                     << QStringLiteral("李四");
+    QTest::newRow("--overwrite no keeps records and name") << QStringList{"--overwrite", "no"} << 6 << 0 << code << 6
+                                                           << QStringLiteral("旧用户");
+    QTest::newRow("missing kinds") << QStringList{"--overwrite", "yes"} << 4 << 6
+                                   << QStringLiteral("数据不完整，未保存。未收到：排气记录、报警记录") << 6
+                                   << QStringLiteral("旧用户");
+    QTest::newRow("answer not yes or no") << QStringList{"--overwrite", "是"} << 6 << 1 << "--overwrite yes|no" << 6
+                                          << QStringLiteral("旧用户");
+    QTest::newRow("with --report") << QStringList{"--report", code} << 6 << 1 << "--replay" << 6
+                                   << QStringLiteral("旧用户");
+}
+
+void ReplayCommandTest::storedPumpOrBadCapture()
+{
+    QFETCH(QStringList, options);
+    QFETCH(int, frameCount);
+    QFETCH(int, exitCode);
+    QFETCH(QString, message);
+    QFETCH(int, bolusRows);
+    QFETCH(QString, user);
+
+    TestStore store;
+    QVERIFY(storePump(PumpEncoder::samplePump(6, 8), QStringLiteral("旧用户")));
+    QVERIFY(writeFile(store.path(QStringLiteral("capture.bin")), PumpEncoder::frames(pump).mid(0, frameCount).join()));
+
+    const ReportRun::Result run = ReportRun::program(QStringList{"--replay", "capture.bin"} + options);
+    QCOMPARE(run.exitCode, exitCode);
+    QVERIFY2((exitCode == 0 ? run.out : run.err).contains(message), qPrintable(run.out + run.err));
+    QCOMPARE(store.count(PumpTables::bolusRecords), bolusRows);
+    QCOMPARE(registeredUser(store), user);
+    QCOMPARE(downloadLogRows().size(), exitCode == 0 ? 1 : 0);
+}
+
+QTEST_MAIN(ReplayCommandTest)
+#include "tst_replaycommand.moc"
