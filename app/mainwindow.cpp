@@ -4,8 +4,11 @@
 #include "databasesettingsdialog.h"
 #include "dataexplor.h"
 #include "download.h"
+#include "operationlogdialog.h"
 #include "patientlistdialog.h"
 #include "pumpdatabase.h"
+#include "pumplistchange.h"
+#include "pumplistwatch.h"
 #include "pumpstatements.h"
 #include "registpump.h"
 #include "reportactions.h"
@@ -44,10 +47,13 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWi
     fillToolBar();
     // After the tool bar's selector, so the report button comes after it.
     new ReportActions(this, ui->menu_3, ui->deldataAct, ui->toolBar, selPump);
+    addRecordViewItems();
     setUpKeyboard();
 
     refreshEnabled = false;
     database.open();
+    // Watching before the first read, so that no change falls between the two.
+    setUpPumpListUpdates();
     fillPumpSelector();
     refreshEnabled = true;
     if (selPump->count() > 0) {
@@ -119,10 +125,73 @@ void MainWindow::fillPumpSelector()
 {
     // One step for all codes: adding them one by one costs a model update each.
     QStringList codes;
-    auto query = database.query(PumpStatements::selectBodyCodesInRowOrder());
-    while (query && query->next())
-        codes << query->value(0).toString();
+    readStoredBodyCodes(&codes);
     selPump->addItems(codes);
+}
+
+bool MainWindow::readStoredBodyCodes(QStringList *codes)
+{
+    auto query = database.query(PumpStatements::selectBodyCodesInRowOrder());
+    if (!query)
+        return false;
+    while (query->next())
+        *codes << query->value(0).toString();
+    return true;
+}
+
+void MainWindow::setUpPumpListUpdates()
+{
+    pumpListWatch = new PumpListWatch(this);
+    connect(pumpListWatch, &PumpListWatch::changed, this, [this] { followStoredPumps(true); });
+    auto *reload = new QAction(QStringLiteral("刷新机身码列表"), this);
+    reload->setObjectName(QStringLiteral("reloadPumpListAct"));
+    reload->setShortcut(Qt::Key_F5);
+    addAction(reload);
+    connect(reload, &QAction::triggered, this, [this] { followStoredPumps(false); });
+}
+
+void MainWindow::followStoredPumps(bool keepShown)
+{
+    QStringList stored;
+    if (!readStoredBodyCodes(&stored)) {
+        statusBar()->showMessage(QStringLiteral("无法读取机身码列表：%1").arg(database.lastError()));
+        return;
+    }
+    QStringList listed;
+    listed.reserve(selPump->count());
+    for (int i = 0; i < selPump->count(); ++i)
+        listed << selPump->itemText(i);
+    const QString shown = selPump->currentText();
+    const PumpListChange change = pumpListChange(listed, stored, keepShown ? shown : QString());
+    // Inserting or removing above the shown entry moves its index, which must not refresh it.
+    refreshEnabled = false;
+    for (const QString &code : change.removed) {
+        for (int index; (index = selPump->findText(code, Qt::MatchExactly | Qt::MatchCaseSensitive)) >= 0;)
+            selPump->removeItem(index);
+    }
+    for (const QString &code : change.added)
+        selPump->insertItem(0, code);
+    refreshEnabled = true;
+    if (selPump->currentText() != shown)
+        on_selPump_currentIndexChanged(selPump->currentIndex());
+    if (!shown.isEmpty() && selPump->currentText() == shown && !stored.contains(shown))
+        statusBar()->showMessage(QStringLiteral("机身码 %1 的记录已在其他工作站删除").arg(shown));
+    else
+        showHintWhenEmpty();
+}
+
+void MainWindow::addRecordViewItems()
+{
+    ui->menu_3->addSeparator();
+    QAction *operationLog = ui->menu_3->addAction(QStringLiteral("操作日志..."));
+    operationLog->setObjectName(QStringLiteral("operationLogAct"));
+    connect(operationLog, &QAction::triggered, this, &MainWindow::showOperationLog);
+}
+
+void MainWindow::showOperationLog()
+{
+    OperationLogDialog dialog(this);
+    dialog.exec();
 }
 
 void MainWindow::warnIfStoreUnusable()

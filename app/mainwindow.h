@@ -5,6 +5,7 @@
 #include <QMainWindow>
 
 class DataExplor;
+class PumpListWatch;
 class QComboBox;
 
 namespace Ui {
@@ -27,12 +28,19 @@ private slots:
     void on_databaseSettingsAct_triggered();
     void on_exitAct_triggered();
     void on_aboutAct_triggered();
+    void showOperationLog();
 
 private:
     // Shows the selected pump; connected by hand to the selector, which the form does not know.
     void on_selPump_currentIndexChanged(int index);
     void fillToolBar();
     void fillPumpSelector();
+    bool readStoredBodyCodes(QStringList *codes);
+    // Brings the selector in line with the stored pumps: new ones at the top, gone ones out, the
+    // rest in place. keepShown leaves the shown pump listed and shown even when it is gone.
+    void followStoredPumps(bool keepShown);
+    void setUpPumpListUpdates();
+    void addRecordViewItems();
     void setUpKeyboard();
     // Makes the pump current in the selector, adding it at the top when it is not listed, and
     // shows it with one refresh.
@@ -44,6 +52,7 @@ private:
     Ui::MainWindow *ui;
     DataExplor *explorer;
     QComboBox *selPump = nullptr;
+    PumpListWatch *pumpListWatch = nullptr;
     bool refreshEnabled = true;
     PumpDatabase database;
 };

@@ -1,5 +1,6 @@
 #include "pumpdatabase.h"
 
+#include "connectionevents.h"
 #include "databaseconnection.h"
 #include "logtables.h"
 #include "pumpstatements.h"
@@ -147,6 +148,7 @@ bool PumpDatabase::ensureOpen()
         m_db.close();
         return fail(error);
     }
+    emit ConnectionEvents::instance().opened();
     return true;
 }
 
@@ -204,6 +206,10 @@ QSqlTableModel *PumpDatabase::tableModel(const QString &table)
 
 bool PumpDatabase::inTransaction(const std::function<bool()> &work, const QString &bodyCode)
 {
+    // Refused before writing, so that the message names the missing log rather than a write that
+    // fails for the same cause (a read-only file).
+    if (!bodyCode.isEmpty() && !requireTable(LogTables::operations))
+        return false;
     if (!exec(PumpStatements::beginWrite(backend())))
         return false;
     const QString lock = PumpStatements::lockPump(backend());

@@ -1,0 +1,138 @@
+#include "mainwindow.h"
+#include "pumpdatabase.h"
+#include "refreshlog.h"
+#include "samplepumps.h"
+#include "teststore.h"
+
+#include <QComboBox>
+#include <QProcess>
+#include <QStatusBar>
+#include <QtTest>
+
+namespace {
+
+// How soon another instance's change must show.
+constexpr int liveMs = 2000;
+
+// Another instance of the program changing the same store, as a separate process.
+struct OtherInstance {
+    QString output;
+    bool run(const QStringList &arguments)
+    {
+        QProcess process;
+        if (TestStore::onServer()) {
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert(QStringLiteral("PUMP_DATABASE"), qEnvironmentVariable("PUMP_TEST_DATABASE"));
+            process.setProcessEnvironment(environment);
+        }
+        process.start(QStringLiteral(PUMPCHANGE_PATH), arguments);
+        const bool done = process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit
+            && process.exitCode() == 0;
+        output = QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+        if (!done)
+            qWarning() << arguments << process.readAllStandardError();
+        return done;
+    }
+    QString save(int seed) { return run({QStringLiteral("save"), QString::number(seed)}) ? output : QString(); }
+    bool remove(const QString &bodyCode) { return run({QStringLiteral("delete"), bodyCode}); }
+};
+
+QStringList listed(const QComboBox *selector)
+{
+    QStringList codes;
+    for (int i = 0; i < selector->count(); ++i)
+        codes << selector->itemText(i);
+    return codes;
+}
+
+} // namespace
+
+// A pump saved or deleted by another instance enters or leaves this window's selector by itself,
+// the pump being looked at and the others' order untouched.
+class LivePumpListTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void followsAnotherInstance();
+    void f5AfterReconnect();
+};
+
+void LivePumpListTest::initTestCase()
+{
+    SKIP_WITHOUT_TEST_SERVER();
+    RefreshLog::start();
+}
+
+void LivePumpListTest::followsAnotherInstance()
+{
+    TestStore store;
+    QStringList codes;
+    {
+        PumpDatabase db;
+        db.open();
+        for (int seed = 1; seed <= 3; ++seed)
+            codes << storeSamplePump(db, seed, 3);
+    }
+    QVERIFY(!codes.contains(QString()));
+    MainWindow window;
+    window.show();
+    auto *selector = window.findChild<QComboBox *>();
+    selector->setCurrentIndex(1);
+    const QString shown = codes.at(1);
+    QCOMPARE(selector->currentText(), shown);
+    QTest::qWait(500); // lets this window's own start-up settle before counting refreshes
+    RefreshLog::clear();
+    OtherInstance other;
+
+    const QString added = other.save(4);
+    QVERIFY(!added.isEmpty());
+    QTRY_COMPARE_WITH_TIMEOUT(listed(selector), QStringList({added}) + codes, liveMs);
+    QCOMPARE(selector->currentText(), shown);
+
+    QVERIFY(other.remove(codes.at(0)));
+    QTRY_COMPARE_WITH_TIMEOUT(listed(selector), QStringList({added, codes.at(1), codes.at(2)}), liveMs);
+    QCOMPARE(selector->currentText(), shown);
+    QCOMPARE(RefreshLog::entries(), QStringList());
+
+    // The pump being looked at stays while the user looks at it, and the status bar says why.
+    QVERIFY(other.remove(shown));
+    QTRY_VERIFY_WITH_TIMEOUT(window.statusBar()->currentMessage().contains(shown), liveMs);
+    QCOMPARE(window.statusBar()->currentMessage(), QStringLiteral("机身码 %1 的记录已在其他工作站删除").arg(shown));
+    QCOMPARE(listed(selector), QStringList({added, shown, codes.at(2)}));
+    QCOMPARE(selector->currentText(), shown);
+    QCOMPARE(RefreshLog::entries(), QStringList());
+
+    // F5 asks for the stored list as it is: the deleted pump goes and the next one is shown.
+    QTest::keyClick(selector, Qt::Key_F5);
+    QCOMPARE(listed(selector), QStringList({added, codes.at(2)}));
+    QCOMPARE(RefreshLog::entries(), QStringList({RefreshLog::refreshOf(selector->currentText())}));
+}
+
+void LivePumpListTest::f5AfterReconnect()
+{
+    if (!TestStore::onServer())
+        QSKIP("a server session's own behaviour");
+    TestStore store;
+    TestStore::createSchema();
+    MainWindow window;
+    window.show();
+    auto *selector = window.findChild<QComboBox *>();
+    // The server ends this window's session; the next read fails and says so, the one after reconnects.
+    QVERIFY(TestStore::run({}, QStringLiteral("select pg_terminate_backend(pid) from pg_stat_activity "
+                                              "where datname = current_database() and pid <> pg_backend_pid()")));
+    QTest::keyClick(selector, Qt::Key_F5);
+    QVERIFY2(window.statusBar()->currentMessage().startsWith(QStringLiteral("无法读取机身码列表：")),
+             qPrintable(window.statusBar()->currentMessage()));
+    QTest::keyClick(selector, Qt::Key_F5);
+    QCOMPARE(selector->count(), 0);
+
+    // The new session listens again.
+    OtherInstance other;
+    const QString added = other.save(5);
+    QVERIFY(!added.isEmpty());
+    QTRY_COMPARE_WITH_TIMEOUT(listed(selector), QStringList({added}), liveMs);
+}
+
+QTEST_MAIN(LivePumpListTest)
+#include "tst_livepumplist.moc"
