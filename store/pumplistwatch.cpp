@@ -39,6 +39,10 @@ void PumpListWatch::subscribe()
         driver->unsubscribeFromNotification(channel);
     driver->subscribeToNotification(channel);
     connect(driver, &QSqlDriver::notification, this, &PumpListWatch::onNotification, Qt::UniqueConnection);
+    // Changes made while the session was gone sent their notifications to nobody.
+    if (m_reconnect)
+        settle();
+    m_reconnect = true;
 }
 
 void PumpListWatch::onNotification(const QString &name)

@@ -32,4 +32,5 @@ private:
     PumpDatabase m_database;
     QFileSystemWatcher m_files;
     QTimer m_settle;
+    bool m_reconnect = false;
 };

@@ -6,8 +6,11 @@
 
 #include <QComboBox>
 #include <QProcess>
+#include <QSqlQuery>
 #include <QStatusBar>
 #include <QtTest>
+
+#include <ctime>
 
 namespace {
 
@@ -55,7 +58,7 @@ class LivePumpListTest : public QObject
 private slots:
     void initTestCase();
     void followsAnotherInstance();
-    void f5AfterReconnect();
+    void followsAgainAfterReconnect();
 };
 
 void LivePumpListTest::initTestCase()
@@ -109,7 +112,7 @@ void LivePumpListTest::followsAnotherInstance()
     QCOMPARE(RefreshLog::entries(), QStringList({RefreshLog::refreshOf(selector->currentText())}));
 }
 
-void LivePumpListTest::f5AfterReconnect()
+void LivePumpListTest::followsAgainAfterReconnect()
 {
     if (!TestStore::onServer())
         QSKIP("a server session's own behaviour");
@@ -118,20 +121,28 @@ void LivePumpListTest::f5AfterReconnect()
     MainWindow window;
     window.show();
     auto *selector = window.findChild<QComboBox *>();
-    // The server ends this window's session; the next read fails and says so, the one after reconnects.
+    // The server ends this window's session: the dead line must not keep the program busy.
     QVERIFY(TestStore::run({}, QStringLiteral("select pg_terminate_backend(pid) from pg_stat_activity "
                                               "where datname = current_database() and pid <> pg_backend_pid()")));
-    QTest::keyClick(selector, Qt::Key_F5);
-    QVERIFY2(window.statusBar()->currentMessage().startsWith(QStringLiteral("无法读取机身码列表：")),
-             qPrintable(window.statusBar()->currentMessage()));
-    QTest::keyClick(selector, Qt::Key_F5);
-    QCOMPARE(selector->count(), 0);
+    const std::clock_t cpuBefore = std::clock();
+    QTest::qWait(1000);
+    const double cpuSeconds = double(std::clock() - cpuBefore) / CLOCKS_PER_SEC;
+    QVERIFY2(cpuSeconds < 0.5, qPrintable(QString::number(cpuSeconds)));
 
-    // The new session listens again.
+    // A pump saved while this window had no session shows once any read connects again, and the
+    // new session listens for the next one.
     OtherInstance other;
-    const QString added = other.save(5);
-    QVERIFY(!added.isEmpty());
-    QTRY_COMPARE_WITH_TIMEOUT(listed(selector), QStringList({added}), liveMs);
+    const QString missed = other.save(5);
+    QVERIFY(!missed.isEmpty());
+    {
+        PumpDatabase reader;
+        reader.open();
+        QVERIFY(reader.query(QStringLiteral("select 1")));
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(listed(selector), QStringList({missed}), liveMs);
+    const QString next = other.save(6);
+    QVERIFY(!next.isEmpty());
+    QTRY_COMPARE_WITH_TIMEOUT(listed(selector), QStringList({next, missed}), liveMs);
 }
 
 QTEST_MAIN(LivePumpListTest)
