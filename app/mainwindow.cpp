@@ -171,11 +171,14 @@ void MainWindow::followStoredPumps(bool keepShown)
     }
     for (const QString &code : change.added)
         selPump->insertItem(0, code);
+    // With nothing shown before, the newest pump is shown, as after a download.
+    if (shown.isEmpty() && selPump->count() > 0)
+        selPump->setCurrentIndex(0);
     refreshEnabled = true;
     if (selPump->currentText() != shown)
         on_selPump_currentIndexChanged(selPump->currentIndex());
     if (!shown.isEmpty() && selPump->currentText() == shown && !stored.contains(shown))
-        statusBar()->showMessage(QStringLiteral("机身码 %1 的记录已在其他工作站删除").arg(shown));
+        statusBar()->showMessage(QStringLiteral("机身码 %1 的记录已在别处删除，按 F5 刷新列表").arg(shown));
     else
         showHintWhenEmpty();
 }

@@ -176,7 +176,7 @@ void OperationLogTest::missingLogThatCannotBeCreatedRefusesSave()
         PumpDatabase db;
         db.open();
         QVERIFY(!save(db, StoredPump::Absent));
-        QVERIFY2(db.lastError().contains(QStringLiteral("操作日志")), qPrintable(db.lastError()));
+        QCOMPARE(db.lastError(), "数据库中没有数据表“操作日志”，且无权创建它；为使每次改动都有记录，未作任何改动");
         QVERIFY(!deletePump(db, decodedDownload(samplePump).bodyCode));
         QVERIFY2(db.lastError().contains(QStringLiteral("操作日志")), qPrintable(db.lastError()));
         // Reading goes on without the log, and says when the log itself is asked for.

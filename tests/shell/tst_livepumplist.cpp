@@ -58,6 +58,7 @@ class LivePumpListTest : public QObject
 private slots:
     void initTestCase();
     void followsAnotherInstance();
+    void emptyWindowShowsTheFirstPump();
     void followsAgainAfterReconnect();
 };
 
@@ -101,7 +102,7 @@ void LivePumpListTest::followsAnotherInstance()
     // The pump being looked at stays while the user looks at it, and the status bar says why.
     QVERIFY(other.remove(shown));
     QTRY_VERIFY_WITH_TIMEOUT(window.statusBar()->currentMessage().contains(shown), liveMs);
-    QCOMPARE(window.statusBar()->currentMessage(), QStringLiteral("机身码 %1 的记录已在其他工作站删除").arg(shown));
+    QCOMPARE(window.statusBar()->currentMessage(), QStringLiteral("机身码 %1 的记录已在别处删除，按 F5 刷新列表").arg(shown));
     QCOMPARE(listed(selector), QStringList({added, shown, codes.at(2)}));
     QCOMPARE(selector->currentText(), shown);
     QCOMPARE(RefreshLog::entries(), QStringList());
@@ -110,6 +111,23 @@ void LivePumpListTest::followsAnotherInstance()
     QTest::keyClick(selector, Qt::Key_F5);
     QCOMPARE(listed(selector), QStringList({added, codes.at(2)}));
     QCOMPARE(RefreshLog::entries(), QStringList({RefreshLog::refreshOf(selector->currentText())}));
+}
+
+void LivePumpListTest::emptyWindowShowsTheFirstPump()
+{
+    TestStore store;
+    TestStore::createSchema();
+    MainWindow window;
+    window.show();
+    auto *selector = window.findChild<QComboBox *>();
+    QCOMPARE(window.statusBar()->currentMessage(), QStringLiteral("尚无数据：连接泵后，选择 记录下载 → 下载"));
+    RefreshLog::clear();
+    const QString added = OtherInstance().save(1);
+    QVERIFY(!added.isEmpty());
+    QTRY_COMPARE_WITH_TIMEOUT(listed(selector), QStringList({added}), liveMs);
+    QCOMPARE(selector->currentText(), added);
+    QCOMPARE(RefreshLog::entries(), QStringList({RefreshLog::refreshOf(added)}));
+    QCOMPARE(window.statusBar()->currentMessage(), QString());
 }
 
 void LivePumpListTest::followsAgainAfterReconnect()
@@ -143,6 +161,7 @@ void LivePumpListTest::followsAgainAfterReconnect()
     const QString next = other.save(6);
     QVERIFY(!next.isEmpty());
     QTRY_COMPARE_WITH_TIMEOUT(listed(selector), QStringList({next, missed}), liveMs);
+    QCOMPARE(selector->currentText(), missed);
 }
 
 QTEST_MAIN(LivePumpListTest)

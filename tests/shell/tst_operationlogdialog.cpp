@@ -116,7 +116,7 @@ void OperationLogDialogTest::readFailureIsSaid()
     }
     OperationLogDialog dialog;
     const QString status = dialog.findChild<QLabel *>("status")->text();
-    QVERIFY2(status.startsWith("无法读取操作日志：") && status.contains("操作日志”"), qPrintable(status));
+    QCOMPARE(status, "无法读取操作日志：数据库中没有数据表“操作日志”，且无权创建它");
     QTest::keyClicks(dialog.findChild<QLineEdit *>("bodyCodeFilter"), "1");
     QCOMPARE(dialog.findChild<QLabel *>("status")->text(), status);
     QCOMPARE(dialog.findChild<QTableView *>()->model()->rowCount(), 0);
