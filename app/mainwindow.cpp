@@ -141,8 +141,8 @@ bool MainWindow::readStoredBodyCodes(QStringList *codes)
 
 void MainWindow::setUpPumpListUpdates()
 {
-    pumpListWatch = new PumpListWatch(this);
-    connect(pumpListWatch, &PumpListWatch::changed, this, [this] { followStoredPumps(true); });
+    auto *watch = new PumpListWatch(this);
+    connect(watch, &PumpListWatch::changed, this, [this] { followStoredPumps(true); });
     auto *reload = new QAction(QStringLiteral("刷新机身码列表"), this);
     reload->setObjectName(QStringLiteral("reloadPumpListAct"));
     reload->setShortcut(Qt::Key_F5);

@@ -5,7 +5,6 @@
 #include <QMainWindow>
 
 class DataExplor;
-class PumpListWatch;
 class QComboBox;
 
 namespace Ui {
@@ -52,7 +51,6 @@ private:
     Ui::MainWindow *ui;
     DataExplor *explorer;
     QComboBox *selPump = nullptr;
-    PumpListWatch *pumpListWatch = nullptr;
     bool refreshEnabled = true;
     PumpDatabase database;
 };
