@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 #include <QTableView>
 #include <QtTest>
 
@@ -69,6 +70,7 @@ void OperationLogDialogTest::linesNewestFirst()
     QCOMPARE(column(table, bodyCodeColumn), QStringList({codes.at(1), codes.at(0), codes.at(1), codes.at(0)}));
     QCOMPARE(dialog.findChild<QLabel *>("status")->text(), "共 4 条");
     QVERIFY(table->editTriggers() == QAbstractItemView::NoEditTriggers);
+    QCOMPARE(dialog.findChild<QPushButton *>()->text(), "关闭");
 }
 
 void OperationLogDialogTest::filterByBodyCode_data()
