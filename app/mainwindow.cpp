@@ -34,6 +34,7 @@ namespace {
 constexpr int bodyCodeLength = 11;
 constexpr int deletedMessageMs = 5000;
 const QString noPumpHint = QStringLiteral("尚无数据：连接泵后，选择 记录下载 → 下载");
+const QString sessionLostText = QStringLiteral("与数据库服务器的连接已中断，机身码列表暂停更新；按 F5 重新连接");
 } // namespace
 
 MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWindow)
@@ -143,6 +144,7 @@ void MainWindow::setUpPumpListUpdates()
 {
     auto *watch = new PumpListWatch(this);
     connect(watch, &PumpListWatch::changed, this, [this] { followStoredPumps(true); });
+    connect(watch, &PumpListWatch::sessionLost, this, [this] { statusBar()->showMessage(sessionLostText); });
     auto *reload = new QAction(QStringLiteral("刷新机身码列表"), this);
     reload->setObjectName(QStringLiteral("reloadPumpListAct"));
     reload->setShortcut(Qt::Key_F5);
@@ -157,6 +159,9 @@ void MainWindow::followStoredPumps(bool keepShown)
         statusBar()->showMessage(QStringLiteral("无法读取机身码列表：%1").arg(database.lastError()));
         return;
     }
+    // Read again, so connected again.
+    if (statusBar()->currentMessage() == sessionLostText)
+        statusBar()->clearMessage();
     QStringList listed;
     listed.reserve(selPump->count());
     for (int i = 0; i < selPump->count(); ++i)

@@ -9,6 +9,8 @@ const QString PumpListWatch::channel = QStringLiteral("pump_changes");
 namespace {
 // Long enough to gather a save's journal and file writes into one re-read, short enough to feel live.
 constexpr int settleMs = 250;
+// Looks only at the connection's state, never at the network, so it costs nothing and never waits.
+constexpr int sessionCheckMs = 2000;
 } // namespace
 
 PumpListWatch::PumpListWatch(QObject *parent) : QObject(parent)
@@ -19,6 +21,8 @@ PumpListWatch::PumpListWatch(QObject *parent) : QObject(parent)
     m_database.open();
     if (PumpDatabase::backend() == DatabaseUrl::Backend::Server) {
         connect(&ConnectionEvents::instance(), &ConnectionEvents::opened, this, &PumpListWatch::subscribe);
+        connect(&m_sessionCheck, &QTimer::timeout, this, &PumpListWatch::checkSession);
+        m_sessionCheck.start(sessionCheckMs);
         if (m_database.handle().isOpen())
             subscribe();
         return;
@@ -43,6 +47,15 @@ void PumpListWatch::subscribe()
     if (m_reconnect)
         settle();
     m_reconnect = true;
+    m_lostSaid = false;
+}
+
+void PumpListWatch::checkSession()
+{
+    if (m_reconnect && !m_lostSaid && !m_database.handle().isOpen()) {
+        m_lostSaid = true;
+        emit sessionLost();
+    }
 }
 
 void PumpListWatch::onNotification(const QString &name)

@@ -21,6 +21,9 @@ public:
 
 signals:
     void changed();
+    // The server's session ended (the driver noticed on the listening socket); nothing is heard
+    // until the next read connects again.
+    void sessionLost();
 
 private:
     // A connection's subscriptions end with it, so every (re)connect subscribes again.
@@ -28,9 +31,12 @@ private:
     void onNotification(const QString &name);
     void watchFile();
     void settle();
+    void checkSession();
 
     PumpDatabase m_database;
     QFileSystemWatcher m_files;
     QTimer m_settle;
+    QTimer m_sessionCheck;
     bool m_reconnect = false;
+    bool m_lostSaid = false;
 };

@@ -146,6 +146,9 @@ void LivePumpListTest::followsAgainAfterReconnect()
     QTest::qWait(1000);
     const double cpuSeconds = double(std::clock() - cpuBefore) / CLOCKS_PER_SEC;
     QVERIFY2(cpuSeconds < 0.5, qPrintable(QString::number(cpuSeconds)));
+    // The user learns that the list no longer follows.
+    QTRY_COMPARE_WITH_TIMEOUT(window.statusBar()->currentMessage(),
+                              QStringLiteral("与数据库服务器的连接已中断，机身码列表暂停更新；按 F5 重新连接"), 3000);
 
     // A pump saved while this window had no session shows once any read connects again, and the
     // new session listens for the next one.
@@ -158,6 +161,7 @@ void LivePumpListTest::followsAgainAfterReconnect()
         QVERIFY(reader.query(QStringLiteral("select 1")));
     }
     QTRY_COMPARE_WITH_TIMEOUT(listed(selector), QStringList({missed}), liveMs);
+    QCOMPARE(window.statusBar()->currentMessage(), QString());
     const QString next = other.save(6);
     QVERIFY(!next.isEmpty());
     QTRY_COMPARE_WITH_TIMEOUT(listed(selector), QStringList({next, missed}), liveMs);
