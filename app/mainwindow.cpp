@@ -184,7 +184,8 @@ void MainWindow::followStoredPumps(bool keepShown)
         on_selPump_currentIndexChanged(selPump->currentIndex());
     if (!shown.isEmpty() && selPump->currentText() == shown && !stored.contains(shown))
         statusBar()->showMessage(QStringLiteral("机身码 %1 的记录已在别处删除，按 F5 刷新列表").arg(shown));
-    else
+    else if (!change.removed.isEmpty() || !change.added.isEmpty())
+        // Only then: this window's own delete says what it deleted before the hint comes.
         showHintWhenEmpty();
 }
 

@@ -1,4 +1,5 @@
 #include "mainwindow.h"
+#include "messageboxanswer.h"
 #include "pumpdatabase.h"
 #include "refreshlog.h"
 #include "samplepumps.h"
@@ -59,6 +60,7 @@ private slots:
     void initTestCase();
     void followsAnotherInstance();
     void emptyWindowShowsTheFirstPump();
+    void ownDeleteOfTheLastPumpKeepsItsMessage();
     void followsAgainAfterReconnect();
 };
 
@@ -128,6 +130,30 @@ void LivePumpListTest::emptyWindowShowsTheFirstPump()
     QCOMPARE(selector->currentText(), added);
     QCOMPARE(RefreshLog::entries(), QStringList({RefreshLog::refreshOf(added)}));
     QCOMPARE(window.statusBar()->currentMessage(), QString());
+}
+
+// The window hears its own changes too; they must not undo what it already showed.
+void LivePumpListTest::ownDeleteOfTheLastPumpKeepsItsMessage()
+{
+    TestStore store;
+    QString code;
+    {
+        PumpDatabase db;
+        db.open();
+        code = storeSamplePump(db, 1, 3);
+    }
+    MainWindow window;
+    window.show();
+    MessageBoxAnswer yes(QMessageBox::Yes);
+    window.findChild<QAction *>(QStringLiteral("deldataAct"))->trigger();
+    QVERIFY(yes.seen());
+    const QString deleted = QStringLiteral("已删除机身码 %1 的全部记录").arg(code);
+    QCOMPARE(window.statusBar()->currentMessage(), deleted);
+    const QStringList refreshes = RefreshLog::entries();
+    QTest::qWait(liveMs);
+    QCOMPARE(window.statusBar()->currentMessage(), deleted);
+    QCOMPARE(window.findChild<QComboBox *>()->count(), 0);
+    QCOMPARE(RefreshLog::entries(), refreshes);
 }
 
 void LivePumpListTest::followsAgainAfterReconnect()
