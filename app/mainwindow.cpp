@@ -6,8 +6,11 @@
 #include "dataexplor.h"
 #include "download.h"
 #include "downloadhistorydialog.h"
+#include "operationlogdialog.h"
 #include "patientlistdialog.h"
 #include "pumpdatabase.h"
+#include "pumplistchange.h"
+#include "pumplistwatch.h"
 #include "pumpstatements.h"
 #include "registpump.h"
 #include "reportactions.h"
@@ -33,6 +36,7 @@ namespace {
 constexpr int bodyCodeLength = 11;
 constexpr int deletedMessageMs = 5000;
 const QString noPumpHint = QStringLiteral("尚无数据：连接泵后，选择 记录下载 → 下载");
+const QString sessionLostText = QStringLiteral("与数据库服务器的连接已中断，机身码列表暂停更新；按 F5 重新连接");
 } // namespace
 
 MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWindow)
@@ -46,14 +50,13 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWi
     fillToolBar();
     // After the tool bar's selector, so the report button comes after it.
     new ReportActions(this, ui->menu_3, ui->deldataAct, ui->toolBar, selPump);
-    // The download log's entries come after the menu's own, as one group.
-    ui->menu_3->addSeparator();
-    addHistoryMenuEntry();
-    new ChangesAction(this, ui->menu_3, selPump);
+    addRecordViewItems();
     setUpKeyboard();
 
     refreshEnabled = false;
     database.open();
+    // Watching before the first read, so that no change falls between the two.
+    setUpPumpListUpdates();
     fillPumpSelector();
     refreshEnabled = true;
     if (selPump->count() > 0) {
@@ -125,10 +128,87 @@ void MainWindow::fillPumpSelector()
 {
     // One step for all codes: adding them one by one costs a model update each.
     QStringList codes;
-    auto query = database.query(PumpStatements::selectBodyCodesInRowOrder());
-    while (query && query->next())
-        codes << query->value(0).toString();
+    readStoredBodyCodes(&codes);
     selPump->addItems(codes);
+}
+
+bool MainWindow::readStoredBodyCodes(QStringList *codes)
+{
+    auto query = database.query(PumpStatements::selectBodyCodesInRowOrder());
+    if (!query)
+        return false;
+    while (query->next())
+        *codes << query->value(0).toString();
+    return true;
+}
+
+void MainWindow::setUpPumpListUpdates()
+{
+    auto *watch = new PumpListWatch(this);
+    connect(watch, &PumpListWatch::changed, this, [this] { followStoredPumps(true); });
+    connect(watch, &PumpListWatch::sessionLost, this, [this] { statusBar()->showMessage(sessionLostText); });
+    auto *reload = new QAction(QStringLiteral("刷新机身码列表"), this);
+    reload->setObjectName(QStringLiteral("reloadPumpListAct"));
+    reload->setShortcut(Qt::Key_F5);
+    addAction(reload);
+    connect(reload, &QAction::triggered, this, [this] { followStoredPumps(false); });
+}
+
+void MainWindow::followStoredPumps(bool keepShown)
+{
+    QStringList stored;
+    if (!readStoredBodyCodes(&stored)) {
+        statusBar()->showMessage(QStringLiteral("无法读取机身码列表：%1").arg(database.lastError()));
+        return;
+    }
+    // Read again, so connected again.
+    if (statusBar()->currentMessage() == sessionLostText)
+        statusBar()->clearMessage();
+    QStringList listed;
+    listed.reserve(selPump->count());
+    for (int i = 0; i < selPump->count(); ++i)
+        listed << selPump->itemText(i);
+    const QString shown = selPump->currentText();
+    const PumpListChange change = pumpListChange(listed, stored, keepShown ? shown : QString());
+    // Inserting or removing above the shown entry moves its index, which must not refresh it.
+    refreshEnabled = false;
+    for (const QString &code : change.removed) {
+        for (int index; (index = selPump->findText(code, Qt::MatchExactly | Qt::MatchCaseSensitive)) >= 0;)
+            selPump->removeItem(index);
+    }
+    for (const QString &code : change.added)
+        selPump->insertItem(0, code);
+    // With nothing shown before, the newest pump is shown, as after a download.
+    if (shown.isEmpty() && selPump->count() > 0)
+        selPump->setCurrentIndex(0);
+    refreshEnabled = true;
+    if (selPump->currentText() != shown)
+        on_selPump_currentIndexChanged(selPump->currentIndex());
+    if (!shown.isEmpty() && selPump->currentText() == shown && !stored.contains(shown))
+        statusBar()->showMessage(QStringLiteral("机身码 %1 的记录已在别处删除，按 F5 刷新列表").arg(shown));
+    else if (!change.removed.isEmpty() || !change.added.isEmpty())
+        // Only then: this window's own delete says what it deleted before the hint comes.
+        showHintWhenEmpty();
+}
+
+void MainWindow::addRecordViewItems()
+{
+    // The logs' entries come after the menu's own, as one group.
+    ui->menu_3->addSeparator();
+    auto *history = new QAction(QStringLiteral("下载历史..."), this);
+    history->setObjectName(QStringLiteral("downloadHistoryAct"));
+    ui->menu_3->addAction(history);
+    connect(history, &QAction::triggered, this, &MainWindow::showDownloadHistory);
+    new ChangesAction(this, ui->menu_3, selPump);
+    QAction *operationLog = ui->menu_3->addAction(QStringLiteral("操作日志..."));
+    operationLog->setObjectName(QStringLiteral("operationLogAct"));
+    connect(operationLog, &QAction::triggered, this, &MainWindow::showOperationLog);
+}
+
+void MainWindow::showOperationLog()
+{
+    OperationLogDialog dialog(this);
+    dialog.exec();
 }
 
 void MainWindow::warnIfStoreUnusable()
@@ -218,14 +298,6 @@ void MainWindow::on_databaseSettingsAct_triggered()
 void MainWindow::on_exitAct_triggered()
 {
     close();
-}
-
-void MainWindow::addHistoryMenuEntry()
-{
-    auto *history = new QAction(QStringLiteral("下载历史..."), this);
-    history->setObjectName(QStringLiteral("downloadHistoryAct"));
-    ui->menu_3->addAction(history);
-    connect(history, &QAction::triggered, this, &MainWindow::showDownloadHistory);
 }
 
 void MainWindow::showDownloadHistory()

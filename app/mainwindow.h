@@ -28,12 +28,20 @@ private slots:
     void on_exitAct_triggered();
     void on_aboutAct_triggered();
     void showDownloadHistory();
+    void showOperationLog();
 
 private:
     // Shows the selected pump; connected by hand to the selector, which the form does not know.
     void on_selPump_currentIndexChanged(int index);
     void fillToolBar();
     void fillPumpSelector();
+    bool readStoredBodyCodes(QStringList *codes);
+    // Brings the selector in line with the stored pumps: new ones at the top, gone ones out, the
+    // rest in place. keepShown leaves the shown pump listed and shown even when it is gone.
+    void followStoredPumps(bool keepShown);
+    void setUpPumpListUpdates();
+    // 下载历史..., 与上次下载比较... and 操作日志... after the menu's own entries, behind one separator.
+    void addRecordViewItems();
     void setUpKeyboard();
     // Makes the pump current in the selector, adding it at the top when it is not listed, and
     // shows it with one refresh.
@@ -41,8 +49,6 @@ private:
     void warnIfStoreUnusable();
     // With no pump stored, the status bar says how to get one.
     void showHintWhenEmpty();
-    // "下载历史..." after the report's entries, behind a separator of its own.
-    void addHistoryMenuEntry();
 
     Ui::MainWindow *ui;
     DataExplor *explorer;

@@ -2,6 +2,7 @@
 
 #include "logtables.h"
 #include "pumpdatabase.h"
+#include "pumplistwatch.h"
 #include "workstation.h"
 
 #include <QDateTime>
@@ -29,11 +30,16 @@ bool append(PumpDatabase &db, Operation operation, const QString &bodyCode, cons
     const QString databaseUser = PumpDatabase::backend() == DatabaseUrl::Backend::Server
                                      ? QStringLiteral("current_user")
                                      : QStringLiteral("''");
-    return db.exec(QStringLiteral("insert into 操作日志 (时间, 工作站, 系统用户, 数据库用户, 操作, 机身码, 说明) "
-                                  "values (?, ?, ?, %1, ?, ?, ?)")
-                       .arg(databaseUser),
-                   {QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")),
-                    Workstation::hostName(), Workstation::systemUser(), text(operation), bodyCode, detail});
+    const bool logged =
+        db.exec(QStringLiteral("insert into 操作日志 (时间, 工作站, 系统用户, 数据库用户, 操作, 机身码, 说明) "
+                               "values (?, ?, ?, %1, ?, ?, ?)")
+                    .arg(databaseUser),
+                {QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")),
+                 Workstation::hostName(), Workstation::systemUser(), text(operation), bodyCode, detail});
+    if (!logged || PumpDatabase::backend() != DatabaseUrl::Backend::Server)
+        return logged;
+    // Sent by the server only when the transaction commits: other workstations update their pump lists.
+    return bool(db.query(QStringLiteral("select pg_notify(?, ?)"), {PumpListWatch::channel, bodyCode}));
 }
 
 bool read(PumpDatabase &db, const QString &bodyCode, QList<Line> *lines)

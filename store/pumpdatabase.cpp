@@ -1,5 +1,6 @@
 #include "pumpdatabase.h"
 
+#include "connectionevents.h"
 #include "databaseconnection.h"
 #include "logtables.h"
 #include "pumpstatements.h"
@@ -61,6 +62,11 @@ static QStringList &missingLogTables()
 {
     static QStringList tables;
     return tables;
+}
+
+static QString missingTableText(const QString &table)
+{
+    return QStringLiteral("数据库中没有数据表“%1”，且无权创建它").arg(table);
 }
 
 static bool createMissingTables(QSqlDatabase &db, QString *error)
@@ -147,6 +153,7 @@ bool PumpDatabase::ensureOpen()
         m_db.close();
         return fail(error);
     }
+    emit ConnectionEvents::instance().opened();
     return true;
 }
 
@@ -204,6 +211,14 @@ QSqlTableModel *PumpDatabase::tableModel(const QString &table)
 
 bool PumpDatabase::inTransaction(const std::function<bool()> &work, const QString &bodyCode)
 {
+    // Refused before writing, so that the message names the missing log rather than a write that
+    // fails for the same cause (a read-only file).
+    if (!bodyCode.isEmpty()) {
+        if (!ensureOpen())
+            return false;
+        if (missingLogTables().contains(LogTables::operations))
+            return fail(missingTableText(LogTables::operations) + QStringLiteral("；为使每次改动都有记录，未作任何改动"));
+    }
     if (!exec(PumpStatements::beginWrite(backend())))
         return false;
     const QString lock = PumpStatements::lockPump(backend());
@@ -221,7 +236,7 @@ bool PumpDatabase::requireTable(const QString &table)
     if (!ensureOpen())
         return false;
     if (missingLogTables().contains(table))
-        return fail(QStringLiteral("数据库中没有数据表“%1”，且无权创建它；为使每次改动都有记录，未作任何改动").arg(table));
+        return fail(missingTableText(table));
     return true;
 }
 

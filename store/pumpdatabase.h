@@ -41,7 +41,8 @@ public:
     // Runs work inside one write transaction; commits only when work returns true.
     // On failure the database is left as it was and lastError() says why. With a body code, writers
     // of that pump wait for each other while writers of other pumps go ahead (on the server; a
-    // file has one writer at a time anyway).
+    // file has one writer at a time anyway). A pump's change is logged: it refuses when the
+    // operation log is missing.
     bool inTransaction(const std::function<bool()> &work, const QString &bodyCode = {});
 
     // Fails, saying so, when table (a log table) is missing and could not be created.

@@ -305,8 +305,9 @@ void PumpDatabaseTest::readOnlyFileWithoutIndexesIsRead()
     auto query = db.query(PumpStatements::selectAllParameters());
     QCOMPARE(rowsOf(query.get()), 1);
     query.reset();
+    // Such an old file lacks the operation log too, which a change may not go without.
     QVERIFY(!deletePump(db, "p1"));
-    QVERIFY2(db.lastError().contains("readonly"), qPrintable(db.lastError()));
+    QVERIFY2(db.lastError().contains("操作日志"), qPrintable(db.lastError()));
     QCOMPARE(store.count(PumpTables::parameters), 1);
 }
 

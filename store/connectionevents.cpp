@@ -1,0 +1,7 @@
+#include "connectionevents.h"
+
+ConnectionEvents &ConnectionEvents::instance()
+{
+    static ConnectionEvents events;
+    return events;
+}
