@@ -1,5 +1,6 @@
 #include "commandline.h"
 
+#include "copycommand.h"
 #include "databasechoice.h"
 #include "reportcommand.h"
 
@@ -39,12 +40,18 @@ CommandLine::CommandLine()
       m_database(QStringLiteral("database"),
                  QStringLiteral("使用数据库 <地址>：postgresql://用户@主机:端口/数据库 或 sqlite:文件路径（地址中不写密码）。"
                                 "未给出时依次使用环境变量 PUMP_DATABASE、已保存的设置、当前文件夹中的 db.mdb。"),
-                 QStringLiteral("地址"))
+                 QStringLiteral("地址")),
+      m_copyTo(QStringLiteral("copy-to"),
+               QStringLiteral("不打开窗口，把本机数据库文件中的泵和日志复制到服务器 <地址>（postgresql://用户@主机:端口/数据库，"
+                              "不写密码）。服务器上已有的泵保持原样；再次运行不会重复复制。"),
+               QStringLiteral("地址")),
+      m_from(QStringLiteral("from"), QStringLiteral("要复制的数据库文件（与 --copy-to 同用，默认为当前文件夹中的 db.mdb）。"),
+             QStringLiteral("文件"), QStringLiteral("db.mdb"))
 {
     m_parser.setApplicationDescription(QStringLiteral("胰岛素泵数据下载软件。不带选项时打开主窗口；默认数据库为当前文件夹中的 db.mdb。"));
     m_parser.addHelpOption();
     m_parser.addVersionOption();
-    m_parser.addOptions({m_report, m_pdf, m_csv, m_overwrite, m_database});
+    m_parser.addOptions({m_report, m_pdf, m_csv, m_overwrite, m_database, m_copyTo, m_from});
 }
 
 std::optional<int> CommandLine::run(const QCoreApplication &app)
@@ -64,6 +71,8 @@ std::optional<int> CommandLine::run(const QCoreApplication &app)
     if (!m_parser.positionalArguments().isEmpty())
         return complain(QStringLiteral("无法识别的参数：%1").arg(m_parser.positionalArguments().join(QLatin1Char(' '))),
                         ReportExit::usage);
+    if (m_parser.isSet(m_copyTo) || m_parser.isSet(m_from))
+        return runCopy();
     if (const QString problem = configureChosenDatabase(m_parser.value(m_database)); !problem.isEmpty())
         return complain(problem, ReportExit::usage);
     if (m_parser.isSet(m_report) || m_parser.isSet(m_pdf) || m_parser.isSet(m_csv))
@@ -81,4 +90,13 @@ std::optional<int> CommandLine::runReport()
     if (outcome.exitCode != ReportExit::done)
         return complain(outcome.message, outcome.exitCode);
     return ReportExit::done;
+}
+
+std::optional<int> CommandLine::runCopy()
+{
+    const bool reportToo = m_parser.isSet(m_report) || m_parser.isSet(m_pdf) || m_parser.isSet(m_csv);
+    if (!m_parser.isSet(m_copyTo) || reportToo || m_parser.isSet(m_database))
+        return complain(QStringLiteral("用法：pumpdownload --copy-to postgresql://用户@主机:端口/数据库 [--from 文件]"),
+                        ReportExit::usage);
+    return runCopyCommand(m_parser.value(m_copyTo), m_parser.value(m_from));
 }

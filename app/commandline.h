@@ -25,6 +25,7 @@ public:
 
 private:
     std::optional<int> runReport();
+    std::optional<int> runCopy();
 
     QCommandLineParser m_parser;
     QCommandLineOption m_report;
@@ -32,4 +33,6 @@ private:
     QCommandLineOption m_csv;
     QCommandLineOption m_overwrite;
     QCommandLineOption m_database;
+    QCommandLineOption m_copyTo;
+    QCommandLineOption m_from;
 };
