@@ -199,7 +199,7 @@ void StoreCopyTest::missingOrForeignSourceRefused()
         const StoreCopy::Outcome outcome = copyInto(store.path(name));
         QVERIFY(!outcome.ok);
         QVERIFY2(outcome.error.contains(name), qPrintable(outcome.error));
-        QCOMPARE(store.count(PumpTables::parameters), 0);
+        QCOMPARE(store.tableCount(), 0);
     }
 }
 
