@@ -149,7 +149,9 @@ void ServerFaultsTest::stoppedDuringLargeSave()
     QCOMPARE(session.boxes().answered(), 2);
     const QString text = session.boxes().at(1).text();
     qInfo("shown: %s", qUtf8Printable(text));
-    QVERIFY2(text.startsWith(QStringLiteral("保存失败：")) && text.size() > 10, qPrintable(text));
+    QVERIFY2(text.startsWith(QStringLiteral("保存失败：与数据库服务器的连接断开了"))
+                 || text.startsWith(QStringLiteral("保存失败：数据库服务器正在关闭或重新启动")),
+             qPrintable(text));
     QCOMPARE(everything(store), before);
 
     // The same dialog saves once the server is back.
@@ -166,7 +168,7 @@ void ServerFaultsTest::restartedBetweenActions_data()
     QTest::newRow("read") << "read";
 }
 
-// After a restart the next action either works or says why, and the one after works.
+// After a restart the next action opens a new session and works: nothing was lost with the old one.
 void ServerFaultsTest::restartedBetweenActions()
 {
     QFETCH(QString, action);
@@ -186,11 +188,7 @@ void ServerFaultsTest::restartedBetweenActions()
             return deletePump(db, stored);
         return storedPumpCount() == 1;
     };
-    if (!act()) {
-        QVERIFY2(!db.lastError().isEmpty() || action == QLatin1String("read"), "a failure says why");
-        qInfo("first action after the restart: %s", qUtf8Printable(db.lastError()));
-        QVERIFY2(act(), qPrintable(db.lastError()));
-    }
+    QVERIFY2(act(), qPrintable(db.lastError()));
     const int expected = action == QLatin1String("save") ? 2 : action == QLatin1String("delete") ? 0 : 1;
     QCOMPARE(StoredPumps::rowsByPump(store.path()).size(), expected);
 }
