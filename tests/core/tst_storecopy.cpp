@@ -123,6 +123,7 @@ private slots:
     void copiesEverythingOnceOnly();
     void pumpAlreadyStoredLeftAlone();
     void missingOrForeignSourceRefused();
+    void rowsTheStoreDroppedFailTheCheck();
 };
 
 void StoreCopyTest::initTestCase()
@@ -201,6 +202,28 @@ void StoreCopyTest::missingOrForeignSourceRefused()
         QVERIFY2(outcome.error.contains(name), qPrintable(outcome.error));
         QCOMPARE(store.tableCount(), 0);
     }
+}
+
+// A trigger that drops the alarm records without an error stands for any loss on the way: the
+// counts taken afterwards must tell.
+void StoreCopyTest::rowsTheStoreDroppedFailTheCheck()
+{
+    TestStore store;
+    const QString path = store.path(workstationFile);
+    fillWorkstationFile(path, {6});
+    TestStore::createSchema();
+    if (TestStore::onServer())
+        QVERIFY(TestStore::run({}, "create function skip() returns trigger language plpgsql as $$ begin return null; end $$")
+                && TestStore::run({}, "create trigger skip before insert on 报警记录 for each row execute function skip()"));
+    else
+        QVERIFY(TestStore::run(store.path(), "create trigger skip before insert on 报警记录 begin select raise(ignore); end"));
+
+    const StoreCopy::Outcome outcome = copyInto(path);
+    QVERIFY(!outcome.ok);
+    QVERIFY(outcome.counted);
+    QVERIFY2(outcome.error.contains(QStringLiteral("不符")), qPrintable(outcome.error));
+    const QStringList lines = StoreCopy::describe(outcome);
+    QCOMPARE(lines.filter(QStringLiteral("（不符）")), QStringList{QStringLiteral("报警记录：复制 26 行，服务器上核对到 0 行（不符）")});
 }
 
 QTEST_GUILESS_MAIN(StoreCopyTest)
