@@ -13,8 +13,9 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QSqlRecord>
 #include <QUuid>
+
+#include <functional>
 
 namespace StoreCopy {
 

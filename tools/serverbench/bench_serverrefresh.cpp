@@ -66,13 +66,12 @@ static void BM_ServerPlainSelects(benchmark::State &state)
     for (auto _ : state) {
         const QByteArray code = ServerData::codeOf(pump);
         pump = (pump + 337) % pumpCount;
-        qint64 rows = 0;
         for (const QByteArray &name : std::as_const(names)) {
-            qint64 count = 0;
-            session.execPrepared(name, {code}, &count);
-            rows += count;
+            qint64 bytes = 0;
+            if (!session.execPrepared(name, {code}, &bytes))
+                state.SkipWithError("select failed");
+            benchmark::DoNotOptimize(bytes);
         }
-        benchmark::DoNotOptimize(rows);
     }
 }
 BENCHMARK(BM_ServerPlainSelects)->Unit(benchmark::kMillisecond)->UseRealTime();

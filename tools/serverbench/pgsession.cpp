@@ -40,21 +40,18 @@ bool PgSession::prepare(const QByteArray &name, const QByteArray &statement, int
     return done(PQprepare(m_conn, name.constData(), statement.constData(), parameters, nullptr), PGRES_COMMAND_OK);
 }
 
-bool PgSession::execPrepared(const QByteArray &name, const QList<QByteArray> &values, qint64 *rows)
+bool PgSession::execPrepared(const QByteArray &name, const QList<QByteArray> &values, qint64 *valueBytes)
 {
     QList<const char *> pointers;
     for (const QByteArray &value : values)
         pointers << value.constData();
     PGresult *result = PQexecPrepared(m_conn, name.constData(), int(pointers.size()), pointers.constData(), nullptr,
                                       nullptr, 0);
-    if (rows && PQresultStatus(result) == PGRES_TUPLES_OK) {
-        const int count = PQntuples(result);
-        const int fields = PQnfields(result);
-        qint64 bytes = 0;
-        for (int row = 0; row < count; ++row)
-            for (int field = 0; field < fields; ++field)
-                bytes += PQgetlength(result, row, field) + (PQgetvalue(result, row, field)[0] != 0);
-        *rows = count + (bytes < 0);
+    if (valueBytes && PQresultStatus(result) == PGRES_TUPLES_OK) {
+        *valueBytes = 0;
+        for (int row = 0; row < PQntuples(result); ++row)
+            for (int field = 0; field < PQnfields(result); ++field)
+                *valueBytes += qstrlen(PQgetvalue(result, row, field));
     }
     const ExecStatusType status = PQresultStatus(result);
     return done(result, status == PGRES_TUPLES_OK ? PGRES_TUPLES_OK : PGRES_COMMAND_OK);

@@ -18,9 +18,9 @@ public:
     bool ok() const;
     bool exec(const char *statement);
     bool prepare(const QByteArray &name, const QByteArray &statement, int parameters);
-    // Runs a prepared statement with text values; rows, when given, receives how many came back
-    // after every value was read.
-    bool execPrepared(const QByteArray &name, const QList<QByteArray> &values, qint64 *rows = nullptr);
+    // Runs a prepared statement with text values; valueBytes, when given, receives the length of
+    // every value that came back, each one read as a program would.
+    bool execPrepared(const QByteArray &name, const QList<QByteArray> &values, qint64 *valueBytes = nullptr);
     // Sends text-format rows (tab-separated, newline-ended) to COPY table FROM STDIN.
     bool copyInto(const QByteArray &table, const QByteArray &rows);
 
