@@ -9,7 +9,6 @@
 
 #include <QFileInfo>
 #include <QHash>
-#include <QSet>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -86,9 +85,25 @@ public:
         return true;
     }
 
-    // The rows of a table, in storing order, each as many columns as asked for; a table the file
-    // lacks (an older program's file) has none.
-    bool rows(const QString &table, const QStringList &columns, QList<Row> *rows, QString *error)
+    // The body codes of a table in the order they first appear; none when the file lacks the
+    // table (an older program's file).
+    bool codes(const QString &table, QStringList *codes, QString *error)
+    {
+        codes->clear();
+        if (!m_tables.contains(table))
+            return true;
+        QSqlQuery query(m_db);
+        query.setForwardOnly(true);
+        if (!query.exec(QStringLiteral("select 机身码 from \"%1\" group by 机身码 order by min(rowid)").arg(table)))
+            return failed(query, error);
+        while (query.next())
+            codes->append(query.value(0).toString());
+        return true;
+    }
+
+    // One body code's rows of a table in storing order, each as many columns as asked for. Read
+    // per pump, so that a file with many downloads' bytes is never held whole.
+    bool rows(const QString &table, const QStringList &columns, const QString &bodyCode, QList<Row> *rows, QString *error)
     {
         rows->clear();
         if (!m_tables.contains(table))
@@ -98,10 +113,12 @@ public:
             quoted << QLatin1Char('"') + column + QLatin1Char('"');
         QSqlQuery query(m_db);
         query.setForwardOnly(true);
-        if (!query.exec(QStringLiteral("select %1 from \"%2\" order by rowid").arg(quoted.join(QLatin1Char(',')), table))) {
-            *error = storeErrorText(query.lastError());
-            return false;
-        }
+        if (!query.prepare(QStringLiteral("select %1 from \"%2\" where 机身码=? order by rowid")
+                               .arg(quoted.join(QLatin1Char(',')), table)))
+            return failed(query, error);
+        query.addBindValue(bodyCode.isNull() ? PumpTables::emptyText : bodyCode);
+        if (!query.exec())
+            return failed(query, error);
         while (query.next()) {
             Row row;
             for (int i = 0; i < columns.size(); ++i)
@@ -112,39 +129,40 @@ public:
     }
 
 private:
+    static bool failed(const QSqlQuery &query, QString *error)
+    {
+        *error = storeErrorText(query.lastError());
+        return false;
+    }
+
     QString m_name;
     QSqlDatabase m_db;
     QStringList m_tables;
 };
 
-// Every row of the source, grouped by body code in the order the codes first appear.
-struct SourceRows {
-    QStringList pumps; // body codes with rows in the seven tables
-    QHash<QString, QHash<QString, QList<Row>>> pumpRows; // code → table → rows
-    QHash<QString, QList<Row>> logRows;                  // table → rows
+// The body codes of the source: its pumps (rows in the seven tables) in the order they first
+// appear, then the codes only the log tables name ('' for downloads that decoded none).
+struct SourceCodes {
+    QStringList pumps;
+    QStringList logOnly;
 };
 
-int bodyCodePosition(const LogTable &table)
+bool readCodes(SourceFile &source, SourceCodes *out, QString *error)
 {
-    return int(table.columns.indexOf(PumpTables::bodyCodeColumn));
-}
-
-bool readSource(SourceFile &source, SourceRows *out, QString *error)
-{
-    QList<Row> rows;
+    QStringList codes;
     for (const PumpTables::Table &table : PumpTables::all()) {
-        if (!source.rows(table.name, table.columns, &rows, error))
+        if (!source.codes(table.name, &codes, error))
             return false;
-        for (const Row &row : std::as_const(rows)) {
-            const QString code = row.value(0).toString();
-            if (!out->pumpRows.contains(code))
+        for (const QString &code : std::as_const(codes))
+            if (!out->pumps.contains(code))
                 out->pumps << code;
-            out->pumpRows[code][table.name] << row;
-        }
     }
     for (const LogTable &table : logTables()) {
-        if (!source.rows(table.name, table.columns, &out->logRows[table.name], error))
+        if (!source.codes(table.name, &codes, error))
             return false;
+        for (const QString &code : std::as_const(codes))
+            if (!out->pumps.contains(code) && !out->logOnly.contains(code))
+                out->logOnly << code;
     }
     return true;
 }
@@ -213,7 +231,8 @@ public:
         if (!m_target.execEach(insert, values))
             return false;
         *copied += int(inserts.size());
-        m_copied[table.name] << inserts;
+        for (const Row &row : std::as_const(inserts))
+            m_copiedKeys[table.name] << keyOf(table, row);
         return true;
     }
 
@@ -222,8 +241,7 @@ public:
     {
         QHash<QString, int> wanted;
         QHash<QString, Row> keys;
-        for (const Row &row : m_copied.value(table.name)) {
-            const Row key = keyOf(table, row);
+        for (const Row &key : m_copiedKeys.value(table.name)) {
             ++wanted[keyText(key)];
             keys.insert(keyText(key), key);
         }
@@ -253,7 +271,7 @@ private:
     }
 
     PumpDatabase &m_target;
-    QHash<QString, QList<Row>> m_copied;
+    QHash<QString, QList<Row>> m_copiedKeys; // without the bytes, for the count afterwards
 };
 
 bool pumpStored(PumpDatabase &target, const QString &bodyCode, bool *stored)
@@ -269,16 +287,6 @@ bool pumpStored(PumpDatabase &target, const QString &bodyCode, bool *stored)
     }
     *stored = false;
     return true;
-}
-
-QList<Row> logRowsOf(const LogTable &table, const QList<Row> &rows, const std::function<bool(const QString &)> &takes)
-{
-    QList<Row> result;
-    const int position = bodyCodePosition(table);
-    for (const Row &row : rows)
-        if (takes(row.value(position).toString()))
-            result << row;
-    return result;
 }
 
 int tableIndex(const Outcome &outcome, const QString &table)
@@ -316,9 +324,9 @@ Outcome copyFile(const QString &sourceFile, PumpDatabase &target)
         return outcome;
     }
     SourceFile source(sourceFile);
-    SourceRows rows;
+    SourceCodes codes;
     QString error;
-    if (!source.open(&error) || !readSource(source, &rows, &error)) {
+    if (!source.open(&error) || !readCodes(source, &codes, &error)) {
         outcome.error = QStringLiteral("无法读取数据库文件“%1”：%2").arg(QFileInfo(sourceFile).absoluteFilePath(), error);
         return outcome;
     }
@@ -328,26 +336,31 @@ Outcome copyFile(const QString &sourceFile, PumpDatabase &target)
     }
 
     LogRowCopier logCopier(target);
-    for (const QString &code : std::as_const(rows.pumps)) {
+    QString readError;
+    QList<Row> rows;
+    // A code's log rows, read and copied; a failed read ends the transaction like a failed write.
+    const auto copyLogRows = [&](const QString &code, QList<int> *copied) {
+        for (const LogTable &table : logTables()) {
+            if (!source.rows(table.name, table.columns, code, &rows, &readError)
+                || !logCopier.copy(table, rows, &(*copied)[tableIndex(outcome, table.name)]))
+                return false;
+        }
+        return true;
+    };
+    for (const QString &code : std::as_const(codes.pumps)) {
         bool alreadyThere = false;
         QList<int> copied(outcome.tables.size(), 0);
         const bool done = target.inTransaction(
             [&] {
                 if (!pumpStored(target, code, &alreadyThere) || alreadyThere)
                     return false;
-                const auto &tables = rows.pumpRows.value(code);
                 for (const PumpTables::Table &table : PumpTables::all()) {
-                    if (!target.execEach(PumpStatements::insertInto(table.name), tables.value(table.name)))
+                    if (!source.rows(table.name, table.columns, code, &rows, &readError)
+                        || !target.execEach(PumpStatements::insertInto(table.name), rows))
                         return false;
-                    copied[tableIndex(outcome, table.name)] = int(tables.value(table.name).size());
+                    copied[tableIndex(outcome, table.name)] = int(rows.size());
                 }
-                for (const LogTable &table : logTables()) {
-                    const auto same = [&](const QString &rowCode) { return rowCode == code; };
-                    if (!logCopier.copy(table, logRowsOf(table, rows.logRows.value(table.name), same),
-                                        &copied[tableIndex(outcome, table.name)]))
-                        return false;
-                }
-                return true;
+                return copyLogRows(code, &copied);
             },
             code);
         if (alreadyThere) {
@@ -355,7 +368,8 @@ Outcome copyFile(const QString &sourceFile, PumpDatabase &target)
             continue;
         }
         if (!done) {
-            outcome.error = QStringLiteral("复制机身码为“%1”的泵时失败：%2").arg(code, target.lastError());
+            outcome.error = QStringLiteral("复制机身码为“%1”的泵时失败：%2")
+                                .arg(code, readError.isEmpty() ? target.lastError() : readError);
             return outcome;
         }
         outcome.copiedPumps << code;
@@ -364,19 +378,15 @@ Outcome copyFile(const QString &sourceFile, PumpDatabase &target)
     }
 
     // Log rows of no pump in the file: downloads that decoded no body code, lines of deleted pumps.
-    const QSet<QString> pumps(rows.pumps.cbegin(), rows.pumps.cend());
     QList<int> copied(outcome.tables.size(), 0);
     const bool done = target.inTransaction([&] {
-        for (const LogTable &table : logTables()) {
-            const auto noPump = [&](const QString &rowCode) { return !pumps.contains(rowCode); };
-            if (!logCopier.copy(table, logRowsOf(table, rows.logRows.value(table.name), noPump),
-                                &copied[tableIndex(outcome, table.name)]))
+        for (const QString &code : std::as_const(codes.logOnly))
+            if (!copyLogRows(code, &copied))
                 return false;
-        }
         return true;
     });
     if (!done) {
-        outcome.error = QStringLiteral("复制日志时失败：%1").arg(target.lastError());
+        outcome.error = QStringLiteral("复制日志时失败：%1").arg(readError.isEmpty() ? target.lastError() : readError);
         return outcome;
     }
     for (qsizetype i = 0; i < copied.size(); ++i)
