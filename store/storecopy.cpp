@@ -426,12 +426,18 @@ QStringList describe(const Outcome &outcome)
         lines << QStringLiteral("服务器上已有、未复制（保持原样）的泵 %1 台：%2")
                      .arg(outcome.pumpsAlreadyThere.size())
                      .arg(outcome.pumpsAlreadyThere.join(QStringLiteral("、")));
-    for (const TableCount &count : outcome.tables)
+    for (const TableCount &count : outcome.tables) {
+        // A copy that stopped part way was never counted on the server.
+        if (!outcome.counted) {
+            lines << QStringLiteral("%1：复制 %2 行").arg(count.table).arg(count.copied);
+            continue;
+        }
         lines << QStringLiteral("%1：复制 %2 行，服务器上核对到 %3 行%4")
                      .arg(count.table)
                      .arg(count.copied)
                      .arg(count.found)
                      .arg(count.copied == count.found ? QString() : QStringLiteral("（不符）"));
+    }
     return lines;
 }
 

@@ -124,6 +124,7 @@ private slots:
     void pumpAlreadyStoredLeftAlone();
     void missingOrForeignSourceRefused();
     void rowsTheStoreDroppedFailTheCheck();
+    void refusedRowStopsTheCopyHalfWrittenNowhere();
 };
 
 void StoreCopyTest::initTestCase()
@@ -224,6 +225,27 @@ void StoreCopyTest::rowsTheStoreDroppedFailTheCheck()
     QVERIFY2(outcome.error.contains(QStringLiteral("不符")), qPrintable(outcome.error));
     const QStringList lines = StoreCopy::describe(outcome);
     QCOMPARE(lines.filter(QStringLiteral("（不符）")), QStringList{QStringLiteral("报警记录：复制 26 行，服务器上核对到 0 行（不符）")});
+}
+
+// The store refuses a row of the first pump: that pump's transaction leaves nothing, the copy stops
+// naming the pump and the reason, and no count is claimed.
+void StoreCopyTest::refusedRowStopsTheCopyHalfWrittenNowhere()
+{
+    TestStore store;
+    const QString path = store.path(workstationFile);
+    const QStringList codes = fillWorkstationFile(path, {7, 8});
+    TestStore::createSchema();
+    QVERIFY(TestStore::refuse(QStringLiteral("insert"), PumpTables::primingRecords));
+
+    const StoreCopy::Outcome outcome = copyInto(path);
+    QVERIFY(!outcome.ok);
+    QVERIFY(!outcome.counted);
+    QVERIFY2(outcome.error.contains(codes.first()) && outcome.error.contains(QStringLiteral("test refuses")),
+             qPrintable(outcome.error));
+    QVERIFY(outcome.copiedPumps.isEmpty());
+    for (const QString &table : allTables())
+        QCOMPARE(store.count(table), 0);
+    QVERIFY(!StoreCopy::describe(outcome).join('\n').contains(QStringLiteral("核对")));
 }
 
 QTEST_GUILESS_MAIN(StoreCopyTest)
