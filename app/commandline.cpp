@@ -1,5 +1,6 @@
 #include "commandline.h"
 
+#include "copycommand.h"
 #include "databasechoice.h"
 #include "replaycommand.h"
 #include "reportcommand.h"
@@ -47,12 +48,18 @@ CommandLine::CommandLine()
                QStringLiteral("不打开窗口，把采集文件 <文件>（串口收到的原始字节）当作一次下载保存到数据库。"),
                QStringLiteral("文件")),
       m_user(QStringLiteral("user"), QStringLiteral("与 --replay 同用：使用者姓名，如同在下载窗口中填写。"),
-             QStringLiteral("姓名"))
+             QStringLiteral("姓名")),
+      m_copyTo(QStringLiteral("copy-to"),
+               QStringLiteral("不打开窗口，把本机数据库文件中的泵和日志复制到服务器 <地址>（postgresql://用户@主机:端口/数据库，"
+                              "不写密码）。服务器上已有的泵保持原样；再次运行不会重复复制。"),
+               QStringLiteral("地址")),
+      m_from(QStringLiteral("from"), QStringLiteral("要复制的数据库文件（与 --copy-to 同用，默认为当前文件夹中的 db.mdb）。"),
+             QStringLiteral("文件"), QStringLiteral("db.mdb"))
 {
     m_parser.setApplicationDescription(QStringLiteral("胰岛素泵数据下载软件。不带选项时打开主窗口；默认数据库为当前文件夹中的 db.mdb。"));
     m_parser.addHelpOption();
     m_parser.addVersionOption();
-    m_parser.addOptions({m_report, m_pdf, m_csv, m_overwrite, m_database, m_replay, m_user});
+    m_parser.addOptions({m_report, m_pdf, m_csv, m_overwrite, m_database, m_replay, m_user, m_copyTo, m_from});
 }
 
 std::optional<int> CommandLine::run(const QCoreApplication &app)
@@ -74,6 +81,8 @@ std::optional<int> CommandLine::run(const QCoreApplication &app)
     if (!m_parser.positionalArguments().isEmpty())
         return complain(QStringLiteral("无法识别的参数：%1").arg(m_parser.positionalArguments().join(QLatin1Char(' '))),
                         ReportExit::usage);
+    if (m_parser.isSet(m_copyTo) || m_parser.isSet(m_from))
+        return runCopy();
     if (const QString problem = configureChosenDatabase(m_parser.value(m_database)); !problem.isEmpty())
         return complain(problem, ReportExit::usage);
     if (m_parser.isSet(m_report) || m_parser.isSet(m_pdf) || m_parser.isSet(m_csv))
@@ -96,7 +105,8 @@ std::optional<int> CommandLine::runReport()
 std::optional<int> CommandLine::runReplay(const QStringList &arguments)
 {
     const QString usage = QStringLiteral("用法：pumpdownload --replay 文件 [--user 姓名] [--overwrite yes|no]");
-    if (!m_parser.isSet(m_replay) || m_parser.isSet(m_report) || m_parser.isSet(m_pdf) || m_parser.isSet(m_csv))
+    if (!m_parser.isSet(m_replay) || m_parser.isSet(m_report) || m_parser.isSet(m_pdf) || m_parser.isSet(m_csv)
+        || m_parser.isSet(m_copyTo) || m_parser.isSet(m_from))
         return complain(usage, ReplayExit::usage);
     ReplayRequest request{m_parser.value(m_replay), m_parser.value(m_user), std::nullopt};
     // For a report --overwrite is a switch; a replay's answer is the word that follows it.
@@ -117,4 +127,13 @@ std::optional<int> CommandLine::runReplay(const QStringList &arguments)
         return complain(outcome.message, outcome.exitCode);
     QTextStream(stdout) << outcome.message << Qt::endl;
     return ReplayExit::done;
+}
+
+std::optional<int> CommandLine::runCopy()
+{
+    const bool reportToo = m_parser.isSet(m_report) || m_parser.isSet(m_pdf) || m_parser.isSet(m_csv);
+    if (!m_parser.isSet(m_copyTo) || reportToo || m_parser.isSet(m_database))
+        return complain(QStringLiteral("用法：pumpdownload --copy-to postgresql://用户@主机:端口/数据库 [--from 文件]"),
+                        ReportExit::usage);
+    return runCopyCommand(m_parser.value(m_copyTo), m_parser.value(m_from));
 }

@@ -26,6 +26,7 @@ public:
 private:
     std::optional<int> runReport();
     std::optional<int> runReplay(const QStringList &arguments);
+    std::optional<int> runCopy();
 
     QCommandLineParser m_parser;
     QCommandLineOption m_report;
@@ -35,4 +36,6 @@ private:
     QCommandLineOption m_database;
     QCommandLineOption m_replay;
     QCommandLineOption m_user;
+    QCommandLineOption m_copyTo;
+    QCommandLineOption m_from;
 };

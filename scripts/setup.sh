@@ -9,7 +9,7 @@ PACKAGES=(
   libsqlite3-dev libbenchmark-dev
   xvfb xauth poppler-utils
   clang-14 libclang-rt-14-dev
-  postgresql-15 libqt6sql6-psql
+  postgresql-15 libqt6sql6-psql libpq-dev
 )
 
 missing=()

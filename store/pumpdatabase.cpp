@@ -157,16 +157,44 @@ bool PumpDatabase::ensureOpen()
     return true;
 }
 
+// Whether a transaction is open on the shared connection, whichever handle began it: a session
+// must never be replaced under one, or its later statements would run outside it.
+static bool &transactionOpen()
+{
+    static bool open = false;
+    return open;
+}
+
+bool PumpDatabase::reconnectedAfterLoss()
+{
+    if (backend() != DatabaseUrl::Backend::Server || transactionOpen())
+        return false;
+    {
+        QSqlQuery probe(m_db);
+        if (probe.exec(QStringLiteral("select 1")))
+            return false;
+    }
+    m_db.close();
+    return ensureOpen();
+}
+
 std::unique_ptr<QSqlQuery> PumpDatabase::query(const QString &statement, const QVariantList &values)
 {
     if (!ensureOpen())
         return nullptr;
     auto query = std::make_unique<QSqlQuery>(m_db);
-    if (!run(*query, statement, values)) {
-        m_error = queryError(*query);
+    if (run(*query, statement, values))
+        return query;
+    m_error = queryError(*query);
+    query.reset();
+    // A read is safe to repeat on a new session; a failed reconnect leaves its own reason.
+    if (!reconnectedAfterLoss())
         return nullptr;
-    }
-    return query;
+    query = std::make_unique<QSqlQuery>(m_db);
+    if (run(*query, statement, values))
+        return query;
+    m_error = queryError(*query);
+    return nullptr;
 }
 
 bool PumpDatabase::exec(const QString &statement, const QVariantList &values, int *rowsAffected)
@@ -219,11 +247,16 @@ bool PumpDatabase::inTransaction(const std::function<bool()> &work, const QStrin
         if (missingLogTables().contains(LogTables::operations))
             return fail(missingTableText(LogTables::operations) + QStringLiteral("；为使每次改动都有记录，未作任何改动"));
     }
-    if (!exec(PumpStatements::beginWrite(backend())))
+    // Nothing is written before BEGIN, so a session lost since the last action is replaced.
+    if (!exec(PumpStatements::beginWrite(backend()))
+        && !(reconnectedAfterLoss() && exec(PumpStatements::beginWrite(backend()))))
         return false;
+    transactionOpen() = true;
     const QString lock = PumpStatements::lockPump(backend());
     const bool locked = bodyCode.isEmpty() || lock.isEmpty() || query(lock, {bodyCode});
-    if (locked && work() && exec(QStringLiteral("COMMIT")))
+    const bool committed = locked && work() && exec(QStringLiteral("COMMIT"));
+    transactionOpen() = false;
+    if (committed)
         return true;
     const QString error = m_error;
     exec(QStringLiteral("ROLLBACK"));

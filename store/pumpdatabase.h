@@ -60,6 +60,9 @@ private:
     // Connects if not connected yet; creates missing tables and indexes on the first connect.
     bool ensureOpen();
     bool fail(const QString &error);
+    // After a failure outside a transaction: true when the server's session was gone (a restart,
+    // a dropped network) and a new one is open, so the statement may be run again.
+    bool reconnectedAfterLoss();
 
     QSqlDatabase m_db;
     QString m_error;

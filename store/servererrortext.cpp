@@ -2,9 +2,24 @@
 
 #include <QSqlError>
 
+// libpq's words for a session that is gone; such a failure carries no SQLSTATE.
+static bool connectionLost(const QSqlError &error)
+{
+    static const char *const phrases[] = {"server closed the connection unexpectedly", "no connection to the server",
+                                          "could not receive data from server", "could not send data to server",
+                                          "connection to server was lost", "SSL connection has been closed unexpectedly"};
+    const QString text = error.databaseText() + error.driverText();
+    for (const char *phrase : phrases)
+        if (text.contains(QLatin1String(phrase)))
+            return true;
+    return false;
+}
+
 QString serverErrorText(const QSqlError &error)
 {
     const QString code = error.nativeErrorCode();
+    if (code.isEmpty() && connectionLost(error))
+        return QStringLiteral("与数据库服务器的连接断开了。请检查网络后再试。");
     if (code == QLatin1String("42501"))
         return QStringLiteral("数据库服务器拒绝了此操作：当前数据库用户没有这项权限。");
     if (code == QLatin1String("55P03"))

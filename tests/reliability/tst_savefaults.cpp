@@ -3,6 +3,7 @@
 #include "downloadsession.h"
 #include "pseudoterminal.h"
 #include "pumpdatabase.h"
+#include "pumpdelivery.h"
 #include "pumprows.h"
 #include "samplepumps.h"
 #include "separateconnection.h"
@@ -29,19 +30,6 @@ bool storeOldPump()
 {
     PumpDatabase db;
     return storeSamplePump(db, 1, 3) == code;
-}
-
-// The frames go in pieces while the dialog reads them: one write larger than the line's buffer
-// would block the test's thread, which is also the dialog's.
-bool download(DownloadSession &session, PseudoTerminal &pty, const SimPump &pump, const QList<Button> &answers)
-{
-    const QByteArray bytes = PumpEncoder::frames(pump).join();
-    return session.run(pty.slavePath(), QStringLiteral("张三"), [&] {
-        for (qsizetype start = 0; start < bytes.size(); start += 512) {
-            pty.write(bytes.mid(start, 512));
-            QTest::qWait(5);
-        }
-    }, answers);
 }
 
 // The save's question was answered Yes, then the failure was shown; the dialog stays open for another try.
@@ -122,7 +110,7 @@ void SaveFaultsTest::readOnlyDatabase()
     {
         PseudoTerminal pty;
         DownloadSession session;
-        QVERIFY(download(session, pty, newer, {QMessageBox::Yes, QMessageBox::Ok}));
+        QVERIFY(downloadPump(session, pty, newer, {QMessageBox::Yes, QMessageBox::Ok}));
         checkSaveFailed(session, QStringLiteral("readonly"));
         if (QTest::currentTestFailed())
             return;
@@ -144,7 +132,7 @@ void SaveFaultsTest::readOnlyDatabase()
     TestStore::forgetConnection();
     PseudoTerminal pty;
     DownloadSession session;
-    QVERIFY(download(session, pty, newer, {QMessageBox::Yes, QMessageBox::Ok}));
+    QVERIFY(downloadPump(session, pty, newer, {QMessageBox::Yes, QMessageBox::Ok}));
     QVERIFY(session.accepted());
     checkStoredWhole(store, newer);
 }
@@ -161,7 +149,7 @@ void SaveFaultsTest::lockedDatabase()
 
     PseudoTerminal pty;
     DownloadSession session;
-    QVERIFY(download(session, pty, newer, {QMessageBox::Yes, QMessageBox::Ok}));
+    QVERIFY(downloadPump(session, pty, newer, {QMessageBox::Yes, QMessageBox::Ok}));
     checkSaveFailed(session, QStringLiteral("database is locked"));
     if (QTest::currentTestFailed())
         return;
@@ -174,7 +162,7 @@ void SaveFaultsTest::lockedDatabase()
 
     // Once the other program lets go, the same dialog saves and the pump can be deleted.
     QVERIFY(holder.exec(QStringLiteral("ROLLBACK")));
-    QVERIFY(download(session, pty, newer, {QMessageBox::Yes, QMessageBox::Ok}));
+    QVERIFY(downloadPump(session, pty, newer, {QMessageBox::Yes, QMessageBox::Ok}));
     QVERIFY(session.accepted());
     checkStoredWhole(store, newer);
     DataExplor panel;
@@ -227,7 +215,7 @@ void SaveFaultsTest::fullDatabase()
 
     PseudoTerminal pty;
     DownloadSession session;
-    QVERIFY(download(session, pty, large, {QMessageBox::Yes, QMessageBox::Ok}));
+    QVERIFY(downloadPump(session, pty, large, {QMessageBox::Yes, QMessageBox::Ok}));
     checkSaveFailed(session, QStringLiteral("database or disk is full"));
     if (QTest::currentTestFailed())
         return;
@@ -236,7 +224,7 @@ void SaveFaultsTest::fullDatabase()
         return;
 
     QVERIFY(db.exec(QStringLiteral("PRAGMA max_page_count = %1").arg(unlimited)));
-    QVERIFY(download(session, pty, large, {QMessageBox::Yes, QMessageBox::Ok}));
+    QVERIFY(downloadPump(session, pty, large, {QMessageBox::Yes, QMessageBox::Ok}));
     QVERIFY(session.accepted());
     checkStoredWhole(store, large);
 }

@@ -1,0 +1,35 @@
+#include "copycommand.h"
+
+#include "databaseurl.h"
+#include "pumpdatabase.h"
+#include "reportcommand.h"
+#include "storecopy.h"
+
+#include <QTextStream>
+
+int runCopyCommand(const QString &urlText, const QString &from)
+{
+    QTextStream err(stderr);
+    const DatabaseUrlParse parsed = parseDatabaseUrl(urlText);
+    if (!parsed.ok) {
+        err << parsed.error << Qt::endl;
+        return ReportExit::usage;
+    }
+    if (parsed.url.backend != DatabaseUrl::Backend::Server) {
+        err << QStringLiteral("--copy-to 需要服务器地址，例如 postgresql://用户@主机:端口/数据库") << Qt::endl;
+        return ReportExit::usage;
+    }
+    PumpDatabase::configure(parsed.url);
+    PumpDatabase db;
+    db.open();
+    const StoreCopy::Outcome outcome = StoreCopy::copyFile(from, db);
+    QTextStream out(stdout);
+    // After a failure part way, what was committed so far is still said.
+    if (outcome.counted || !outcome.copiedPumps.isEmpty() || !outcome.pumpsAlreadyThere.isEmpty())
+        for (const QString &line : StoreCopy::describe(outcome))
+            out << line << Qt::endl;
+    if (outcome.ok)
+        return ReportExit::done;
+    err << outcome.error << Qt::endl;
+    return outcome.counted ? CopyExit::countsDiffer : ReportExit::unusableDatabase;
+}

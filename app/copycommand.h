@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+
+// Exit codes of a --copy-to run besides the report's (0 done, 1 wrong usage, 3 database unusable).
+namespace CopyExit {
+inline constexpr int countsDiffer = 5;
+}
+
+// Copies the database file from into the server urlText names, printing what was copied and the
+// counts found on the server afterwards; the exit code.
+int runCopyCommand(const QString &urlText, const QString &from);

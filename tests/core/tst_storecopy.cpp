@@ -1,0 +1,252 @@
+#include "databaseurl.h"
+#include "downloadlog.h"
+#include "downloadsave.h"
+#include "logtables.h"
+#include "pumpdatabase.h"
+#include "pumpremoval.h"
+#include "pumptables.h"
+#include "samplepumps.h"
+#include "storecopy.h"
+#include "teststore.h"
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QtTest>
+
+namespace {
+
+const QString workstationFile = QStringLiteral("workstation.mdb");
+
+QStringList allTables()
+{
+    QStringList tables;
+    for (const PumpTables::Table &table : PumpTables::all())
+        tables << table.name;
+    return tables + LogTables::all();
+}
+
+// Row counts per table of the workstation's file, read on a connection of its own.
+QMap<QString, int> fileCounts(const QString &path)
+{
+    QMap<QString, int> counts;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("counts"));
+        db.setDatabaseName(path);
+        db.open();
+        for (const QString &table : allTables()) {
+            QSqlQuery query(db);
+            query.exec(QStringLiteral("select count(*) from \"%1\"").arg(table));
+            counts[table] = query.next() ? query.value(0).toInt() : -1;
+        }
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("counts"));
+    return counts;
+}
+
+QMap<QString, int> storeCounts(const TestStore &store)
+{
+    QMap<QString, int> counts;
+    for (const QString &table : allTables())
+        counts[table] = store.count(table);
+    return counts;
+}
+
+QMap<QString, int> copiedCounts(const StoreCopy::Outcome &outcome)
+{
+    QMap<QString, int> counts;
+    for (const StoreCopy::TableCount &count : outcome.tables)
+        counts[count.table] = count.copied;
+    return counts;
+}
+
+DownloadLog::Entry downloadEntry(const QString &bodyCode, int minute)
+{
+    DownloadLog::Entry entry;
+    entry.bodyCode = bodyCode;
+    entry.start = QDateTime(QDate(2024, 3, 1), QTime(9, minute));
+    entry.end = entry.start.addSecs(40);
+    entry.workstation = QStringLiteral("护士站");
+    entry.port = QStringLiteral("COM3");
+    entry.result = bodyCode.isEmpty() ? DownloadLog::interrupted : DownloadLog::cancelled;
+    entry.rawBytes = QByteArray("\x55\x01\x00\xff", 4).repeated(minute + 1);
+    entry.byteCount = entry.rawBytes.size();
+    return entry;
+}
+
+// Saves pumps of the seeds into a workstation's file, each with its download's log row, as the
+// download dialog does; returns their body codes.
+QStringList fillWorkstationFile(const QString &path, const QList<int> &seeds)
+{
+    const DatabaseUrl target = PumpDatabase::configured();
+    TestStore::forgetConnection();
+    DatabaseUrl file;
+    file.path = path;
+    PumpDatabase::configure(file);
+    QStringList codes;
+    {
+        PumpDatabase db;
+        db.open();
+        for (int seed : seeds) {
+            const DownloadedData data = decodedDownload(PumpEncoder::samplePump(20 + seed, seed));
+            DownloadLog::Entry entry = downloadEntry(data.bodyCode, seed);
+            if (!saveDownload(db, data, QStringLiteral("用户%1").arg(seed), StoredPump::Absent,
+                              QDateTime(QDate(2024, 3, 1), QTime(10, seed)), &entry))
+                qWarning() << db.lastError();
+            codes << data.bodyCode;
+        }
+        // A download that never decoded a body code, twice alike, and a pump deleted since.
+        DownloadLog::appendAlone(db, downloadEntry({}, 50));
+        DownloadLog::appendAlone(db, downloadEntry({}, 50));
+        storeSamplePump(db, 99, 5);
+        deletePump(db, decodedDownload(PumpEncoder::samplePump(5, 99)).bodyCode);
+    }
+    TestStore::forgetConnection();
+    PumpDatabase::configure(target);
+    return codes;
+}
+
+StoreCopy::Outcome copyInto(const QString &path)
+{
+    PumpDatabase db;
+    db.open();
+    return StoreCopy::copyFile(path, db);
+}
+
+} // namespace
+
+// Copying a workstation's file into the shared store (the server; a file in the plain run).
+class StoreCopyTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void copiesEverythingOnceOnly();
+    void pumpAlreadyStoredLeftAlone();
+    void missingOrForeignSourceRefused();
+    void rowsTheStoreDroppedFailTheCheck();
+    void refusedRowStopsTheCopyHalfWrittenNowhere();
+};
+
+void StoreCopyTest::initTestCase()
+{
+    SKIP_WITHOUT_TEST_SERVER();
+}
+
+void StoreCopyTest::copiesEverythingOnceOnly()
+{
+    TestStore store;
+    const QString path = store.path(workstationFile);
+    const QStringList codes = fillWorkstationFile(path, {1, 2, 3});
+    const QMap<QString, int> local = fileCounts(path);
+    QCOMPARE(local.value(LogTables::downloads), 5);
+
+    const StoreCopy::Outcome first = copyInto(path);
+    QVERIFY2(first.ok, qPrintable(first.error));
+    QCOMPARE(first.copiedPumps, codes);
+    QVERIFY(first.pumpsAlreadyThere.isEmpty());
+    QCOMPARE(copiedCounts(first), local);
+    QCOMPARE(storeCounts(store), local);
+    {
+        PumpDatabase db;
+        db.open();
+        QList<DownloadLog::Entry> saved;
+        QVERIFY(DownloadLog::savedDownloads(db, codes.at(1), 5, &saved));
+        QCOMPARE(saved.size(), 1);
+        QCOMPARE(saved.first().rawBytes, downloadEntry(codes.at(1), 2).rawBytes);
+    }
+
+    const StoreCopy::Outcome second = copyInto(path);
+    QVERIFY2(second.ok, qPrintable(second.error));
+    QVERIFY(second.copiedPumps.isEmpty());
+    QCOMPARE(second.pumpsAlreadyThere, codes);
+    for (const StoreCopy::TableCount &count : second.tables)
+        QCOMPARE(count.copied, 0);
+    QCOMPARE(storeCounts(store), local);
+}
+
+void StoreCopyTest::pumpAlreadyStoredLeftAlone()
+{
+    TestStore store;
+    const QString path = store.path(workstationFile);
+    const QStringList codes = fillWorkstationFile(path, {4, 5});
+    QString stored;
+    {
+        PumpDatabase db;
+        db.open();
+        stored = storeSamplePump(db, 4, 3); // another workstation's download of the same pump
+    }
+    QCOMPARE(stored, codes.first());
+    const QList<QStringList> before = store.rows(PumpTables::bolusRecords, QStringLiteral("机身码 = '%1'").arg(stored));
+    QCOMPARE(before.size(), 3);
+
+    const StoreCopy::Outcome outcome = copyInto(path);
+    QVERIFY2(outcome.ok, qPrintable(outcome.error));
+    QCOMPARE(outcome.pumpsAlreadyThere, QStringList{stored});
+    QCOMPARE(outcome.copiedPumps, QStringList{codes.last()});
+    QVERIFY(StoreCopy::describe(outcome).join('\n').contains(QStringLiteral("服务器上已有、未复制（保持原样）的泵 1 台：") + stored));
+    QCOMPARE(store.rows(PumpTables::bolusRecords, QStringLiteral("机身码 = '%1'").arg(stored)), before);
+    QCOMPARE(store.count(PumpTables::registration, QStringLiteral("机身码 = '%1' and 使用者 = '用户4'").arg(stored)), 1);
+    QCOMPARE(store.count(LogTables::downloads, QStringLiteral("机身码 = '%1'").arg(stored)), 0);
+    QCOMPARE(store.count(PumpTables::bolusRecords, QStringLiteral("机身码 = '%1'").arg(codes.last())), 25);
+}
+
+void StoreCopyTest::missingOrForeignSourceRefused()
+{
+    TestStore store;
+    QFile access(store.path(QStringLiteral("old.mdb")));
+    QVERIFY(access.open(QIODevice::WriteOnly));
+    access.write(QByteArray("\x00\x01\x00\x00Standard Jet DB", 19) + QByteArray(2048, '\0'));
+    access.close();
+    for (const QString &name : {QStringLiteral("none.mdb"), QStringLiteral("old.mdb")}) {
+        const StoreCopy::Outcome outcome = copyInto(store.path(name));
+        QVERIFY(!outcome.ok);
+        QVERIFY2(outcome.error.contains(name), qPrintable(outcome.error));
+        QCOMPARE(store.tableCount(), 0);
+    }
+}
+
+// A trigger that drops the alarm records without an error stands for any loss on the way: the
+// counts taken afterwards must tell.
+void StoreCopyTest::rowsTheStoreDroppedFailTheCheck()
+{
+    TestStore store;
+    const QString path = store.path(workstationFile);
+    fillWorkstationFile(path, {6});
+    TestStore::createSchema();
+    if (TestStore::onServer())
+        QVERIFY(TestStore::run({}, "create function skip() returns trigger language plpgsql as $$ begin return null; end $$")
+                && TestStore::run({}, "create trigger skip before insert on 报警记录 for each row execute function skip()"));
+    else
+        QVERIFY(TestStore::run(store.path(), "create trigger skip before insert on 报警记录 begin select raise(ignore); end"));
+
+    const StoreCopy::Outcome outcome = copyInto(path);
+    QVERIFY(!outcome.ok);
+    QVERIFY(outcome.counted);
+    QVERIFY2(outcome.error.contains(QStringLiteral("不符")), qPrintable(outcome.error));
+    const QStringList lines = StoreCopy::describe(outcome);
+    QCOMPARE(lines.filter(QStringLiteral("（不符）")), QStringList{QStringLiteral("报警记录：复制 26 行，服务器上核对到 0 行（不符）")});
+}
+
+// The store refuses a row of the first pump: that pump's transaction leaves nothing, the copy stops
+// naming the pump and the reason, and no count is claimed.
+void StoreCopyTest::refusedRowStopsTheCopyHalfWrittenNowhere()
+{
+    TestStore store;
+    const QString path = store.path(workstationFile);
+    const QStringList codes = fillWorkstationFile(path, {7, 8});
+    TestStore::createSchema();
+    QVERIFY(TestStore::refuse(QStringLiteral("insert"), PumpTables::primingRecords));
+
+    const StoreCopy::Outcome outcome = copyInto(path);
+    QVERIFY(!outcome.ok);
+    QVERIFY(!outcome.counted);
+    QVERIFY2(outcome.error.contains(codes.first()) && outcome.error.contains(QStringLiteral("test refuses")),
+             qPrintable(outcome.error));
+    QVERIFY(outcome.copiedPumps.isEmpty());
+    for (const QString &table : allTables())
+        QCOMPARE(store.count(table), 0);
+    QVERIFY(!StoreCopy::describe(outcome).join('\n').contains(QStringLiteral("核对")));
+}
+
+QTEST_GUILESS_MAIN(StoreCopyTest)
+#include "tst_storecopy.moc"

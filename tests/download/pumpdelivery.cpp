@@ -1,0 +1,17 @@
+#include "pumpdelivery.h"
+
+#include <QtTest>
+
+bool downloadPump(DownloadSession &session, PseudoTerminal &pty, const SimPump &pump,
+                  const QList<QMessageBox::StandardButton> &answers)
+{
+    const QByteArray bytes = PumpEncoder::frames(pump).join();
+    // In pieces while the dialog reads them: one write larger than the line's buffer would block
+    // the test's thread, which is also the dialog's.
+    return session.run(pty.slavePath(), QStringLiteral("张三"), [&] {
+        for (qsizetype start = 0; start < bytes.size(); start += 512) {
+            pty.write(bytes.mid(start, 512));
+            QTest::qWait(5);
+        }
+    }, answers);
+}
