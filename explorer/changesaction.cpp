@@ -17,6 +17,7 @@ ChangesAction::ChangesAction(QWidget *window, QMenu *menu, QComboBox *selector)
     : QObject(window), m_window(window), m_selector(selector),
       m_action(new QAction(QStringLiteral("与上次下载比较..."), this))
 {
+    m_action->setObjectName(QStringLiteral("compareDownloadsAct"));
     menu->addAction(m_action);
     connect(m_action, &QAction::triggered, this, &ChangesAction::compare);
     const auto updateEnabled = [this] { m_action->setEnabled(!m_selector->currentText().isEmpty()); };

@@ -131,6 +131,11 @@ QList<QStringList> TestStore::rows(const QString &table, const QString &where) c
                                        .arg(table, where.isEmpty() ? QString() : QStringLiteral(" where ") + where));
 }
 
+QList<QStringList> TestStore::rowsOfFile(const QString &dbFile, const QString &table)
+{
+    return rowsOfStatement(dbFile, QStringLiteral("select * from \"%1\"").arg(table));
+}
+
 QList<QStringList> TestStore::columns(const QString &table) const
 {
     if (!onServer()) {

@@ -23,6 +23,8 @@ public:
     int count(const QString &table, const QString &where = {}) const;
     // All rows of a table (or any row source, such as pragma_table_info('t')) as text, read on a separate connection.
     QList<QStringList> rows(const QString &table, const QString &where = {}) const;
+    // All rows of a table of another database file, as text (files only).
+    static QList<QStringList> rowsOfFile(const QString &dbFile, const QString &table);
     // Name and type (INTEGER or TEXT) of each column of a table in order, from the backend's catalogue.
     QList<QStringList> columns(const QString &table) const;
     // The columns each index of a table covers, joined by ','.

@@ -1,6 +1,7 @@
 #include "about.h"
 #include "chinesefonts.h"
 #include "download.h"
+#include "downloadhistorydialog.h"
 #include "downloadform.h"
 #include "mainwindow.h"
 #include "modalsteps.h"
@@ -16,6 +17,10 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QFileDialog>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QGraphicsRectItem>
 #include <QGraphicsView>
 #include <QInputMethodEvent>
@@ -26,9 +31,11 @@
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QScreen>
+#include <QProcess>
 #include <QStatusBar>
 #include <QPushButton>
 #include <QTableView>
+#include <QTableWidget>
 #include <QToolBar>
 #include <QtTest>
 
@@ -75,6 +82,8 @@ private slots:
     void cablePulledPartWay();
     void registerItsUser();
     void downloadAgainKeepingRecords();
+    void downloadAChangedPump();
+    void historyExportAndReplay();
     void deleteThePump();
     void showTheVersion();
     void exitFromTheMenu();
@@ -83,7 +92,8 @@ private slots:
 private:
     void clickMenuItem(const char *actionName, const QString &step);
     // Downloads the simulator's pump through 记录下载 > 下载, answering the boxes that follow.
-    void download(const QString &step, const QList<QMessageBox::StandardButton> &answers, QList<Box> *boxes);
+    void download(const QString &step, const QList<QMessageBox::StandardButton> &answers, QList<Box> *boxes,
+                  const QStringList &options = simulatorOptions);
     // Opens the download dialog, runs steps on it, then closes it with 关闭.
     void inDownloadDialog(const QString &step, const std::function<void(Download *, DownloadForm &)> &steps);
     // Arms answers for boxes that come one after another, each pictured before it is answered.
@@ -157,10 +167,11 @@ void WholeAppTest::answerBoxes(const QString &step, const QList<QMessageBox::Sta
     }, 60000);
 }
 
-void WholeAppTest::download(const QString &step, const QList<QMessageBox::StandardButton> &answers, QList<Box> *boxes)
+void WholeAppTest::download(const QString &step, const QList<QMessageBox::StandardButton> &answers, QList<Box> *boxes,
+                            const QStringList &options)
 {
     SimulatorProcess simulator;
-    const QString line = simulator.start(simulatorOptions);
+    const QString line = simulator.start(options);
     QVERIFY2(line.startsWith(QStringLiteral("/dev/pts/")), qPrintable(line));
 
     QString typedPort;
@@ -339,6 +350,89 @@ void WholeAppTest::downloadAgainKeepingRecords()
     }
     QCOMPARE(m_store->rows(PumpTables::registration).first().mid(1, 4), (QStringList{"女", "168", "45", "60.5"}));
     m_shots->take(QStringLiteral("again-shown"));
+}
+
+// The pump's settings are changed on the pump itself (its file for the simulator) and it is downloaded
+// again: the panel marks what changed, and the comparison lists it.
+void WholeAppTest::downloadAChangedPump()
+{
+    QProcess print;
+    print.start(QStringLiteral(PUMPSIM_PATH), QStringList{"--print-sample"} + simulatorOptions.mid(0, 4));
+    QVERIFY(print.waitForFinished(10000) && print.exitCode() == 0);
+    QJsonObject pump = QJsonDocument::fromJson(print.readAllStandardOutput()).object();
+    const int oldBolusLimit = pump.value("maxBolus").toInt();
+    QJsonArray rates = pump.value("basalRates").toArray();
+    const int oldPeriod4 = rates.at(3).toInt();
+    pump.insert("maxBolus", oldBolusLimit + 5);
+    rates.replace(3, (oldPeriod4 + 10) % 256);
+    pump.insert("basalRates", rates);
+    QFile file(m_store->path(QStringLiteral("changed-pump.json")));
+    QVERIFY(file.open(QIODevice::WriteOnly) && file.write(QJsonDocument(pump).toJson()) > 0);
+    file.close();
+
+    QList<Box> boxes;
+    download(QStringLiteral("changed"), {QMessageBox::Yes, QMessageBox::Ok}, &boxes,
+             QStringList{"--pump", file.fileName(), "--clock-now"} + simulatorOptions.mid(4));
+    QCOMPARE(boxes.size(), 2);
+    QCOMPARE(boxes.at(1).text, QStringLiteral("下载成功"));
+    auto *bolusLimit = namedChild<QLineEdit>(m_window.get(), "editmaxBolus");
+    QVERIFY2(bolusLimit->toolTip().startsWith(QStringLiteral("上次：")), qPrintable(bolusLimit->toolTip()));
+    m_shots->take(QStringLiteral("changed-shown"));
+
+    QList<Box> compared;
+    answerBoxes(QStringLiteral("compare"), {QMessageBox::Ok}, &compared);
+    clickMenuItem("compareDownloadsAct", QStringLiteral("compare-menu"));
+    QCOMPARE(compared.size(), 1);
+    QCOMPARE(compared.at(0).title, QStringLiteral("与上次下载比较"));
+    QCOMPARE(compared.at(0).text.count(QStringLiteral("→")), 2);
+}
+
+// The history of the pump's downloads; the newest one's bytes exported and replayed into a fresh
+// database give the same rows as the live download.
+void WholeAppTest::historyExportAndReplay()
+{
+    const QString capture = m_store->path(QStringLiteral("field-capture.bin"));
+    int rows = 0;
+    bool exported = false;
+    const auto shown = ModalSteps::whenShown<DownloadHistoryDialog>([&](DownloadHistoryDialog *dialog) {
+        auto *table = dialog->findChild<QTableWidget *>();
+        rows = table->rowCount();
+        table->selectRow(0);
+        m_shots->take(QStringLiteral("history"));
+        const auto chosen = ModalSteps::whenShown<QFileDialog>([&](QFileDialog *files) {
+            auto *name = files->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            name->setText(capture);
+            QTest::keyClick(name, Qt::Key_Return);
+        });
+        for (QPushButton *button : dialog->findChildren<QPushButton *>())
+            if (button->text() == QStringLiteral("导出原始数据..."))
+                button->click();
+        exported = chosen->ran;
+        dialog->accept();
+    });
+    clickMenuItem("downloadHistoryAct", QStringLiteral("history-menu"));
+    QVERIFY(shown->ran);
+    QVERIFY(exported);
+    // The first download, the one that kept the records, and the changed pump's.
+    QCOMPARE(rows, 3);
+
+    const QString fresh = m_store->path(QStringLiteral("fresh.mdb"));
+    QProcess replay;
+    replay.start(QStringLiteral(PUMPDOWNLOAD_PATH),
+                 {"--replay", capture, "--user", user, "--database", QStringLiteral("sqlite:") + fresh});
+    QVERIFY(replay.waitForFinished(30000));
+    QVERIFY2(replay.exitCode() == 0, replay.readAllStandardError().constData());
+    for (const PumpTables::Table &table : PumpTables::all()) {
+        QList<QStringList> live = m_store->rows(table.name);
+        QList<QStringList> replayed = TestStore::rowsOfFile(fresh, table.name);
+        if (table.name == PumpTables::registration) {
+            // The person's data was registered here, and the download time differs by nature.
+            for (QList<QStringList> *rowsOfTable : {&live, &replayed})
+                for (QStringList &row : *rowsOfTable)
+                    row = QStringList{row.first(), row.last()};
+        }
+        QCOMPARE(replayed, live);
+    }
 }
 
 void WholeAppTest::deleteThePump()
