@@ -163,14 +163,7 @@ void OperationLogTest::missingLogThatCannotBeCreatedRefusesSave()
 {
     SKIP_ON_TEST_SERVER();
     TestStore store;
-    TestStore::createSchema();
-    TestStore::forgetConnection();
-    QVERIFY(TestStore::run(PumpDatabase::fileName, QStringLiteral("drop table 操作日志")));
-    {
-        QSqlDatabase readOnly = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), PumpDatabase::connectionName);
-        readOnly.setDatabaseName(PumpDatabase::fileName);
-        readOnly.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
-    }
+    TestStore::readOnlyWithout(QStringLiteral("操作日志"));
     const int tablesBefore = store.tableCount();
     {
         PumpDatabase db;

@@ -107,15 +107,7 @@ void OperationLogDialogTest::filterByBodyCode()
 void OperationLogDialogTest::readFailureIsSaid()
 {
     TestStore store;
-    TestStore::createSchema();
-    TestStore::forgetConnection();
-    // A log that is gone from a file the program may only read cannot come back.
-    QVERIFY(TestStore::run(PumpDatabase::fileName, QStringLiteral("drop table 操作日志")));
-    {
-        QSqlDatabase readOnly = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), PumpDatabase::connectionName);
-        readOnly.setDatabaseName(PumpDatabase::fileName);
-        readOnly.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
-    }
+    TestStore::readOnlyWithout(QStringLiteral("操作日志"));
     OperationLogDialog dialog;
     const QString status = dialog.findChild<QLabel *>("status")->text();
     QCOMPARE(status, "无法读取操作日志：数据库中没有数据表“操作日志”，且无权创建它");

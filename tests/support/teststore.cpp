@@ -185,6 +185,16 @@ int TestStore::tableCount() const
     return rowsOfStatement(path(), statement).value(0).value(0).toInt();
 }
 
+void TestStore::readOnlyWithout(const QString &table)
+{
+    createSchema();
+    forgetConnection();
+    QVERIFY(run(PumpDatabase::fileName, QStringLiteral("drop table \"%1\"").arg(table)));
+    QSqlDatabase readOnly = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), PumpDatabase::connectionName);
+    readOnly.setDatabaseName(PumpDatabase::fileName);
+    readOnly.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
+}
+
 void TestStore::createSchema()
 {
     PumpDatabase db;

@@ -37,6 +37,10 @@ public:
     // Registers (does not open) a connection of its own to the store: the file dbFile, or the server.
     static QSqlDatabase addSeparateConnection(const QString &dbFile, const QString &name);
 
+    // Makes db.mdb a store without the given table that the program may only read, so that the
+    // table cannot come back (files only).
+    static void readOnlyWithout(const QString &table);
+
     // Forgets the shared connection; every PumpDatabase must be gone first.
     static void forgetConnection();
 
