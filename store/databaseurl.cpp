@@ -33,11 +33,27 @@ static bool plainWord(const QString &text)
     return true;
 }
 
-static DatabaseUrlParse parseServerUrl(const QString &text)
+// A URL that is not valid cannot be asked for its password, so the message repeats only its
+// scheme, host, port and path: no user part, no query.
+static QString withoutUserOrQuery(const QString &text, qsizetype authorityStart)
+{
+    qsizetype end = authorityStart;
+    while (end < text.size() && text.at(end) != QLatin1Char('/') && text.at(end) != QLatin1Char('?')
+           && text.at(end) != QLatin1Char('#'))
+        ++end;
+    const qsizetype at = text.left(end).lastIndexOf(QLatin1Char('@'));
+    qsizetype queryAt = end;
+    while (queryAt < text.size() && text.at(queryAt) != QLatin1Char('?') && text.at(queryAt) != QLatin1Char('#'))
+        ++queryAt;
+    const qsizetype hostAt = at >= authorityStart ? at + 1 : authorityStart;
+    return text.left(authorityStart) + text.mid(hostAt, queryAt - hostAt);
+}
+
+static DatabaseUrlParse parseServerUrl(const QString &text, qsizetype authorityStart)
 {
     const QUrl url(text, QUrl::StrictMode);
     if (!url.isValid())
-        return refused(QStringLiteral("数据库地址“%1”格式不正确").arg(text));
+        return refused(QStringLiteral("数据库地址“%1”格式不正确").arg(withoutUserOrQuery(text, authorityStart)));
     // "user:@host" carries an (empty) password field too.
     if (!url.password().isEmpty() || url.userInfo().contains(QLatin1Char(':')))
         return passwordRefused();
@@ -80,7 +96,7 @@ DatabaseUrlParse parseDatabaseUrl(const QString &given)
         return {true, {}, {}};
     for (const QString &scheme : {QStringLiteral("postgresql://"), QStringLiteral("postgres://")})
         if (text.startsWith(scheme, Qt::CaseInsensitive))
-            return parseServerUrl(text);
+            return parseServerUrl(text, scheme.size());
     const QString sqlitePrefix = QStringLiteral("sqlite:");
     const QString path = text.startsWith(sqlitePrefix, Qt::CaseInsensitive) ? text.mid(sqlitePrefix.size()) : text;
     if (path.isEmpty())

@@ -81,6 +81,9 @@ void DatabaseUrlTest::refused_data()
     QTest::newRow("empty password") << "postgresql://nurse:@h/d" << passwordPlace << "";
     QTest::newRow("password parameter") << "postgresql://nurse@h/d?password=s3cret" << passwordPlace << "s3cret";
     QTest::newRow("encoded password") << "postgres://n:%73ecret@h/d" << passwordPlace << "secret";
+    // A URL that is not valid still must not repeat its password.
+    QTest::newRow("password, port out of range") << "postgresql://nurse:s3cret@h:99999/d" << "格式" << "s3cret";
+    QTest::newRow("password item, two hosts") << "postgresql://a,b/d?password=s3cret" << "格式" << "s3cret";
     QTest::newRow("unknown parameter") << "postgresql://h/d?options=-cfoo" << "options" << "";
     QTest::newRow("bad sslmode") << "postgresql://h/d?sslmode=maybe" << "sslmode" << "";
     QTest::newRow("timeout zero") << "postgresql://h/d?connect_timeout=0" << "connect_timeout" << "";
