@@ -56,6 +56,15 @@ QStringList settledDescriptors()
 class DownloadSoakTest : public QObject
 {
     Q_OBJECT
+public:
+    DownloadSoakTest()
+    {
+        // QtTest ends a test function after five minutes; the long form needs longer. Read by
+        // QtTest only once the tests run, so set here, before.
+        if (soakDownloads() > shortSoak && !qEnvironmentVariableIsSet("QTEST_FUNCTION_TIMEOUT"))
+            qputenv("QTEST_FUNCTION_TIMEOUT", QByteArray::number(qint64(soakDownloads()) * downloadTimeoutMs));
+    }
+
 private slots:
     void downloadsInARow();
 
