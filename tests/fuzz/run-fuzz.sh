@@ -4,6 +4,7 @@
 # pump file, the database URL and the capture. A finding is copied into the target's regression
 # folder, which the ordinary tests replay, and fails the run. The grown corpora stay in
 # build-fuzz/corpus for the next run. A long campaign is the same with more seconds.
+# PUMP_FUZZ_ONLY="url capture" runs only the targets named, each with its usual share.
 set -euo pipefail
 repo="$(cd "$(dirname "$0")/../.." && pwd)"
 seconds="${1:-60}"
@@ -29,6 +30,7 @@ failed=0
 # target, fuzzer, regression folder, dictionary, share of the time in sixths, longest input
 run_target() {
   local target="$1" fuzzer="$2" regressions="$3" dict="$4" sixths="$5" maxlen="$6"
+  [ -z "${PUMP_FUZZ_ONLY:-}" ] || [[ " $PUMP_FUZZ_ONLY " == *" $target "* ]] || return 0
   local corpus="$build/corpus/$target" findings="$build/fuzz-findings/$target" log="$build/fuzz-$target.log"
   local time=$((seconds * sixths / 6))
   [ "$time" -ge 1 ] || time=1

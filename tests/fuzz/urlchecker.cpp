@@ -115,9 +115,10 @@ QString checkAccepted(const DatabaseUrl &url)
     const QString fault = sameParts(url, reread.url);
     if (!fault.isEmpty())
         return QStringLiteral("written back as %1, %2").arg(text, fault);
-    for (const QString &shown : {url.serverDescription(), url.connectOptions()})
-        if (shown.contains(QLatin1String("password"), Qt::CaseInsensitive))
-            return QStringLiteral("names a password: %1").arg(shown);
+    // A host or database may well be called "password"; only an option by that name is one.
+    for (const QString &option : url.connectOptions().split(QLatin1Char(';')))
+        if (option.section(QLatin1Char('='), 0, 0).trimmed().compare(QLatin1String("password"), Qt::CaseInsensitive) == 0)
+            return QStringLiteral("connection options name a password: %1").arg(url.connectOptions());
     return {};
 }
 

@@ -10,6 +10,6 @@
 // - the same URL with a password put into its user part, or a password item into its query, is
 //   refused, and the message does not repeat the password;
 // - an accepted server URL, written back from its parts, reads to the same parts, and its
-//   description and connection options name no password; an accepted file reads back from
-//   "sqlite:" and its path.
+//   connection options have no password option; an accepted file reads back from "sqlite:" and
+//   its path.
 QString checkDatabaseUrl(QByteArrayView input);
