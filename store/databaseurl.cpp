@@ -23,12 +23,15 @@ static DatabaseUrlParse passwordRefused()
                                   "服务文件 pg_service.conf，或设置环境变量 PGPASSWORD，然后去掉地址中的密码。"));
 }
 
-// Names and values go into libpq's connection string as they are, so only plain ones pass.
+// Names and values go into libpq's connection string as they are, so only plain ones pass. A
+// control character, a noncharacter or the mark of bytes that were no UTF-8 cannot be part of the
+// name meant.
 static bool plainWord(const QString &text)
 {
     for (const QChar c : text)
         if (c.isSpace() || c == QLatin1Char(';') || c == QLatin1Char('\'') || c == QLatin1Char('\\')
-            || c == QLatin1Char('='))
+            || c == QLatin1Char('=') || c.category() == QChar::Other_Control || c.isNonCharacter()
+            || c == QChar::ReplacementCharacter)
             return false;
     return true;
 }
@@ -61,11 +64,13 @@ static DatabaseUrlParse parseServerUrl(const QString &text, qsizetype authorityS
     result.backend = DatabaseUrl::Backend::Server;
     result.path.clear();
     result.host = url.host();
-    result.user = url.userName();
+    // Fully decoded: libpq takes names as they are, and "%25" or "%2F" kept encoded would name
+    // another database than the one meant.
+    result.user = url.userName(QUrl::FullyDecoded);
     result.port = url.port(0);
     if (url.port() == 0)
         return refused(QStringLiteral("数据库地址中的端口不正确"));
-    result.database = url.path().mid(1);
+    result.database = url.path(QUrl::FullyDecoded).mid(1);
     if (result.database.contains(QLatin1Char('/')) || result.host.contains(QLatin1Char(','))
         || !plainWord(result.database) || !plainWord(result.user) || !plainWord(result.host))
         return refused(QStringLiteral("数据库地址“%1”格式不正确").arg(url.toDisplayString(QUrl::RemoveQuery)));
