@@ -12,6 +12,7 @@
 #include <QThreadPool>
 #include <QtTest>
 
+#include <cstdio>
 #include <map>
 
 namespace {
@@ -130,11 +131,13 @@ void DownloadSoakTest::downloadsInARow()
             warmRss = ProcessUsage::residentBytes();
     }
     const qint64 endRss = ProcessUsage::residentBytes();
-    qInfo("%d downloads, %d pulled mid frame; RSS %lld KiB at the start, %lld KiB at the end", downloads, pulled,
-          startRss / 1024, endRss / 1024);
+    // Not qInfo: QtTest drops every message after its 2,000th warning, and each dialog shown on
+    // the offscreen platform warns about size hints.
+    std::fprintf(stderr, "%d downloads, %d pulled mid frame; RSS %lld KiB at the start, %lld KiB at the end\n",
+                 downloads, pulled, startRss / 1024, endRss / 1024);
     if (warmRss > 0)
-        qInfo("RSS %lld KiB after download %d, %lld KiB after download %d", warmRss / 1024, warmDownloads,
-              endRss / 1024, downloads);
+        std::fprintf(stderr, "RSS %lld KiB after download %d, %lld KiB after download %d\n", warmRss / 1024,
+                     warmDownloads, endRss / 1024, downloads);
 
     // Each completed pump once with all its records, no pulled one at all.
     const struct {
