@@ -23,21 +23,40 @@ static DatabaseUrlParse passwordRefused()
                                   "服务文件 pg_service.conf，或设置环境变量 PGPASSWORD，然后去掉地址中的密码。"));
 }
 
-// Names and values go into libpq's connection string as they are, so only plain ones pass.
+// Names and values go into libpq's connection string as they are, so only plain ones pass. A
+// control character, a noncharacter or the mark of bytes that were no UTF-8 cannot be part of the
+// name meant.
 static bool plainWord(const QString &text)
 {
     for (const QChar c : text)
         if (c.isSpace() || c == QLatin1Char(';') || c == QLatin1Char('\'') || c == QLatin1Char('\\')
-            || c == QLatin1Char('='))
+            || c == QLatin1Char('=') || c.category() == QChar::Other_Control || c.isNonCharacter()
+            || c == QChar::ReplacementCharacter)
             return false;
     return true;
 }
 
-static DatabaseUrlParse parseServerUrl(const QString &text)
+// A URL that is not valid cannot be asked for its password, so the message repeats only its
+// scheme, host, port and path: no user part, no query.
+static QString withoutUserOrQuery(const QString &text, qsizetype authorityStart)
+{
+    qsizetype end = authorityStart;
+    while (end < text.size() && text.at(end) != QLatin1Char('/') && text.at(end) != QLatin1Char('?')
+           && text.at(end) != QLatin1Char('#'))
+        ++end;
+    const qsizetype at = text.left(end).lastIndexOf(QLatin1Char('@'));
+    qsizetype queryAt = end;
+    while (queryAt < text.size() && text.at(queryAt) != QLatin1Char('?') && text.at(queryAt) != QLatin1Char('#'))
+        ++queryAt;
+    const qsizetype hostAt = at >= authorityStart ? at + 1 : authorityStart;
+    return text.left(authorityStart) + text.mid(hostAt, queryAt - hostAt);
+}
+
+static DatabaseUrlParse parseServerUrl(const QString &text, qsizetype authorityStart)
 {
     const QUrl url(text, QUrl::StrictMode);
     if (!url.isValid())
-        return refused(QStringLiteral("数据库地址“%1”格式不正确").arg(text));
+        return refused(QStringLiteral("数据库地址“%1”格式不正确").arg(withoutUserOrQuery(text, authorityStart)));
     // "user:@host" carries an (empty) password field too.
     if (!url.password().isEmpty() || url.userInfo().contains(QLatin1Char(':')))
         return passwordRefused();
@@ -45,11 +64,13 @@ static DatabaseUrlParse parseServerUrl(const QString &text)
     result.backend = DatabaseUrl::Backend::Server;
     result.path.clear();
     result.host = url.host();
-    result.user = url.userName();
+    // Fully decoded: libpq takes names as they are, and "%25" or "%2F" kept encoded would name
+    // another database than the one meant.
+    result.user = url.userName(QUrl::FullyDecoded);
     result.port = url.port(0);
     if (url.port() == 0)
         return refused(QStringLiteral("数据库地址中的端口不正确"));
-    result.database = url.path().mid(1);
+    result.database = url.path(QUrl::FullyDecoded).mid(1);
     if (result.database.contains(QLatin1Char('/')) || result.host.contains(QLatin1Char(','))
         || !plainWord(result.database) || !plainWord(result.user) || !plainWord(result.host))
         return refused(QStringLiteral("数据库地址“%1”格式不正确").arg(url.toDisplayString(QUrl::RemoveQuery)));
@@ -80,7 +101,7 @@ DatabaseUrlParse parseDatabaseUrl(const QString &given)
         return {true, {}, {}};
     for (const QString &scheme : {QStringLiteral("postgresql://"), QStringLiteral("postgres://")})
         if (text.startsWith(scheme, Qt::CaseInsensitive))
-            return parseServerUrl(text);
+            return parseServerUrl(text, scheme.size());
     const QString sqlitePrefix = QStringLiteral("sqlite:");
     const QString path = text.startsWith(sqlitePrefix, Qt::CaseInsensitive) ? text.mid(sqlitePrefix.size()) : text;
     if (path.isEmpty())

@@ -44,6 +44,7 @@ void DatabaseUrlTest::accepted_data()
     QTest::newRow("all from libpq's environment") << "postgresql://" << p << "" << "" << 0 << "" << "" << "" << 5;
     QTest::newRow("database only") << "postgresql:///pumps" << p << "" << "" << 0 << "" << "pumps" << "" << 5;
     QTest::newRow("IPv6 host") << "postgresql://u@[::1]:5432/d" << p << "" << "::1" << 5432 << "u" << "d" << "" << 5;
+    QTest::newRow("percent signs decoded") << "postgresql://n%25@h/a%25b" << p << "" << "h" << 0 << "n%" << "a%b" << "" << 5;
     QTest::newRow("upper-case scheme") << "PostgreSQL://u@h/d" << p << "" << "h" << 0 << "u" << "d" << "" << 5;
 }
 
@@ -81,12 +82,18 @@ void DatabaseUrlTest::refused_data()
     QTest::newRow("empty password") << "postgresql://nurse:@h/d" << passwordPlace << "";
     QTest::newRow("password parameter") << "postgresql://nurse@h/d?password=s3cret" << passwordPlace << "s3cret";
     QTest::newRow("encoded password") << "postgres://n:%73ecret@h/d" << passwordPlace << "secret";
+    // A URL that is not valid still must not repeat its password.
+    QTest::newRow("password, port out of range") << "postgresql://nurse:s3cret@h:99999/d" << "格式" << "s3cret";
+    QTest::newRow("password item, two hosts") << "postgresql://a,b/d?password=s3cret" << "格式" << "s3cret";
     QTest::newRow("unknown parameter") << "postgresql://h/d?options=-cfoo" << "options" << "";
     QTest::newRow("bad sslmode") << "postgresql://h/d?sslmode=maybe" << "sslmode" << "";
     QTest::newRow("timeout zero") << "postgresql://h/d?connect_timeout=0" << "connect_timeout" << "";
     QTest::newRow("timeout not a number") << "postgresql://h/d?connect_timeout=5s" << "connect_timeout" << "";
     QTest::newRow("timeout too long") << "postgresql://h/d?connect_timeout=3600" << "connect_timeout" << "";
     QTest::newRow("several hosts") << "postgresql://a,b/d" << "格式" << "";
+    QTest::newRow("encoded slash in path") << "postgresql://h/d%2Fx" << "格式" << "";
+    QTest::newRow("control character in database") << "postgresql://h/d%01" << "格式" << "";
+    QTest::newRow("bytes that are no UTF-8 in user") << "postgresql://%FF@h/d" << "格式" << "";
     QTest::newRow("schema in path") << "postgresql://h/d/x" << "格式" << "";
     QTest::newRow("space in database") << "postgresql://h/a%20b" << "格式" << "";
     QTest::newRow("quote in user") << "postgresql://a%27b@h/d" << "格式" << "";

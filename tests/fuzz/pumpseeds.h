@@ -1,14 +1,10 @@
 #pragma once
 
-#include <QByteArray>
+#include "fuzzseed.h"
+
 #include <QList>
-#include <QString>
 
 // Starting inputs for the row and pump file fuzzers, built from the simulator's pumps.
-struct FuzzSeed {
-    QString name;
-    QByteArray input;
-};
 
 // Single frames of every kind, among them a pump with unknown mode and alarm codes and BCD that is
 // not valid and one with every field at its largest, so that every text rule is reached from the

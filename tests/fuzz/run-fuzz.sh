@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Builds the fuzzers with clang into build-fuzz and runs each in turn, one at a time, sharing a
-# bounded time in seconds (default 60): half for the scan, a quarter each for the stored rows and
-# the pump file. A finding is copied into the target's regression folder, which the ordinary tests
-# replay, and fails the run. The grown corpora stay in build-fuzz/corpus for the next run.
+# bounded time in seconds (default 60): a third for the scan, a sixth each for the stored rows, the
+# pump file, the database URL and the capture. A finding is copied into the target's regression
+# folder, which the ordinary tests replay, and fails the run. The grown corpora stay in
+# build-fuzz/corpus for the next run. A long campaign is the same with more seconds.
+# PUMP_FUZZ_ONLY="url capture" runs only the targets named, each with its usual share.
 set -euo pipefail
 repo="$(cd "$(dirname "$0")/../.." && pwd)"
 seconds="${1:-60}"
@@ -13,23 +15,24 @@ cmake -S "$repo" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_COMPILER=clang++-14 -DPUMP_FUZZ=ON -DPUMP_BENCH=OFF >/dev/null
 # Only the fuzzers and the seed writers: the widgets and tests are built by the other builds.
 cmake --build "$build" -j "${PUMP_JOBS:-2}" \
-  --target scan_fuzzer rows_fuzzer pumpjson_fuzzer make_scan_seeds make_pump_seeds
+  --target scan_fuzzer rows_fuzzer pumpjson_fuzzer url_fuzzer capture_fuzzer make_scan_seeds make_fuzz_seeds
 
 seeds="$build/fuzz-seeds"
 rm -rf "$seeds"
 "$build/tests/fuzz/make_scan_seeds" "$seeds/scan"
-"$build/tests/fuzz/make_pump_seeds" "$seeds/rows" "$seeds/pumpfile"
+"$build/tests/fuzz/make_fuzz_seeds" "$seeds/rows" "$seeds/pumpfile" "$seeds/url" "$seeds/capture"
 
 # A small quarantine: use after free within one input is still caught, and the peak memory stays
 # far below the gigabyte the default quarantine and allocation stacks grow to.
 export ASAN_OPTIONS="quarantine_size_mb=16${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
 
 failed=0
-# target, fuzzer, regression folder, dictionary, share of the time in quarters, longest input
+# target, fuzzer, regression folder, dictionary, share of the time in sixths, longest input
 run_target() {
-  local target="$1" fuzzer="$2" regressions="$3" dict="$4" quarters="$5" maxlen="$6"
+  local target="$1" fuzzer="$2" regressions="$3" dict="$4" sixths="$5" maxlen="$6"
+  [ -z "${PUMP_FUZZ_ONLY:-}" ] || [[ " $PUMP_FUZZ_ONLY " == *" $target "* ]] || return 0
   local corpus="$build/corpus/$target" findings="$build/fuzz-findings/$target" log="$build/fuzz-$target.log"
-  local time=$((seconds * quarters / 4))
+  local time=$((seconds * sixths / 6))
   [ "$time" -ge 1 ] || time=1
   rm -rf "$findings"
   mkdir -p "$corpus" "$findings" "$regressions"
@@ -63,4 +66,7 @@ run_target scan scan_fuzzer "$fuzz/regressions" "$fuzz/frames.dict" 2 4096
 # A kilobyte holds over a hundred records of a kind; longer inputs only repeat the record checks.
 run_target rows rows_fuzzer "$fuzz/regressions-rows" "$fuzz/frames.dict" 1 1024
 run_target pumpfile pumpjson_fuzzer "$fuzz/regressions-pumpfile" "$fuzz/pumpfile.dict" 1 4096
+# No one types a database URL of more than a few hundred characters.
+run_target url url_fuzzer "$fuzz/regressions-url" "$fuzz/databaseurl.dict" 1 512
+run_target capture capture_fuzzer "$fuzz/regressions-capture" "$fuzz/frames.dict" 1 4096
 exit "$failed"

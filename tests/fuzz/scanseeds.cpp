@@ -3,24 +3,13 @@
 #include "pumpencoder.h"
 #include "scanchecker.h"
 
-#include <QRandomGenerator>
+#include "seednoise.h"
 
 namespace {
 
 QByteArray steps(std::initializer_list<quint8> list)
 {
     return QByteArray(reinterpret_cast<const char *>(list.begin()), qsizetype(list.size()));
-}
-
-// Noise rich in start bytes and kind bytes, reproducible.
-QByteArray noise(int size, quint32 seed)
-{
-    static const char alphabet[] = {0x55, char(0xFA), char(0xF1), char(0xF2), char(0xF6), char(0xF7), 0x00, 0x13};
-    QRandomGenerator random(seed);
-    QByteArray bytes;
-    for (int i = 0; i < size; ++i)
-        bytes += random.bounded(2) ? alphabet[random.bounded(int(sizeof alphabet))] : char(random.bounded(256));
-    return bytes;
 }
 
 QByteArray withChecksumBroken(QByteArray frame)
@@ -47,7 +36,7 @@ QList<ScanSeed> scanSeeds()
         {"byte by byte", scanInput(steps({1}), stream), 6},
         {"chunks with short pauses", scanInput(steps({scanStep(5, 1), scanStep(17, 2), scanStep(3)}), stream), 6},
         {"pause splits a frame for good", scanInput(steps({scanStep(30, 3), 0}), stream), 5},
-        {"noise between frames", scanInput(steps({11, 40}), noise(20, 1) + six.join(noise(9, 2)) + noise(15, 3)), 6},
+        {"noise between frames", scanInput(steps({11, 40}), seedNoise(20, 1) + six.join(seedNoise(9, 2)) + seedNoise(15, 3)), 6},
         {"broken checksum before the good frame",
          scanInput({}, withChecksumBroken(six[0]) + six[0] + withChecksumBroken(six[1]) + stream.mid(six[0].size())), 6},
         {"every frame twice", scanInput(steps({37}), stream + stream), 6},
@@ -55,6 +44,6 @@ QList<ScanSeed> scanSeeds()
         {"huge length freed mid stream", scanInput(steps({scanStep(5, 3), 0}), hugeLength + stream), 6},
         {"frame cut short at the end", scanInput({}, stream + six[1].left(30)), 6},
         {"headers only", scanInput(steps({9}), QByteArray("\x55\xF1\x41\x00\x55\xFA\x14\x00", 8).repeated(40)), 0},
-        {"noise only", scanInput(steps({scanStep(50, 1)}), noise(600, 4)), 0},
+        {"noise only", scanInput(steps({scanStep(50, 1)}), seedNoise(600, 4)), 0},
     };
 }

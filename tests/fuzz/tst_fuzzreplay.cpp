@@ -1,11 +1,14 @@
+#include "capturechecker.h"
+#include "inputseeds.h"
 #include "pumpjsonchecker.h"
 #include "pumpseeds.h"
 #include "rowchecker.h"
+#include "urlchecker.h"
 
 #include <QDir>
 #include <QtTest>
 
-// Replays the row and pump file fuzzers' seeds and every input they ever failed on.
+// Replays the row, pump file, database URL and capture fuzzers' seeds and every input they ever failed on.
 class FuzzReplayTest : public QObject
 {
     Q_OBJECT
@@ -14,6 +17,10 @@ private slots:
     void rows();
     void pumpFiles_data();
     void pumpFiles();
+    void databaseUrls_data();
+    void databaseUrls();
+    void captures_data();
+    void captures();
 };
 
 namespace {
@@ -55,6 +62,30 @@ void FuzzReplayTest::pumpFiles()
 {
     QFETCH(QByteArray, input);
     const QString violation = checkPumpJson(input);
+    QVERIFY2(violation.isEmpty(), qPrintable(violation));
+}
+
+void FuzzReplayTest::databaseUrls_data()
+{
+    addInputs(urlSeeds(), QStringLiteral(URL_REGRESSIONS_DIR));
+}
+
+void FuzzReplayTest::databaseUrls()
+{
+    QFETCH(QByteArray, input);
+    const QString violation = checkDatabaseUrl(input);
+    QVERIFY2(violation.isEmpty(), qPrintable(violation));
+}
+
+void FuzzReplayTest::captures_data()
+{
+    addInputs(captureSeeds(), QStringLiteral(CAPTURE_REGRESSIONS_DIR));
+}
+
+void FuzzReplayTest::captures()
+{
+    QFETCH(QByteArray, input);
+    const QString violation = checkCapture(input);
     QVERIFY2(violation.isEmpty(), qPrintable(violation));
 }
 

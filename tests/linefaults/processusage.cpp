@@ -1,6 +1,8 @@
 #include "processusage.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 
 #include <ctime>
@@ -16,6 +18,18 @@ qint64 residentBytes()
         if (line.startsWith("VmRSS:"))
             return line.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
     qFatal("no VmRSS in /proc/self/status");
+}
+
+QStringList openDescriptors()
+{
+    QStringList targets;
+    const QDir fds(QStringLiteral("/proc/self/fd"));
+    // The listing's own descriptor is gone again by the time it is returned.
+    for (const QString &fd : fds.entryList(QDir::Files | QDir::System))
+        if (const QString target = QFileInfo(fds.filePath(fd)).symLinkTarget(); !target.isEmpty())
+            targets << target;
+    targets.sort();
+    return targets;
 }
 
 static qint64 cpuMs()

@@ -1,3 +1,4 @@
+#include "inputseeds.h"
 #include "pumpseeds.h"
 
 #include <QDir>
@@ -24,15 +25,17 @@ bool writeSeeds(const QString &folder, const QList<FuzzSeed> &seeds)
 
 } // namespace
 
-// Writes the row fuzzer's and the pump file fuzzer's seeds into the two folders given.
+// Writes the row, pump file, database URL and capture fuzzers' seeds into the folders given.
 int main(int argc, char **argv)
 {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: %s <row seed folder> <pump file seed folder>\n", argv[0]);
+    if (argc != 5) {
+        std::fprintf(stderr, "usage: %s <rows folder> <pump file folder> <URL folder> <capture folder>\n", argv[0]);
         return 2;
     }
     return writeSeeds(QString::fromLocal8Bit(argv[1]), rowSeeds())
                    && writeSeeds(QString::fromLocal8Bit(argv[2]), pumpFileSeeds())
+                   && writeSeeds(QString::fromLocal8Bit(argv[3]), urlSeeds())
+                   && writeSeeds(QString::fromLocal8Bit(argv[4]), captureSeeds())
                ? 0
                : 1;
 }

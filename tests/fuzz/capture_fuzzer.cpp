@@ -1,0 +1,10 @@
+#include "capturechecker.h"
+#include "fuzzentry.h"
+
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    abortOnViolation("capture", checkCapture(QByteArrayView(data, qsizetype(size))));
+    return 0;
+}
