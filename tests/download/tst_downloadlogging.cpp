@@ -1,10 +1,13 @@
 #include "downloadlogrows.h"
 #include "downloadsession.h"
 #include "messageboxanswer.h"
+#include "operationlog.h"
 #include "pseudoterminal.h"
+#include "pumpremoval.h"
 #include "pumpencoder.h"
 #include "pumpseeding.h"
 #include "pumptables.h"
+#include "samplepumps.h"
 #include "simstream.h"
 #include "teststore.h"
 #include "workstation.h"
@@ -54,6 +57,7 @@ private slots:
     void failedSave();
     void unsavedAttempt_data();
     void unsavedAttempt();
+    void deleteTakesThePumpsDownloads();
 };
 
 void DownloadLoggingTest::savedDownload_data()
@@ -163,6 +167,30 @@ void DownloadLoggingTest::unsavedAttempt()
     QCOMPARE(rows.first().bodyCode, bodyCode);
     QCOMPARE(rows.first().result, result);
     verifyRow(rows.first(), bytes, port, before);
+}
+
+// Deleting a pump removes the patient's downloads with it; the operation log keeps the fact.
+void DownloadLoggingTest::deleteTakesThePumpsDownloads()
+{
+    TestStore store;
+    PumpDatabase db;
+    db.open();
+    const SimPump other = PumpEncoder::samplePump(2, 9);
+    for (const SimPump &saved : {pump, other}) {
+        DownloadLog::Entry entry;
+        entry.rawBytes = PumpEncoder::frames(saved).join();
+        QVERIFY2(saveDownload(db, decodedDownload(saved), QStringLiteral("王芳"), StoredPump::Absent,
+                              QDateTime::currentDateTime(), &entry),
+                 qPrintable(db.lastError()));
+    }
+    QVERIFY2(deletePump(db, code), qPrintable(db.lastError()));
+
+    const QList<DownloadLog::Entry> rows = downloadLogRows();
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(rows.first().bodyCode, QString::fromLatin1(other.bodyCode));
+    QList<OperationLog::Line> lines;
+    QVERIFY(OperationLog::read(db, code, &lines));
+    QCOMPARE(lines.value(0).operation, QStringLiteral("删除"));
 }
 
 QTEST_MAIN(DownloadLoggingTest)
