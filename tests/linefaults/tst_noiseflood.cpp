@@ -43,6 +43,10 @@ int floodSeconds()
 class RecentlyWritten
 {
 public:
+    // The clock starts before the writer: nothing was written at time 0. Without this sample the
+    // first beat's window would begin at that beat and miss what arrived before it.
+    RecentlyWritten() : m_samples{{0, 0}} {}
+
     qint64 add(qint64 nowMs, qint64 written)
     {
         m_samples.push_back({nowMs, written});
