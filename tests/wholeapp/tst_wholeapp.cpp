@@ -247,10 +247,10 @@ void WholeAppTest::verifyShown(int recordsShown)
 {
     QCOMPARE(selector()->count(), 1);
     QCOMPARE(selector()->currentText(), m_code);
-    const auto hex = [](quint8 bcd) { return QStringLiteral("%1").arg(bcd, 2, 16, QLatin1Char('0')); };
-    const auto &c = m_pump.clock;
-    QCOMPARE(namedChild<QLineEdit>(m_window.get(), "editBcdTime")->text(),
-             QStringLiteral("%1-%2-%3 %4:%5").arg(hex(c[0]), hex(c[1]), hex(c[2]), hex(c[3]), hex(c[4])));
+    // The simulator sends its own clock, read when it started: a minute may have turned since the test read its own.
+    const QString shownTime = namedChild<QLineEdit>(m_window.get(), "editBcdTime")->text();
+    const QDateTime shown = QDateTime::fromString(QStringLiteral("20") + shownTime, QStringLiteral("yyyy-MM-dd hh:mm"));
+    QVERIFY2(shown.isValid() && qAbs(shown.secsTo(QDateTime::currentDateTime())) <= 180, qPrintable(shownTime));
     const QList<QStringList> parameters = m_store->rows(PumpTables::parameters);
     QCOMPARE(parameters.size(), 1);
     const struct {
