@@ -82,8 +82,9 @@ FrameScanner::Tick FrameScanner::tick(const FrameDecoder &decode, Line line)
         result.decodedKinds << kind;
     }
     pos = qMin(pos, size);
-    // Copies only what is left (a few bytes, or an incomplete frame).
-    m_rxBuffer = m_rxBuffer.sliced(pos);
+    // Dropping the front only moves the start of the buffer: no copy, and the next append reuses
+    // the space instead of allocating for every read of the line.
+    m_rxBuffer.remove(0, pos);
     m_consumed += pos;
 
     result.progress = m_kindsReceived;

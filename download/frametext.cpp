@@ -2,7 +2,10 @@
 
 QString bcdText(quint8 byte)
 {
-    return QStringLiteral("%1").arg(byte, 2, 16, QLatin1Char('0'));
+    // By hand rather than QString::arg: a download formats thousands of these.
+    static constexpr char hexDigits[] = "0123456789abcdef";
+    const char text[] = {hexDigits[byte >> 4], hexDigits[byte & 0x0F]};
+    return QString::fromLatin1(text, sizeof text);
 }
 
 QString numberText(float value)

@@ -3,7 +3,7 @@
 quint32 RunningSums::between(qsizetype from, qsizetype to)
 {
     const qsizetype covered = m_base + qsizetype(m_sums.size()) - 1;
-    if (from < m_base || from > covered) {
+    if (m_sums.empty() || from < m_base || from > covered) {
         m_base = from;
         m_sums.assign(1, 0);
     }

@@ -18,5 +18,7 @@ public:
 private:
     const char *m_data;
     qsizetype m_base = 0;
-    std::vector<quint32> m_sums{0}; // m_sums[i] = sum of [m_base, m_base + i)
+    // m_sums[i] = sum of [m_base, m_base + i); empty until the first query, so a pass without
+    // candidates allocates nothing.
+    std::vector<quint32> m_sums;
 };

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -46,9 +47,16 @@ QString frameFault(const PumpFrame &frame, FrameKind::Code kind)
 QString comparePaths(QByteArrayView stream)
 {
     QList<qsizetype> candidates;
-    for (qsizetype pos = 0; stream.size() - pos > FrameEnvelope::headerSize; ++pos)
+    // Only a start byte can begin a candidate; memchr finds them without touching each byte.
+    const qsizetype lastStart = stream.size() - FrameEnvelope::headerSize - 1;
+    for (qsizetype pos = 0; pos <= lastStart; ++pos) {
+        const void *start = std::memchr(stream.data() + pos, FrameEnvelope::startByte, size_t(lastStart - pos + 1));
+        if (!start)
+            break;
+        pos = static_cast<const char *>(start) - stream.data();
         if (frameKind(stream.sliced(pos)) != FrameKind::None)
             candidates << pos;
+    }
     if (candidates.size() > comparedCandidates) {
         // The first and the last (often cut short by the stream's end) always, the rest chosen.
         QList<qsizetype> sample{candidates.first(), candidates.last()};
