@@ -5,6 +5,9 @@
 # folder, which the ordinary tests replay, and fails the run. The grown corpora stay in
 # build-fuzz/corpus for the next run. A long campaign is the same with more seconds.
 # PUMP_FUZZ_ONLY="url capture" runs only the targets named, each with its usual share.
+# PUMP_FUZZ_WORKERS=2 runs each target as that many fuzzers at once on its one corpus (they read
+# each other's new inputs), for a long campaign on an otherwise idle machine; the figures printed
+# are the workers' sums (executions, exec/s) and the largest peak RSS.
 set -euo pipefail
 repo="$(cd "$(dirname "$0")/../.." && pwd)"
 seconds="${1:-60}"
@@ -27,6 +30,7 @@ rm -rf "$seeds"
 export ASAN_OPTIONS="quarantine_size_mb=16${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
 
 failed=0
+workers="${PUMP_FUZZ_WORKERS:-1}"
 # target, fuzzer, regression folder, dictionary, share of the time in sixths, longest input
 run_target() {
   local target="$1" fuzzer="$2" regressions="$3" dict="$4" sixths="$5" maxlen="$6"
@@ -37,16 +41,26 @@ run_target() {
   rm -rf "$findings"
   mkdir -p "$corpus" "$findings" "$regressions"
   # The first folder receives new inputs; seeds and past findings are read only.
-  local status=0 start=$SECONDS
-  "$build/tests/fuzz/$fuzzer" "$corpus" "$seeds/$target" "$regressions" \
-    -dict="$dict" -max_len="$maxlen" -use_value_profile=1 \
-    -max_total_time="$time" -timeout=10 -rss_limit_mb=2048 \
-    -artifact_prefix="$findings/" -print_final_stats=1 2>"$log" || status=$?
+  local status=0 start=$SECONDS worker pids=() logs=()
+  for ((worker = 1; worker <= workers; worker++)); do
+    logs+=("$log")
+    [ "$workers" -eq 1 ] || logs[-1]="${log%.log}-$worker.log"
+    "$build/tests/fuzz/$fuzzer" "$corpus" "$seeds/$target" "$regressions" \
+      -dict="$dict" -max_len="$maxlen" -use_value_profile=1 \
+      -max_total_time="$time" -timeout=10 -rss_limit_mb=2048 \
+      -artifact_prefix="$findings/" -print_final_stats=1 2>"${logs[-1]}" &
+    pids+=($!)
+  done
+  for worker in "${pids[@]}"; do
+    wait "$worker" || status=$?
+  done
 
-  local stat
-  stat() { sed -n "s/^stat::$1: *//p" "$log"; }
-  echo "fuzz $target: $(stat number_of_executed_units) executions in $((SECONDS - start)) s," \
-    "$(stat average_exec_per_sec) exec/s, peak RSS $(stat peak_rss_mb) MB (log: $log)"
+  # Sums over the workers' final statistics, or the largest for the peak memory.
+  stat() { sed -n "s/^stat::$1: *//p" "${logs[@]}" | awk -v how="$2" \
+    'how == "max" { if ($1 > v) v = $1; next } { v += $1 } END { print v + 0 }'; }
+  echo "fuzz $target: $(stat number_of_executed_units sum) executions in $((SECONDS - start)) s," \
+    "$(stat average_exec_per_sec sum) exec/s, peak RSS $(stat peak_rss_mb max) MB" \
+    "($workers worker(s), log: ${logs[*]})"
 
   local found=0 input
   for input in "$findings"/*; do
@@ -56,7 +70,7 @@ run_target() {
     found=1
   done
   if [ "$status" -ne 0 ] || [ "$found" -ne 0 ]; then
-    tail -n 40 "$log" >&2
+    tail -n 40 "${logs[@]}" >&2
     echo "fuzz $target: FAILED (exit $status)" >&2
     failed=1
   fi
