@@ -49,6 +49,9 @@ CommandLine::CommandLine()
                QStringLiteral("文件")),
       m_user(QStringLiteral("user"), QStringLiteral("与 --replay 同用：使用者姓名，如同在下载窗口中填写。"),
              QStringLiteral("姓名")),
+      m_rename(QStringLiteral("rename"),
+               QStringLiteral("与 --replay --user 同用：已存泵登记的使用者姓名与 --user 不同时，改为 --user 的姓名；"
+                              "不加时不保存。")),
       m_copyTo(QStringLiteral("copy-to"),
                QStringLiteral("不打开窗口，把本机数据库文件中的泵和日志复制到服务器 <地址>（postgresql://用户@主机:端口/数据库，"
                               "不写密码）。服务器上已有的泵保持原样；再次运行不会重复复制。"),
@@ -59,7 +62,7 @@ CommandLine::CommandLine()
     m_parser.setApplicationDescription(QStringLiteral("胰岛素泵数据下载软件。不带选项时打开主窗口；默认数据库为当前文件夹中的 db.mdb。"));
     m_parser.addHelpOption();
     m_parser.addVersionOption();
-    m_parser.addOptions({m_report, m_pdf, m_csv, m_overwrite, m_database, m_replay, m_user, m_copyTo, m_from});
+    m_parser.addOptions({m_report, m_pdf, m_csv, m_overwrite, m_database, m_replay, m_user, m_rename, m_copyTo, m_from});
 }
 
 std::optional<int> CommandLine::run(const QCoreApplication &app)
@@ -76,7 +79,7 @@ std::optional<int> CommandLine::run(const QCoreApplication &app)
         std::fputs(qUtf8Printable(QStringLiteral("%1 %2\n").arg(app.applicationName(), app.applicationVersion())), stdout);
         return ReportExit::done;
     }
-    if (m_parser.isSet(m_replay) || m_parser.isSet(m_user))
+    if (m_parser.isSet(m_replay) || m_parser.isSet(m_user) || m_parser.isSet(m_rename))
         return runReplay(app.arguments());
     if (!m_parser.positionalArguments().isEmpty())
         return complain(QStringLiteral("无法识别的参数：%1").arg(m_parser.positionalArguments().join(QLatin1Char(' '))),
@@ -104,11 +107,11 @@ std::optional<int> CommandLine::runReport()
 
 std::optional<int> CommandLine::runReplay(const QStringList &arguments)
 {
-    const QString usage = QStringLiteral("用法：pumpdownload --replay 文件 [--user 姓名] [--overwrite yes|no]");
+    const QString usage = QStringLiteral("用法：pumpdownload --replay 文件 [--user 姓名 [--rename]] [--overwrite yes|no]");
     if (!m_parser.isSet(m_replay) || m_parser.isSet(m_report) || m_parser.isSet(m_pdf) || m_parser.isSet(m_csv)
         || m_parser.isSet(m_copyTo) || m_parser.isSet(m_from))
         return complain(usage, ReplayExit::usage);
-    ReplayRequest request{m_parser.value(m_replay), m_parser.value(m_user), std::nullopt};
+    ReplayRequest request{m_parser.value(m_replay), m_parser.value(m_user), std::nullopt, m_parser.isSet(m_rename)};
     // For a report --overwrite is a switch; a replay's answer is the word that follows it.
     QStringList expected;
     if (m_parser.isSet(m_overwrite)) {

@@ -36,6 +36,7 @@ private:
     QCommandLineOption m_database;
     QCommandLineOption m_replay;
     QCommandLineOption m_user;
+    QCommandLineOption m_rename;
     QCommandLineOption m_copyTo;
     QCommandLineOption m_from;
 };

@@ -128,13 +128,16 @@ void DownloadHistoryDialog::reimport()
     QByteArray bytes;
     if (!chosenBytes(&bytes))
         return;
-    const QString source = QStringLiteral("重新导入（记录%1）").arg(chosen()->number);
-    const ReplayOutcome outcome = replayCapture(m_database, bytes, QString(), source, [this](const QString &bodyCode) {
-        return std::optional<StoredPump>(askOverwrite(this, bodyCode));
-    });
+    ReplaySource source;
+    source.name = QStringLiteral("重新导入（记录%1）").arg(chosen()->number);
+    source.olderName = QStringLiteral("重新导入（记录%1，较旧）").arg(chosen()->number);
+    source.received = chosen()->end;
+    const ReplayOutcome outcome = replayCapture(m_database, bytes, QString(), source, askInBoxes(this));
     switch (outcome.result) {
     case ReplayOutcome::Result::Saved:
-        QMessageBox::information(this, reimportTitle, QStringLiteral("重新导入成功：机身码 %1").arg(outcome.bodyCode));
+        QMessageBox::information(this, reimportTitle,
+                                 QStringLiteral("重新导入成功：机身码 %1\n%2")
+                                     .arg(outcome.bodyCode, savedSummaryText(outcome.finished)));
         break;
     case ReplayOutcome::Result::Incomplete:
         QMessageBox::warning(this, reimportTitle, QStringLiteral("数据不完整，未保存。%1").arg(outcome.reason));
@@ -143,6 +146,7 @@ void DownloadHistoryDialog::reimport()
         QMessageBox::warning(this, reimportTitle, QStringLiteral("保存失败：%1").arg(outcome.reason));
         break;
     case ReplayOutcome::Result::Declined:
+    case ReplayOutcome::Result::RenameDeclined:
         break;
     }
     reload();

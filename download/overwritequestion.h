@@ -1,11 +1,9 @@
 #pragma once
 
-#include "downloadsave.h"
-
-#include <QString>
+#include "downloadfinish.h"
 
 class QWidget;
 
-// Asks before saving over a pump the database already holds: 是 overwrites its records, 否 keeps
-// them and adds the new ones.
-StoredPump askOverwrite(QWidget *parent, const QString &bodyCode);
+// The questions of finishing a download, asked in boxes whose default answer changes nothing:
+// 否 keeps the stored records and adds the new ones, and keeps the stored name.
+FinishQuestions askInBoxes(QWidget *parent);

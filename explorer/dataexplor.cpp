@@ -31,6 +31,8 @@ constexpr qreal changedDotSize = 6;
 const QString previousValueTip = QStringLiteral("上次：%1");
 
 // An empty previous text unmarks the field.
+const QString clockOffFieldStyle = QStringLiteral("QLineEdit { background: #ffd6d6; color: #a00000; }");
+
 void markField(QLineEdit *field, const QString &previous)
 {
     field->setStyleSheet(previous.isEmpty() ? QString() : changedFieldStyle);
@@ -202,6 +204,11 @@ void DataExplor::markChanges(const QString &bodyCode)
         markField(field, previousParameters.contains(column)
                              ? shownParameterText(column, previousParameters.value(column))
                              : QString());
+    // The clock's warning outranks a changed time: the clock always moves between downloads.
+    if (!last.clockWarning.isEmpty()) {
+        ui->editBcdTime->setStyleSheet(clockOffFieldStyle);
+        ui->editBcdTime->setToolTip(last.clockWarning);
+    }
     previousBasalRates.clear();
     for (const ValueChange &change : last.changes.basalPeriods)
         previousBasalRates.insert(change.column - BasalColumn::FirstPeriod, change.previous);

@@ -3,7 +3,7 @@
 #include <QtTest>
 
 namespace {
-const QString off = QStringLiteral("泵时钟与电脑时钟相差 %1 分钟，请校准泵的时间");
+const QString off = QStringLiteral("泵时钟比电脑时钟%1，请校准泵的时间");
 const QString invalid = QStringLiteral("泵的系统时间（%1）不是有效的日期和时间，请校准泵的时间");
 } // namespace
 
@@ -24,9 +24,11 @@ void PumpClockTest::warning_data()
     const QDateTime morning(QDate(2026, 12, 16), QTime(10, 3, 40));
     QTest::newRow("3 minutes behind") << "26-12-16 10:00" << morning << QString();
     QTest::newRow("5 minutes ahead, seconds ignored") << "26-12-16 10:08" << morning << QString();
-    QTest::newRow("6 minutes ahead") << "26-12-16 10:09" << morning << off.arg(6);
-    QTest::newRow("2 hours behind") << "26-12-16 08:03" << morning << off.arg(120);
-    QTest::newRow("a day ahead") << "26-12-17 10:03" << morning << off.arg(1440);
+    QTest::newRow("6 minutes ahead") << "26-12-16 10:09" << morning << off.arg("快 6 分钟");
+    QTest::newRow("2 hours behind") << "26-12-16 08:03" << morning << off.arg("慢 2 小时");
+    QTest::newRow("a day ahead") << "26-12-17 10:03" << morning << off.arg("快 1 天");
+    QTest::newRow("6 days 4 hours behind") << "26-12-10 06:03" << morning << off.arg("慢 6 天 4 小时");
+    QTest::newRow("1 day 1 hour 7 minutes ahead") << "26-12-17 11:10" << morning << off.arg("快 1 天 1 小时 7 分钟");
     QTest::newRow("across the new year")
         << "26-12-31 23:58" << QDateTime(QDate(2027, 1, 1), QTime(0, 1)) << QString();
     // Read as 19yy or 21yy these would be a century off.

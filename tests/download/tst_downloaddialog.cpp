@@ -21,7 +21,7 @@ namespace {
 
 QTimer *scanTimer(Download &dialog)
 {
-    return dialog.findChild<QTimer *>(QString(), Qt::FindDirectChildrenOnly);
+    return dialog.run().findChild<QTimer *>();
 }
 
 // Another program's attempt to open the same line: succeeds only if the dialog let go of it.

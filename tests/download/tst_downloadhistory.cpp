@@ -160,8 +160,8 @@ void DownloadHistoryTest::reimportSavesLikeADownload()
     button(dialog, QStringLiteral("重新导入"))->click();
 
     QCOMPARE(boxes.answered(), 2);
-    QCOMPARE(boxes.at(0).text(), QStringLiteral("数据库已存在机身号:%1,是否覆盖数据？").arg(code));
-    QCOMPARE(boxes.at(1).text(), QStringLiteral("重新导入成功：机身码 %1").arg(code));
+    QCOMPARE(boxes.at(0).text().section(QLatin1Char('\n'), 0, 0), QStringLiteral("数据库已存在机身号:%1,是否覆盖数据？").arg(code));
+    QCOMPARE(boxes.at(1).text().section(QLatin1Char('\n'), 0, 0), QStringLiteral("重新导入成功：机身码 %1").arg(code));
     QCOMPARE(reimported.size(), 1);
     QCOMPARE(reimported.first().first().toString(), code);
     QCOMPARE(store.count(PumpTables::bolusRecords), 3);

@@ -166,7 +166,7 @@ void DownloadLineTest::mainWindowSelectsTheNewPump()
 
     QVERIFY(started);
     QCOMPARE(boxes.answered(), 1);
-    QCOMPARE(boxes.at(0).text(), QStringLiteral("下载成功"));
+    QVERIFY(boxes.at(0).text().startsWith(QStringLiteral("下载成功\n")));
     QCOMPARE(selector->count(), 2);
     QCOMPARE(selector->itemText(0), code);
     QCOMPARE(selector->currentIndex(), 0);
@@ -194,7 +194,7 @@ void DownloadLineTest::lineInterruptedMidDownload()
     }
     QVERIFY(session.dialog.isVisible());
     QVERIFY(session.form.download->isEnabled());
-    QVERIFY(!session.dialog.findChild<QTimer *>(QString(), Qt::FindDirectChildrenOnly)->isActive());
+    QCOMPARE(session.dialog.run().state(), DownloadRun::State::Idle);
     // The failed port is gone, so it cannot go on reporting its error.
     QTRY_VERIFY(session.dialog.findChildren<QSerialPort *>().isEmpty());
     for (const PumpTables::Table &table : PumpTables::all())
@@ -237,11 +237,11 @@ void DownloadLineTest::lineClosedAfterLastFrameStillSaves()
     QVERIFY(session.run(pty.slavePath(), QString(), [&] {
         pty.write(all);
         // Received but not scanned yet: the scan runs once a second.
-        QTRY_VERIFY_WITH_TIMEOUT(session.dialog.pendingBytes() == all.size(), 500);
+        QTRY_VERIFY_WITH_TIMEOUT(session.dialog.run().pendingBytes() == all.size(), 500);
         pty.closeMaster();
     }, {QMessageBox::Ok}));
     QVERIFY(session.accepted());
-    QCOMPARE(session.boxes().at(0).text(), QStringLiteral("下载成功"));
+    QVERIFY(session.boxes().at(0).text().startsWith(QStringLiteral("下载成功\n")));
     QCOMPARE(store.count(PumpTables::bolusRecords), 4);
 }
 

@@ -87,7 +87,7 @@ void DownloadSavingTest::newPump()
         // No overwrite question for a pump the database does not know.
         QCOMPARE(session.boxes().answered(), 1);
         QCOMPARE(session.boxes().at(0).title(), QStringLiteral("下载提示"));
-        QCOMPARE(session.boxes().at(0).text(), QStringLiteral("下载成功"));
+        QVERIFY(session.boxes().at(0).text().startsWith(QStringLiteral("下载成功\n")));
         QCOMPARE(session.boxes().at(0).icon(), QMessageBox::Information);
         QCOMPARE(session.form.progress->value(), 6);
     }
@@ -133,9 +133,9 @@ void DownloadSavingTest::knownPump()
         QVERIFY(session.accepted());
         QCOMPARE(session.boxes().answered(), 2);
         QCOMPARE(session.boxes().at(0).title(), QStringLiteral("数据保存"));
-        QCOMPARE(session.boxes().at(0).text(), QStringLiteral("数据库已存在机身号:%1,是否覆盖数据？").arg(code));
+        QCOMPARE(session.boxes().at(0).text().section(QLatin1Char('\n'), 0, 0), QStringLiteral("数据库已存在机身号:%1,是否覆盖数据？").arg(code));
         QCOMPARE(session.boxes().at(0).icon(), QMessageBox::Warning);
-        QCOMPARE(session.boxes().at(1).text(), QStringLiteral("下载成功"));
+        QVERIFY(session.boxes().at(1).text().startsWith(QStringLiteral("下载成功\n")));
     }
     QCOMPARE(rowCounts(store, code), counts);
     QCOMPARE(recordNumbers(store, PumpTables::bolusRecords, code), bolusNumbers);
@@ -241,7 +241,7 @@ void DownloadSavingTest::pumpClockWarning_data()
     const QDateTime now = QDateTime::currentDateTime();
     // The minute may turn between encoding and saving.
     QTest::newRow("2 hours behind") << PumpEncoder::clockAt(now.addSecs(-2 * 3600))
-                                    << QStringLiteral("^泵时钟与电脑时钟相差 12[01] 分钟，请校准泵的时间$");
+                                    << QStringLiteral("^泵时钟比电脑时钟慢 2 小时( 1 分钟)?，请校准泵的时间$");
     QTest::newRow("3 minutes ahead") << PumpEncoder::clockAt(now.addSecs(3 * 60)) << QString();
     QTest::newRow("invalid BCD") << Clock{0x26, 0x1a, 0x05, 0x10, 0x00}
                                  << QStringLiteral("^泵的系统时间（26-1a-05 10:00）不是有效的日期和时间，请校准泵的时间$");
@@ -262,7 +262,7 @@ void DownloadSavingTest::pumpClockWarning()
     QVERIFY(download(session, pty, pump, QStringLiteral("张三"), answers));
     QVERIFY(session.accepted());
     QCOMPARE(session.boxes().answered(), answers.size());
-    QCOMPARE(session.boxes().at(0).text(), QStringLiteral("下载成功"));
+    QVERIFY(session.boxes().at(0).text().startsWith(QStringLiteral("下载成功\n")));
     // The pump's data is kept whatever its clock says.
     QCOMPARE(rowCounts(store, QString::fromLatin1(pump.bodyCode)), (Counts{1, 1, 1, 2, 2, 2, 2}));
     if (warning.isEmpty())

@@ -83,7 +83,7 @@ void DownloadSoakTest::completeDownload(const SoakDownload &planned, int index)
                          {QMessageBox::Ok}, downloadTimeoutMs),
              qPrintable(QStringLiteral("download %1 never ended").arg(index)));
     QVERIFY2(session.accepted(), qPrintable(QStringLiteral("download %1: %2").arg(index).arg(session.form.status->text())));
-    QCOMPARE(session.boxes().at(0).text(), QStringLiteral("下载成功"));
+    QVERIFY(session.boxes().at(0).text().startsWith(QStringLiteral("下载成功\n")));
 }
 
 void DownloadSoakTest::pulledDownload(const SoakDownload &planned, int index)

@@ -93,7 +93,7 @@ void NoiseFloodTest::framesAfterAFlood()
     RecentlyWritten recently;
     Heartbeat heartbeat([&] {
         const qint64 recent = recently.add(clock.elapsed(), writer.noiseWritten());
-        const qint64 pending = session.dialog.pendingBytes();
+        const qint64 pending = session.dialog.run().pendingBytes();
         peakPending = qMax(peakPending, pending);
         const qint64 excess = pending - (largestFrame + inFlight + recent);
         if (excess > worstExcess) {
@@ -122,7 +122,7 @@ void NoiseFloodTest::framesAfterAFlood()
     QVERIFY(writer.framesWritten());
     QVERIFY2(done, qPrintable(session.form.status->text()));
     QVERIFY(session.accepted());
-    QCOMPARE(success.text(), QStringLiteral("下载成功"));
+    QVERIFY(success.text().startsWith(QStringLiteral("下载成功\n")));
     const QString code = QString::fromLatin1(pump.bodyCode);
     QCOMPARE(session.dialog.bodyCode(), code);
     for (const PumpTables::Table &table : PumpTables::all()) {

@@ -104,7 +104,7 @@ void ReplayEquivalenceTest::replayGivesTheLiveRows()
     PumpDatabase db;
     db.open();
     const ReplayOutcome outcome =
-        replayCapture(db, logged, user, QStringLiteral("capture.bin"), [](const QString &) { return std::nullopt; });
+        replayCapture(db, logged, user, {QStringLiteral("capture.bin"), {}, std::nullopt}, {});
     QCOMPARE(outcome.result, ReplayOutcome::Result::Saved);
     QCOMPARE(outcome.bodyCode, QString::fromLatin1(pump.bodyCode));
     QCOMPARE(pumpTableRows(fresh), live);

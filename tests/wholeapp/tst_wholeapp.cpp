@@ -276,7 +276,7 @@ void WholeAppTest::downloadAPump()
     download(QStringLiteral("download"), {QMessageBox::Ok}, &boxes);
     QCOMPARE(boxes.size(), 1);
     QCOMPARE(boxes.at(0).title, QStringLiteral("下载提示"));
-    QCOMPARE(boxes.at(0).text, QStringLiteral("下载成功"));
+    QVERIFY(boxes.at(0).text.startsWith(QStringLiteral("下载成功\n")));
     verifyShown(records);
     for (const PumpTables::Table &table : PumpTables::all()) {
         const bool isRecords = table.columns.contains(PumpTables::recordNumberColumn);
@@ -336,12 +336,12 @@ void WholeAppTest::downloadAgainKeepingRecords()
     download(QStringLiteral("again"), {QMessageBox::No, QMessageBox::Ok}, &boxes);
     QCOMPARE(boxes.size(), 2);
     QCOMPARE(boxes.at(0).title, QStringLiteral("数据保存"));
-    QCOMPARE(boxes.at(0).text, QStringLiteral("数据库已存在机身号:%1,是否覆盖数据？").arg(m_code));
+    QCOMPARE(boxes.at(0).text.section(QLatin1Char('\n'), 0, 0), QStringLiteral("数据库已存在机身号:%1,是否覆盖数据？").arg(m_code));
     // Qt's own buttons speak Chinese too.
     QCOMPARE(boxes.at(0).buttons.size(), 2);
     QVERIFY2(boxes.at(0).buttons.join('|').contains(QStringLiteral("是")) && boxes.at(0).buttons.join('|').contains(QStringLiteral("否")),
              qPrintable(boxes.at(0).buttons.join('|')));
-    QCOMPARE(boxes.at(1).text, QStringLiteral("下载成功"));
+    QVERIFY(boxes.at(1).text.startsWith(QStringLiteral("下载成功\n")));
     // The pump sent the same records again: kept once. The registration stays.
     verifyShown(records);
     for (const PumpTables::Table &table : PumpTables::all()) {
@@ -374,7 +374,7 @@ void WholeAppTest::downloadAChangedPump()
     download(QStringLiteral("changed"), {QMessageBox::Yes, QMessageBox::Ok}, &boxes,
              QStringList{"--pump", file.fileName(), "--clock-now"} + simulatorOptions.mid(4));
     QCOMPARE(boxes.size(), 2);
-    QCOMPARE(boxes.at(1).text, QStringLiteral("下载成功"));
+    QVERIFY(boxes.at(1).text.startsWith(QStringLiteral("下载成功\n")));
     auto *bolusLimit = namedChild<QLineEdit>(m_window.get(), "editmaxBolus");
     QVERIFY2(bolusLimit->toolTip().startsWith(QStringLiteral("上次：")), qPrintable(bolusLimit->toolTip()));
     m_shots->take(QStringLiteral("changed-shown"));

@@ -116,16 +116,46 @@ QList<QVariantList> recordsNotStored(const QList<QVariantList> &rows, const QLis
     return added;
 }
 
-static QList<QVariantList> rowsOf(PumpDatabase &db, const QString &statement, const QString &bodyCode)
+QList<RecordKind> recordKinds(const DownloadedData &data)
 {
-    QList<QVariantList> rows;
+    return {{PumpTables::bolusRecords, QStringLiteral("大剂量"), data.bolusRecords, false},
+            {PumpTables::dailyTotalRecords, QStringLiteral("日总量"), data.dailyTotalRecords, false},
+            {PumpTables::primingRecords, QStringLiteral("装药排气"), data.primingRecords, false},
+            {PumpTables::alarmRecords, QStringLiteral("报警"), data.alarmRecords, true}};
+}
+
+bool readPumpRows(PumpDatabase &db, const QString &statement, const QString &bodyCode, QList<QVariantList> *rows)
+{
+    rows->clear();
     const auto query = db.query(statement, {bodyCode});
-    while (query && query->next()) {
+    if (!query)
+        return false;
+    while (query->next()) {
         QVariantList row;
         for (int column = 0; column < query->record().count(); ++column)
             row << query->value(column);
-        rows << row;
+        *rows << row;
     }
+    return true;
+}
+
+QVariantList newestRegistration(const QList<QVariantList> &registrations)
+{
+    QVariantList newest;
+    for (const QVariantList &row : registrations) {
+        // The stored text sorts as the time it is ("yyyy-MM-dd hh:mm").
+        if (newest.isEmpty()
+            || row.value(RegistrationColumn::DownloadTime).toString()
+                >= newest.value(RegistrationColumn::DownloadTime).toString())
+            newest = row;
+    }
+    return newest;
+}
+
+static QList<QVariantList> rowsOf(PumpDatabase &db, const QString &statement, const QString &bodyCode)
+{
+    QList<QVariantList> rows;
+    readPumpRows(db, statement, bodyCode, &rows);
     return rows;
 }
 
@@ -150,6 +180,8 @@ bool saveKind(PumpDatabase &db, const DownloadedData &data, FrameKind::Code kind
     db.open();
     switch (kind) {
     case FrameKind::SystemParameters:
+        if (context.keepSettings)
+            return true;
         return db.exec(PumpStatements::insertInto(PumpTables::parameters), parameterRow(data))
             && db.exec(PumpStatements::insertInto(PumpTables::basalRates), basalRow(data))
             && db.exec(PumpStatements::insertInto(PumpTables::registration),
@@ -178,7 +210,7 @@ static OperationLog::Operation operationFor(StoredPump mode)
 }
 
 bool saveDownload(PumpDatabase &db, const DownloadedData &data, const QString &userName, StoredPump mode,
-                  const QDateTime &now, const DownloadLog::Entry *download)
+                  const QDateTime &now, const DownloadLog::Entry *download, bool keepSettings)
 {
     db.open();
     return db.inTransaction([&] {
@@ -187,12 +219,16 @@ bool saveDownload(PumpDatabase &db, const DownloadedData &data, const QString &u
         // its records are kept, as when the user declines to overwrite: nothing goes unasked.
         const StoredPump effective =
             mode == StoredPump::Absent && pumpIsStored(db, data.bodyCode) ? StoredPump::KeepRecords : mode;
-        SaveContext context{userName, now, {}, effective == StoredPump::KeepRecords};
+        SaveContext context{userName, now, {}, effective == StoredPump::KeepRecords,
+                            keepSettings && effective != StoredPump::Absent};
         // Read before the deletes take it away.
-        const QList<QVariantList> registrations = rowsOf(db, PumpStatements::selectRegistration(), data.bodyCode);
-        if (!registrations.isEmpty())
-            context.earlierRegistration = registrations.first();
-        if (!deletePumpRows(db, data.bodyCode, tablesClearedFor(effective)))
+        context.earlierRegistration =
+            newestRegistration(rowsOf(db, PumpStatements::selectRegistration(), data.bodyCode));
+        QStringList cleared = tablesClearedFor(effective);
+        if (context.keepSettings)
+            for (const QString &table : tablesClearedFor(StoredPump::KeepRecords))
+                cleared.removeAll(table);
+        if (!deletePumpRows(db, data.bodyCode, cleared))
             return false;
         for (FrameKind::Code kind : FrameKind::saveOrder)
             if (!saveKind(db, data, kind, context))

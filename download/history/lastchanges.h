@@ -13,6 +13,8 @@ struct LastChanges {
     QDateTime previousTime;
     QDateTime currentTime;
     DownloadChanges changes;
+    // The newest download's warning about the pump's clock, when it was off; empty otherwise.
+    QString clockWarning;
 };
 
 // False when the download log cannot be read, or a logged download no longer decodes whole;

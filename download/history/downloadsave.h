@@ -33,6 +33,21 @@ QList<QVariantList> recordRows(const QString &bodyCode, const QList<PumpRecord> 
 // counted with multiplicity: two identical records in the pump stay two rows. Rows keep their numbers.
 QList<QVariantList> recordsNotStored(const QList<QVariantList> &rows, const QList<QVariantList> &stored);
 
+// One record kind of a download, with the table it is stored in.
+struct RecordKind {
+    QString table;
+    QString label; // as the user reads it: 大剂量, 日总量, 装药排气, 报警
+    QList<PumpRecord> records;
+    bool alarm = false; // values stored as alarm names
+};
+QList<RecordKind> recordKinds(const DownloadedData &data);
+
+// One pump's rows as statement (one bound value: the body code) selects them.
+bool readPumpRows(PumpDatabase &db, const QString &statement, const QString &bodyCode, QList<QVariantList> *rows);
+// The registration row that is the pump's identity: the newest by 下载时间, of equal times the
+// one stored later. Empty when there is none.
+QVariantList newestRegistration(const QList<QVariantList> &registrations);
+
 // Does the pump have a parameters row? A failing query counts as no.
 bool pumpIsStored(PumpDatabase &db, const QString &bodyCode);
 
@@ -42,6 +57,7 @@ struct SaveContext {
     QDateTime now;
     QVariantList earlierRegistration; // empty when the pump had none
     bool keepStoredRecords = false;   // then only records not stored yet are added
+    bool keepSettings = false;        // then the per-pump rows stay as they are
 };
 
 // Writes the rows of one kind; other kinds write nothing. Runs inside the caller's transaction.
@@ -49,6 +65,7 @@ bool saveKind(PumpDatabase &db, const DownloadedData &data, FrameKind::Code kind
 
 // The whole save in one transaction: the deletes for mode, every kind in save order, the operation
 // log's line and, when given, the download's log row (its result set to the save's kind).
-// On failure nothing is changed and db.lastError() says why.
+// keepSettings saves the records only: a download older than the stored one must not make its
+// settings look current. On failure nothing is changed and db.lastError() says why.
 bool saveDownload(PumpDatabase &db, const DownloadedData &data, const QString &userName, StoredPump mode,
-                  const QDateTime &now, const DownloadLog::Entry *download = nullptr);
+                  const QDateTime &now, const DownloadLog::Entry *download = nullptr, bool keepSettings = false);

@@ -12,6 +12,8 @@ struct ReplayRequest {
     QString userName;
     // The answer for a pump that is stored already; without one such a pump is refused.
     std::optional<StoredPump> storedAnswer;
+    // A user name other than the stored one renames the pump's user only with this.
+    bool rename = false;
 };
 
 // Exit codes of a replay; 0 to 4 mean what they mean for a report run.

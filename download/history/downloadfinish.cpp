@@ -1,0 +1,110 @@
+#include "downloadfinish.h"
+
+#include "pumpclock.h"
+#include "pumpcolumns.h"
+#include "pumpdatabase.h"
+#include "pumpstatements.h"
+
+#include <QStringList>
+
+namespace {
+
+// Is the stored download newer than this one, by the pump's own clock? Unreadable times say no:
+// the download is then saved as it always was.
+bool olderThanStored(PumpDatabase &db, const DownloadedData &data)
+{
+    QList<QVariantList> parameters;
+    if (!readPumpRows(db, PumpStatements::selectParameters(), data.bodyCode, &parameters) || parameters.isEmpty())
+        return false;
+    const QDateTime stored = pumpClockTime(parameters.first().value(ParameterColumn::SystemTime).toString());
+    const QDateTime downloaded = pumpClockTime(data.systemTime);
+    return stored.isValid() && downloaded.isValid() && downloaded < stored;
+}
+
+FinishOutcome failed(PumpDatabase &db, FinishOutcome outcome)
+{
+    outcome.result = FinishOutcome::Result::SaveFailed;
+    outcome.reason = db.lastError();
+    return outcome;
+}
+
+} // namespace
+
+QString clockNote(const QString &systemTime, const std::optional<QDateTime> &reference)
+{
+    if (!reference)
+        return QStringLiteral("采集时间未知，未比较泵时钟");
+    return pumpClockWarning(systemTime, *reference);
+}
+
+QString renameQuestionText(const QString &bodyCode, const QString &storedName, const QString &typedName)
+{
+    return QStringLiteral("机身码 %1 已登记为“%2”，本次填写的是“%3”。是否改为“%3”？\n"
+                          "若此泵已交给另一位病人，请先删除（或导出）原病人的记录，再下载。")
+        .arg(bodyCode, storedName, typedName);
+}
+
+QString savedSummaryText(const FinishOutcome &outcome)
+{
+    QString how;
+    switch (outcome.mode) {
+    case StoredPump::Absent: how = QStringLiteral("新泵，已保存"); break;
+    case StoredPump::Overwrite: how = QStringLiteral("已以本次下载替换原有记录"); break;
+    case StoredPump::KeepRecords: how = QStringLiteral("已保留原有记录并补充新记录"); break;
+    }
+    if (outcome.older)
+        how += QStringLiteral("；本次数据早于已存数据，仪器参数保持不变");
+    QStringList tables;
+    for (const RecordFigures &table : outcome.figures.tables) {
+        const int stored = outcome.mode == StoredPump::KeepRecords ? table.stored + table.added : table.downloaded;
+        tables << QStringLiteral("%1 %2 条（新增 %3）").arg(table.label).arg(stored).arg(table.added);
+    }
+    const QString user = outcome.userName.isEmpty() ? QStringLiteral("（未填写）") : outcome.userName;
+    return QStringLiteral("使用者：%1\n%2\n%3").arg(user, how, tables.join(QStringLiteral("，")));
+}
+
+FinishOutcome finishDownload(PumpDatabase &db, const FinishedDownload &download, const FinishQuestions &questions)
+{
+    FinishOutcome outcome;
+    const DownloadedData &data = download.data;
+    db.open();
+    if (!readOverwriteFigures(db, data, &outcome.figures))
+        return failed(db, outcome);
+    // An empty name keeps the stored one, as does a rename the user declines.
+    QString savedName = download.userName;
+    if (pumpIsStored(db, data.bodyCode)) {
+        const std::optional<StoredPump> answer = questions.overwrite(outcome.figures);
+        if (!answer) {
+            outcome.result = FinishOutcome::Result::Declined;
+            return outcome;
+        }
+        outcome.mode = *answer;
+        outcome.storedName = outcome.figures.storedUser;
+        // A first name for a pump stored without one needs no question.
+        if (!savedName.isEmpty() && !outcome.storedName.isEmpty() && savedName != outcome.storedName) {
+            const std::optional<bool> rename = questions.rename(data.bodyCode, outcome.storedName, savedName);
+            if (!rename) {
+                outcome.result = FinishOutcome::Result::RenameDeclined;
+                return outcome;
+            }
+            if (!*rename)
+                savedName.clear();
+        }
+        outcome.older = olderThanStored(db, data);
+    }
+    outcome.userName = savedName.isEmpty() ? outcome.storedName : savedName;
+    const QDateTime now = QDateTime::currentDateTime();
+    outcome.clockNote = clockNote(data.systemTime, download.clockReference);
+    const QString source = outcome.older && !download.olderSource.isEmpty() ? download.olderSource : download.source;
+    DownloadLog::Entry entry = download.capture.entry(source, download.start, now);
+    entry.detail = outcome.clockNote;
+    if (saveDownload(db, data, savedName, outcome.mode, now, &entry, outcome.older))
+        return outcome;
+    outcome = failed(db, outcome);
+    // Best effort: the save's own failure is what the caller reports.
+    entry.bodyCode = data.bodyCode;
+    entry.result = DownloadLog::saveFailed;
+    db.open();
+    DownloadLog::appendAlone(db, entry);
+    return outcome;
+}
