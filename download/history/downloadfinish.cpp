@@ -21,10 +21,15 @@ bool olderThanStored(PumpDatabase &db, const DownloadedData &data)
     return stored.isValid() && downloaded.isValid() && downloaded < stored;
 }
 
-FinishOutcome failed(PumpDatabase &db, FinishOutcome outcome)
+// The database's words, and a log row that keeps the bytes of the download that was not saved.
+FinishOutcome failed(PumpDatabase &db, FinishOutcome outcome, DownloadLog::Entry entry)
 {
     outcome.result = FinishOutcome::Result::SaveFailed;
     outcome.reason = db.lastError();
+    // Best effort: the save's own failure is what the caller reports.
+    entry.result = DownloadLog::saveFailed;
+    db.open();
+    DownloadLog::appendAlone(db, entry);
     return outcome;
 }
 
@@ -68,8 +73,12 @@ FinishOutcome finishDownload(PumpDatabase &db, const FinishedDownload &download,
     FinishOutcome outcome;
     const DownloadedData &data = download.data;
     db.open();
+    outcome.clockNote = clockNote(data.systemTime, download.clockReference);
+    DownloadLog::Entry entry = download.capture.entry(download.source, download.start, QDateTime::currentDateTime());
+    entry.bodyCode = data.bodyCode;
+    entry.detail = outcome.clockNote;
     if (!readOverwriteFigures(db, data, &outcome.figures))
-        return failed(db, outcome);
+        return failed(db, outcome, entry);
     // An empty name keeps the stored one, as does a rename the user declines.
     QString savedName = download.userName;
     if (pumpIsStored(db, data.bodyCode)) {
@@ -94,17 +103,10 @@ FinishOutcome finishDownload(PumpDatabase &db, const FinishedDownload &download,
     }
     outcome.userName = savedName.isEmpty() ? outcome.storedName : savedName;
     const QDateTime now = QDateTime::currentDateTime();
-    outcome.clockNote = clockNote(data.systemTime, download.clockReference);
-    const QString source = outcome.older && !download.olderSource.isEmpty() ? download.olderSource : download.source;
-    DownloadLog::Entry entry = download.capture.entry(source, download.start, now);
-    entry.detail = outcome.clockNote;
+    if (outcome.older && !download.olderSource.isEmpty())
+        entry.port = download.olderSource;
+    entry.end = now;
     if (saveDownload(db, data, savedName, outcome.mode, now, &entry, outcome.older))
         return outcome;
-    outcome = failed(db, outcome);
-    // Best effort: the save's own failure is what the caller reports.
-    entry.bodyCode = data.bodyCode;
-    entry.result = DownloadLog::saveFailed;
-    db.open();
-    DownloadLog::appendAlone(db, entry);
-    return outcome;
+    return failed(db, outcome, entry);
 }

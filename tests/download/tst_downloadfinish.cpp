@@ -265,6 +265,9 @@ void DownloadFinishTest::olderDownloadKeepsNewerSettings()
     SimPump old = PumpEncoder::samplePump(4, 8);
     old.clock = {0x26, 0x11, 0x01, 0x09, 0x00};
     old.maxBolus = 100;
+    // Doses the newer download's memory no longer holds.
+    for (SimRecord &record : old.bolusRecords)
+        record.value += 7;
     SimPump newer = PumpEncoder::samplePump(10, 8);
     newer.bodyCode = old.bodyCode;
     newer.clock = {0x26, 0x12, 0x01, 0x09, 0x00};

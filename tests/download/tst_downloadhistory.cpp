@@ -151,7 +151,10 @@ void DownloadHistoryTest::exportToAMissingFolderSaysSo()
 void DownloadHistoryTest::reimportSavesLikeADownload()
 {
     TestStore store;
-    QVERIFY(storePump(PumpEncoder::samplePump(5, 2), QStringLiteral("旧用户")));
+    SimPump earlier = PumpEncoder::samplePump(5, 2);
+    // Stored from an earlier download, so the re-imported one is the newer.
+    earlier.clock = PumpEncoder::clockAt(QDateTime::currentDateTime().addDays(-30));
+    QVERIFY(storePump(earlier, QStringLiteral("旧用户")));
     appendRow(code, QStringLiteral("新泵保存"), PumpEncoder::frames(pump).join(), 1);
     DownloadHistoryDialog dialog(code);
     dialog.show();

@@ -78,8 +78,9 @@ void DownloadLoggingTest::savedDownload()
     QFETCH(QString, result);
 
     TestStore store;
+    // Stored under the same name, so that no rename is asked.
     if (storedBefore)
-        QVERIFY(storePump(PumpEncoder::samplePump(5, 6), QStringLiteral("旧用户")));
+        QVERIFY(storePump(PumpEncoder::samplePump(5, 6), QStringLiteral("新用户")));
     const QDateTime before = QDateTime::currentDateTime();
     const QByteArray stream = noisyStream();
     PseudoTerminal pty;

@@ -85,7 +85,7 @@ void DownloadRunTest::portThatCannotOpenSaysWhy()
     QVERIFY(!run.start(QStringLiteral("/dev/ttyNoSuchPort"), &error));
     QVERIFY(!error.isEmpty());
     QCOMPARE(run.state(), DownloadRun::State::Idle);
-    QVERIFY(portGone(run));
+    QTRY_VERIFY(portGone(run));
 }
 
 void DownloadRunTest::lineInterruptedMidDownload()

@@ -129,13 +129,15 @@ void DownloadSavingTest::knownPump()
     {
         PseudoTerminal pty;
         DownloadSession session;
-        QVERIFY(download(session, pty, pump, QStringLiteral("新用户"), {answer, QMessageBox::Ok}));
+        // A new name for a stored pump is asked about too; 是 renames.
+        QVERIFY(download(session, pty, pump, QStringLiteral("新用户"), {answer, QMessageBox::Yes, QMessageBox::Ok}));
         QVERIFY(session.accepted());
-        QCOMPARE(session.boxes().answered(), 2);
+        QCOMPARE(session.boxes().answered(), 3);
         QCOMPARE(session.boxes().at(0).title(), QStringLiteral("数据保存"));
         QCOMPARE(session.boxes().at(0).text().section(QLatin1Char('\n'), 0, 0), QStringLiteral("数据库已存在机身号:%1,是否覆盖数据？").arg(code));
         QCOMPARE(session.boxes().at(0).icon(), QMessageBox::Warning);
-        QVERIFY(session.boxes().at(1).text().startsWith(QStringLiteral("下载成功\n")));
+        QCOMPARE(session.boxes().at(1).title(), QStringLiteral("使用者姓名"));
+        QVERIFY(session.boxes().at(2).text().startsWith(QStringLiteral("下载成功\n")));
     }
     QCOMPARE(rowCounts(store, code), counts);
     QCOMPARE(recordNumbers(store, PumpTables::bolusRecords, code), bolusNumbers);
@@ -209,14 +211,14 @@ void DownloadSavingTest::failedSaveChangesNothing()
 
     PseudoTerminal pty;
     DownloadSession session;
-    QVERIFY(download(session, pty, PumpEncoder::samplePump(5), QStringLiteral("新用户"),
-                     {QMessageBox::No, QMessageBox::Ok}));
+    // The stored records cannot all be read, so no honest question can be asked: the save fails.
+    QVERIFY(download(session, pty, PumpEncoder::samplePump(5), QStringLiteral("新用户"), {QMessageBox::Ok}));
     QVERIFY(!session.accepted());
     QVERIFY(session.dialog.isVisible());
-    QCOMPARE(session.boxes().answered(), 2);
-    QCOMPARE(session.boxes().at(1).title(), QStringLiteral("下载提示"));
-    QCOMPARE(session.boxes().at(1).icon(), QMessageBox::Warning);
-    const QString text = session.boxes().at(1).text();
+    QCOMPARE(session.boxes().answered(), 1);
+    QCOMPARE(session.boxes().at(0).title(), QStringLiteral("下载提示"));
+    QCOMPARE(session.boxes().at(0).icon(), QMessageBox::Warning);
+    const QString text = session.boxes().at(0).text();
     QVERIFY2(text.startsWith(QStringLiteral("保存失败：")) && text.contains(PumpTables::alarmRecords), qPrintable(text));
     QCOMPARE(session.form.status->text(), QStringLiteral("保存失败"));
     QVERIFY(session.form.download->isEnabled());
@@ -227,7 +229,7 @@ void DownloadSavingTest::failedSaveChangesNothing()
     // With the table back, the same dialog saves on the next try.
     QVERIFY(TestStore::run(store.path(), PumpStatements::createTable(PumpTables::alarmRecords)));
     QVERIFY(download(session, pty, PumpEncoder::samplePump(5), QStringLiteral("新用户"),
-                     {QMessageBox::Yes, QMessageBox::Ok}));
+                     {QMessageBox::Yes, QMessageBox::Yes, QMessageBox::Ok}));
     QVERIFY(session.accepted());
     QCOMPARE(rowCounts(store, QString::fromLatin1(pump.bodyCode)), (Counts{1, 1, 1, 5, 5, 5, 5}));
 }

@@ -77,8 +77,12 @@ void ReplayCommandTest::storedPumpOrBadCapture_data()
     QTest::newRow("no answer for a stored pump") << QStringList{} << 6 << 5
                                                  << QStringLiteral("数据库已存在机身码为“%1”的数据，未保存").arg(code)
                                                  << 6 << QStringLiteral("旧用户");
-    QTest::newRow("--overwrite yes") << QStringList{"--overwrite", "yes", "--user", "李四"} << 6 << 0 << code << 4
-                                     << QStringLiteral("李四");
+    QTest::newRow("--overwrite yes") << QStringList{"--overwrite", "yes", "--user", "李四", "--rename"} << 6 << 0 << code
+                                     << 4 << QStringLiteral("李四");
+    QTest::newRow("another name without --rename")
+        << QStringList{"--overwrite", "no", "--user", "李四"} << 6 << 5
+        << QStringLiteral("机身码 %1 已登记为“旧用户”，本次填写的是“李四”，未保存。确要改名请加 --rename").arg(code) << 6
+        << QStringLiteral("旧用户");
     QTest::newRow("--overwrite no keeps records and name") << QStringList{"--overwrite", "no"} << 6 << 0 << code << 6
                                                            << QStringLiteral("旧用户");
     QTest::newRow("missing kinds") << QStringList{"--overwrite", "yes"} << 4 << 6
