@@ -10,6 +10,7 @@ PACKAGES=(
   xvfb xauth poppler-utils graphviz
   clang-14 libclang-rt-14-dev
   postgresql-15 libqt6sql6-psql libpq-dev
+  debhelper lintian desktop-file-utils appstream man-db librsvg2-bin
 )
 
 missing=()
