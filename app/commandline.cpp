@@ -42,7 +42,9 @@ CommandLine::CommandLine()
                                  "或 --overwrite no（保留已有记录，补充新记录）。")),
       m_database(QStringLiteral("database"),
                  QStringLiteral("使用数据库 <地址>：postgresql://用户@主机:端口/数据库 或 sqlite:文件路径（地址中不写密码）。"
-                                "未给出时依次使用环境变量 PUMP_DATABASE、已保存的设置、当前文件夹中的 db.mdb。"),
+                                "未给出时依次使用环境变量 PUMP_DATABASE、已保存的设置、当前文件夹中的 db.mdb（如有），"
+                                "否则使用用户数据文件夹 %1 中的 db.mdb。")
+                     .arg(userDataFolder()),
                  QStringLiteral("地址")),
       m_replay(QStringLiteral("replay"),
                QStringLiteral("不打开窗口，把采集文件 <文件>（串口收到的原始字节）当作一次下载保存到数据库。"),
@@ -56,10 +58,13 @@ CommandLine::CommandLine()
                QStringLiteral("不打开窗口，把本机数据库文件中的泵和日志复制到服务器 <地址>（postgresql://用户@主机:端口/数据库，"
                               "不写密码）。服务器上已有的泵保持原样；再次运行不会重复复制。"),
                QStringLiteral("地址")),
-      m_from(QStringLiteral("from"), QStringLiteral("要复制的数据库文件（与 --copy-to 同用，默认为当前文件夹中的 db.mdb）。"),
-             QStringLiteral("文件"), QStringLiteral("db.mdb"))
+      m_from(QStringLiteral("from"),
+             QStringLiteral("要复制的数据库文件（与 --copy-to 同用；默认为当前文件夹中的 db.mdb，没有时为用户数据文件夹中的 db.mdb）。"),
+             QStringLiteral("文件"))
 {
-    m_parser.setApplicationDescription(QStringLiteral("胰岛素泵数据下载软件。不带选项时打开主窗口；默认数据库为当前文件夹中的 db.mdb。"));
+    m_parser.setApplicationDescription(QStringLiteral("胰岛素泵数据下载软件。不带选项时打开主窗口。默认数据库为当前文件夹中的 db.mdb（如有），"
+                                                      "否则为用户数据文件夹 %1 中的 db.mdb。")
+                                           .arg(userDataFolder()));
     m_parser.addHelpOption();
     m_parser.addVersionOption();
     m_parser.addOptions({m_report, m_pdf, m_csv, m_overwrite, m_database, m_replay, m_user, m_rename, m_copyTo, m_from});
@@ -138,5 +143,6 @@ std::optional<int> CommandLine::runCopy()
     if (!m_parser.isSet(m_copyTo) || reportToo || m_parser.isSet(m_database))
         return complain(QStringLiteral("用法：pumpdownload --copy-to postgresql://用户@主机:端口/数据库 [--from 文件]"),
                         ReportExit::usage);
-    return runCopyCommand(m_parser.value(m_copyTo), m_parser.value(m_from));
+    return runCopyCommand(m_parser.value(m_copyTo),
+                          m_parser.isSet(m_from) ? m_parser.value(m_from) : defaultDatabaseFileHere());
 }

@@ -3,15 +3,40 @@
 #include "databaseurl.h"
 #include "pumpdatabase.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QSettings>
+#include <QStandardPaths>
 
 QString configureChosenDatabase(const QString &fromCommandLine)
 {
-    const QString text = chosenDatabaseText(fromCommandLine, qEnvironmentVariable("PUMP_DATABASE"),
-                                            QSettings().value(databaseSettingKey).toString());
+    QString text = chosenDatabaseText(fromCommandLine, qEnvironmentVariable("PUMP_DATABASE"),
+                                      QSettings().value(databaseSettingKey).toString());
+    if (text.isEmpty()) {
+        text = defaultDatabaseFileHere();
+        // On a first start the data folder does not exist yet; SQLite creates the file, not folders.
+        QDir().mkpath(QFileInfo(text).absolutePath());
+    }
     const DatabaseUrlParse parsed = parseDatabaseUrl(text);
     if (!parsed.ok)
         return parsed.error;
     PumpDatabase::configure(parsed.url);
     return {};
+}
+
+QString defaultDatabaseFile(const QString &workingFolder, const QString &dataFolder)
+{
+    if (QFileInfo::exists(QDir(workingFolder).filePath(PumpDatabase::fileName)))
+        return PumpDatabase::fileName;
+    return QDir(dataFolder).filePath(PumpDatabase::fileName);
+}
+
+QString userDataFolder()
+{
+    return QDir::toNativeSeparators(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+}
+
+QString defaultDatabaseFileHere()
+{
+    return defaultDatabaseFile(QDir::currentPath(), userDataFolder());
 }

@@ -6,6 +6,17 @@
 inline const QString databaseSettingKey = QStringLiteral("database/url");
 
 // Picks the database from --database (fromCommandLine), PUMP_DATABASE and the saved setting, in
-// that order, and configures the store with it; db.mdb when none is given. Returns the reason
-// when the choice is unusable (then nothing is configured).
+// that order, and configures the store with it; defaultDatabaseFileHere() when none is given.
+// Returns the reason when the choice is unusable (then nothing is configured).
 QString configureChosenDatabase(const QString &fromCommandLine);
+
+// The file used when no database is chosen: db.mdb in workingFolder when one is there, so an
+// installation that kept it beside the program goes on using it; otherwise db.mdb in dataFolder,
+// so a program started from the menu never scatters files into the home folder.
+QString defaultDatabaseFile(const QString &workingFolder, const QString &dataFolder);
+
+// The user's data folder for this program (QStandardPaths::AppDataLocation), with native separators.
+QString userDataFolder();
+
+// defaultDatabaseFile for this process: its working folder and userDataFolder().
+QString defaultDatabaseFileHere();

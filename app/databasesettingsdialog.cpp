@@ -27,8 +27,9 @@ DatabaseSettingsDialog::DatabaseSettingsDialog(QWidget *parent) : QDialog(parent
     auto *layout = new QVBoxLayout(this);
     auto *help = new QLabel(QStringLiteral(
         "数据库地址：本机文件（如 db.mdb 或 sqlite:D:/数据/db.mdb），或诊所的数据库服务器"
-        "（postgresql://用户@主机:端口/数据库）。留空则使用当前文件夹中的 db.mdb。\n"
-        "密码不写在地址中，请写入 ~/.pgpass（或 PGPASSFILE 指定的文件）、服务文件，或设置 PGPASSWORD。"));
+        "（postgresql://用户@主机:端口/数据库）。留空则使用当前文件夹中的 db.mdb（如有），"
+        "否则使用用户数据文件夹 %1 中的 db.mdb。\n"
+        "密码不写在地址中，请写入 ~/.pgpass（或 PGPASSFILE 指定的文件）、服务文件，或设置 PGPASSWORD。").arg(userDataFolder()));
     help->setWordWrap(true);
     layout->addWidget(help);
     layout->addWidget(new QLabel(QStringLiteral("本次运行使用：%1").arg(currentDatabaseText())));

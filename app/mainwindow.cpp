@@ -15,6 +15,7 @@
 #include "registpump.h"
 #include "reportactions.h"
 #include "ui_mainwindow.h"
+#include "userguidewindow.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -305,6 +306,17 @@ void MainWindow::showDownloadHistory()
     DownloadHistoryDialog dialog(selPump->currentText(), this);
     connect(&dialog, &DownloadHistoryDialog::reimported, this, &MainWindow::showInSelector);
     dialog.exec();
+}
+
+void MainWindow::on_userGuideAct_triggered()
+{
+    if (!userGuide) {
+        userGuide = new UserGuideWindow(this);
+        userGuide->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    userGuide->show();
+    userGuide->raise();
+    userGuide->activateWindow();
 }
 
 void MainWindow::on_aboutAct_triggered()

@@ -3,8 +3,10 @@
 #include "pumpdatabase.h"
 
 #include <QMainWindow>
+#include <QPointer>
 
 class DataExplor;
+class UserGuideWindow;
 class QComboBox;
 
 namespace Ui {
@@ -26,6 +28,7 @@ private slots:
     void on_registPumpAact_triggered();
     void on_databaseSettingsAct_triggered();
     void on_exitAct_triggered();
+    void on_userGuideAct_triggered();
     void on_aboutAct_triggered();
     void showDownloadHistory();
     void showOperationLog();
@@ -55,4 +58,5 @@ private:
     QComboBox *selPump = nullptr;
     bool refreshEnabled = true;
     PumpDatabase database;
+    QPointer<UserGuideWindow> userGuide; // one window, kept while open
 };

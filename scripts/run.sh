@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Sets up, builds and starts the program in the current folder, where it keeps db.mdb.
+# Sets up, builds and starts the program in the current folder; its database is db.mdb there when
+# there is one, otherwise in the user's data folder.
 set -euo pipefail
 repo="$(cd "$(dirname "$0")/.." && pwd)"
 bash "$repo/scripts/setup.sh"

@@ -9,6 +9,8 @@ export QT_QPA_PLATFORM=offscreen
 
 bash "$repo/scripts/build.sh"
 (cd "$repo/build" && ctest -LE server --output-on-failure)
+# The Debian package made from this same build: lintian, menu entry, AppStream data, file list.
+bash "$repo/scripts/check-package.sh" "$repo/build"
 # The same store tests on a throwaway PostgreSQL cluster; -t removes it even when the run is killed.
 pg_virtualenv -t bash -c "cd '$repo/build' && ctest -L server --output-on-failure"
 

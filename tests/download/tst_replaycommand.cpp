@@ -54,6 +54,9 @@ void ReplayCommandTest::replayIntoFreshFile()
     const ReportRun::Result run = ReportRun::program({"--replay", "现场.bin", "--user", "李四"});
     QCOMPARE(run.exitCode, 0);
     QVERIFY2(run.out.contains(code), qPrintable(run.out));
+    // Without a db.mdb here the new database goes to the user's data folder, not the working one.
+    QVERIFY(!QFile::exists(store.path()));
+    QVERIFY(QFile::copy(ReportRun::dataFolder() + QStringLiteral("/db.mdb"), store.path()));
     QCOMPARE(store.count(PumpTables::bolusRecords), 4);
     QCOMPARE(registeredUser(store), QStringLiteral("李四"));
 

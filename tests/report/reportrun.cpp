@@ -1,5 +1,6 @@
 #include "reportrun.h"
 
+#include <QDir>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
@@ -26,7 +27,20 @@ Result program(const QStringList &arguments)
     environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
     environment.remove(QStringLiteral("DISPLAY"));
     environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    environment.insert(QStringLiteral("HOME"), homeFolder());
+    environment.insert(QStringLiteral("XDG_DATA_HOME"), homeFolder() + QStringLiteral("/.local/share"));
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), homeFolder() + QStringLiteral("/.config"));
     return run(QStringLiteral(PUMPDOWNLOAD_PATH), arguments, environment);
+}
+
+QString homeFolder()
+{
+    return QDir::current().filePath(QStringLiteral("home"));
+}
+
+QString dataFolder()
+{
+    return homeFolder() + QStringLiteral("/.local/share/PumpDownload/pumpdownload");
 }
 
 Result tool(const QString &name, const QStringList &arguments)

@@ -15,8 +15,12 @@ struct Result {
 };
 
 // pumpdownload with the arguments in the working directory, with no display and no platform
-// chosen, so the program has to pick one itself.
+// chosen, so the program has to pick one itself. Its user folders (data, settings) are
+// homeFolder() under the working directory, never the tester's own.
 Result program(const QStringList &arguments);
+// The home the program runs with; its data folder is dataFolder().
+QString homeFolder();
+QString dataFolder();
 // A poppler tool (pdfinfo, pdftotext, pdffonts, pdftoppm) on a file.
 Result tool(const QString &name, const QStringList &arguments);
 

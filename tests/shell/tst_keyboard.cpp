@@ -11,6 +11,7 @@
 #include "registpump.h"
 #include "teststore.h"
 #include "typing.h"
+#include "userguidewindow.h"
 
 #include <QAbstractButton>
 #include <QClipboard>
@@ -19,6 +20,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QTableView>
+#include <QTextBrowser>
 #include <QTimer>
 #include <QtTest>
 
@@ -71,6 +73,7 @@ private slots:
     void initTestCase();
     void shortcutsOpenTheirWindows_data();
     void shortcutsOpenTheirWindows();
+    void f1OpensTheUserGuide();
     void quitWithCtrlQ();
     void deleteOnlyWhereAPumpIsLookedAt_data();
     void deleteOnlyWhereAPumpIsLookedAt();
@@ -92,7 +95,6 @@ void KeyboardTest::shortcutsOpenTheirWindows_data()
     QTest::addColumn<QString>("title");
     QTest::newRow("Ctrl+D 下载") << int(Qt::Key_D) << Qt::KeyboardModifiers(Qt::ControlModifier) << "数据下载";
     QTest::newRow("Ctrl+R 仪器登记") << int(Qt::Key_R) << Qt::KeyboardModifiers(Qt::ControlModifier) << "仪器登记";
-    QTest::newRow("F1 版本信息") << int(Qt::Key_F1) << Qt::KeyboardModifiers() << "关于";
     QTest::newRow("Ctrl+F 病人列表") << int(Qt::Key_F) << Qt::KeyboardModifiers(Qt::ControlModifier) << "病人列表";
 }
 
@@ -113,6 +115,23 @@ void KeyboardTest::shortcutsOpenTheirWindows()
     QTest::keyClick(shown.focus(), Qt::Key(key), modifiers);
     QTRY_VERIFY(outcome->ran);
     QCOMPARE(seen, title);
+    QVERIFY(shown.window->isVisible());
+}
+
+// F1 opens the guide beside the main window, not as a box that blocks it; again F1 raises the
+// same window instead of opening a second one.
+void KeyboardTest::f1OpensTheUserGuide()
+{
+    ShownWindow shown;
+    QVERIFY(shown.open());
+    QTest::keyClick(shown.focus(), Qt::Key_F1);
+    auto *guide = shown.window->findChild<UserGuideWindow *>();
+    QVERIFY(guide);
+    QVERIFY(guide->isVisible());
+    QVERIFY(!guide->isModal());
+    QVERIFY(guide->browser()->toPlainText().startsWith(QStringLiteral("胰岛素泵数据下载软件 使用说明")));
+    QTest::keyClick(shown.window.get(), Qt::Key_F1);
+    QCOMPARE(shown.window->findChildren<UserGuideWindow *>().size(), 1);
     QVERIFY(shown.window->isVisible());
 }
 

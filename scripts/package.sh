@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Builds the Debian package of the program (Release, without tests and benchmarks) with Debian's
+# own tools, on a copy of the tree under build-deb/: dpkg-buildpackage writes into the folder
+# above the tree and leaves its files inside it. Checks the package with lintian, which must
+# report no error. The last line printed is the path of the .deb.
+set -euo pipefail
+repo="$(cd "$(dirname "$0")/.." && pwd)"
+bash "$repo/scripts/setup.sh"
+
+version="$(dpkg-parsechangelog -l "$repo/debian/changelog" -S Version)"
+out="$repo/build-deb"
+tree="$out/pumpdownload-${version%-*}"
+rm -rf "$tree"
+mkdir -p "$tree"
+# The sources as they are now, committed or not, without the builds and the repository.
+tar -C "$repo" --exclude=./.git --exclude='./build*' -cf - . | tar -C "$tree" -xf -
+
+options=()
+command -v ccache >/dev/null && options+=(PUMP_CMAKE_OPTIONS=-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+log="$out/dpkg-buildpackage.log"
+if ! (cd "$tree" && env "${options[@]}" DEB_BUILD_OPTIONS="parallel=${PUMP_JOBS:-2}" \
+        dpkg-buildpackage -b -us -uc >"$log" 2>&1); then
+  tail -n 40 "$log" >&2
+  echo "dpkg-buildpackage failed; the whole log is $log" >&2
+  exit 1
+fi
+
+deb="$out/pumpdownload_${version}_$(dpkg --print-architecture).deb"
+# lintian's exit status fails the script on an error; warnings are printed and explained in
+# docs/packaging.md.
+lintian --info "$deb" >&2
+echo "$deb"
