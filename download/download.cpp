@@ -10,6 +10,7 @@
 #include "pumpclock.h"
 #include "receivedhex.h"
 #include "serialerrortext.h"
+#include "username.h"
 #include "ui_download.h"
 
 #include <QDateTime>
@@ -89,7 +90,12 @@ void Download::resetDownload()
 void Download::on_btnDownload_clicked()
 {
     resetDownload();
-    userName = ui->editUserName->text();
+    const UserName::Check name = UserName::check(ui->editUserName->text(), QStringLiteral("用户名"));
+    if (!name.problem.isEmpty()) {
+        fail(name.problem);
+        return;
+    }
+    userName = name.name;
     QString error;
     if (!openPort(&error)) {
         fail(QStringLiteral("串口%1打开失败：%2").arg(portName, error));
