@@ -4,6 +4,7 @@
 #include "databasechoice.h"
 #include "replaycommand.h"
 #include "reportcommand.h"
+#include "username.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -116,7 +117,10 @@ std::optional<int> CommandLine::runReplay(const QStringList &arguments)
     if (!m_parser.isSet(m_replay) || m_parser.isSet(m_report) || m_parser.isSet(m_pdf) || m_parser.isSet(m_csv)
         || m_parser.isSet(m_copyTo) || m_parser.isSet(m_from))
         return complain(usage, ReplayExit::usage);
-    ReplayRequest request{m_parser.value(m_replay), m_parser.value(m_user), std::nullopt, m_parser.isSet(m_rename)};
+    const UserName::Check name = UserName::check(m_parser.value(m_user), QStringLiteral("--user 的姓名"));
+    if (!name.problem.isEmpty())
+        return complain(name.problem, ReplayExit::usage);
+    ReplayRequest request{m_parser.value(m_replay), name.name, std::nullopt, m_parser.isSet(m_rename)};
     // For a report --overwrite is a switch; a replay's answer is the word that follows it.
     QStringList expected;
     if (m_parser.isSet(m_overwrite)) {

@@ -31,5 +31,7 @@ int runCopyCommand(const QString &urlText, const QString &from)
     if (outcome.ok)
         return ReportExit::done;
     err << outcome.error << Qt::endl;
+    if (outcome.counted && outcome.countsMatch())
+        return CopyExit::contentRefused;
     return outcome.counted ? CopyExit::countsDiffer : ReportExit::unusableDatabase;
 }

@@ -6,6 +6,7 @@
 #include "pumpdatabase.h"
 
 #include <QDialogButtonBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -78,7 +79,11 @@ void DatabaseSettingsDialog::save()
     else
         settings.setValue(databaseSettingKey, text);
     settings.sync();
-    if (settings.status() != QSettings::NoError) {
+    // The file names the clinic's server and its user: for this account's eyes only.
+    const bool ownerOnly = settings.status() == QSettings::NoError
+        && (!QFile::exists(settings.fileName())
+            || QFile::setPermissions(settings.fileName(), QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    if (!ownerOnly) {
         m_status->setText(QStringLiteral("设置无法保存：配置文件 %1 不可写入。").arg(settings.fileName()));
         return;
     }

@@ -135,7 +135,7 @@ void MainWindow::fillPumpSelector()
 
 bool MainWindow::readStoredBodyCodes(QStringList *codes)
 {
-    auto query = database.query(PumpStatements::selectBodyCodesInRowOrder());
+    auto query = database.query(PumpStatements::selectBodyCodesInRowOrder(PumpDatabase::backend()));
     if (!query)
         return false;
     while (query->next())

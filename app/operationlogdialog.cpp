@@ -3,6 +3,7 @@
 #include "logtables.h"
 #include "operationlog.h"
 #include "pumpdatabase.h"
+#include "showntext.h"
 
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
@@ -84,7 +85,7 @@ void OperationLogDialog::load()
     for (const OperationLog::Line &line : lines) {
         QList<QStandardItem *> row;
         for (const QString &cell : cells(line))
-            row << new QStandardItem(cell);
+            row << new QStandardItem(shownText(cell));
         m_lines->appendRow(row);
     }
     m_table->resizeColumnsToContents();

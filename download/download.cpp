@@ -4,6 +4,7 @@
 #include "overwritequestion.h"
 #include "portlist.h"
 #include "receivedhex.h"
+#include "username.h"
 #include "ui_download.h"
 
 #include <QMessageBox>
@@ -56,7 +57,12 @@ void Download::fail(const QString &message)
 
 void Download::on_btnDownload_clicked()
 {
-    m_userName = ui->editUserName->text();
+    const UserName::Check name = UserName::check(ui->editUserName->text(), QStringLiteral("用户名"));
+    if (!name.problem.isEmpty()) {
+        fail(name.problem);
+        return;
+    }
+    m_userName = name.name;
     const QString portName = ui->Comms_PortID->currentText().trimmed();
     QString error;
     if (!m_run->start(portName, &error)) {

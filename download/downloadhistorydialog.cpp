@@ -1,5 +1,6 @@
 #include "downloadhistorydialog.h"
 
+#include "capturedecode.h"
 #include "capturefile.h"
 #include "capturereplay.h"
 #include "historyrows.h"
@@ -60,6 +61,17 @@ DownloadHistoryDialog::DownloadHistoryDialog(const QString &bodyCode, QWidget *p
     reload();
 }
 
+// Bytes that decode to another pump's body code than the row names: a row written past the
+// program, which the comparisons leave out.
+static bool bytesOfAnotherPump(PumpDatabase &db, const DownloadLog::Entry &entry)
+{
+    QByteArray bytes;
+    if (entry.bodyCode.isEmpty() || !DownloadLog::rawBytes(db, entry.number, &bytes))
+        return false;
+    const QString decoded = decodeCapture(bytes).data.bodyCode;
+    return !decoded.isEmpty() && decoded != entry.bodyCode;
+}
+
 void DownloadHistoryDialog::reload()
 {
     m_table->setRowCount(0);
@@ -70,7 +82,7 @@ void DownloadHistoryDialog::reload()
         m_status->setText(QStringLiteral("共 %1 条").arg(m_entries.size()));
     m_table->setRowCount(int(m_entries.size()));
     for (int row = 0; row < m_entries.size(); ++row) {
-        const QStringList cells = HistoryRows::cells(m_entries.at(row));
+        const QStringList cells = HistoryRows::cells(m_entries.at(row), bytesOfAnotherPump(m_database, m_entries.at(row)));
         for (int column = 0; column < cells.size(); ++column)
             m_table->setItem(row, column, new QTableWidgetItem(cells.at(column)));
     }

@@ -6,13 +6,17 @@
 #include <QStyledItemDelegate>
 
 // Fitting a record table to its contents measures every cell; record tables repeat the same
-// few texts (one body code, dates, times, amounts), so each text is laid out only once.
+// few texts (one body code, dates, times, amounts), so each text is laid out only once. A cell
+// shows at most a bounded part of its text.
 class CachedSizeDelegate : public QStyledItemDelegate
 {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override;
 
 private:
     mutable QFont m_font;

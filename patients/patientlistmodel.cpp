@@ -1,6 +1,7 @@
 #include "patientlistmodel.h"
 
 #include "searchfold.h"
+#include "showntext.h"
 
 PatientListModel::PatientListModel(const QList<PatientRow> &rows, QObject *parent) : QAbstractTableModel(parent)
 {
@@ -29,19 +30,21 @@ QVariant PatientListModel::data(const QModelIndex &index, int role) const
         return {};
     const Entry &entry = m_entries.at(index.row());
     const PatientRow &patient = entry.patient;
+    // Sorting goes by the whole text; a cell shows a bounded part of it.
+    const auto shown = [role](const QString &text) { return role == Qt::DisplayRole ? shownText(text) : text; };
     using namespace PatientColumn;
     switch (index.column()) {
-    case BodyCode: return patient.bodyCode;
-    case UserName: return patient.userName;
-    case Sex: return patient.sex;
+    case BodyCode: return shown(patient.bodyCode);
+    case UserName: return shown(patient.userName);
+    case Sex: return shown(patient.sex);
     case Age: {
         if (role == Qt::DisplayRole)
-            return patient.age;
+            return shownText(patient.age);
         bool ok = false;
         const double age = patient.age.toDouble(&ok);
         return ok ? age : -1.0;
     }
-    case DownloadTime: return patient.downloadTime;
+    case DownloadTime: return shown(patient.downloadTime);
     default: {
         const int count = entry.counts.at(index.column() - FirstCount);
         if (role == SortRole)

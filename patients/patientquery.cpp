@@ -8,13 +8,13 @@
 #include <memory>
 
 namespace {
-// Result columns of PumpStatements::selectPatients().
+// Result columns of PumpStatements::selectPatients(PumpDatabase::backend()).
 enum PatientColumn : int { BodyCode, UserName, Sex, Age, DownloadTime };
 } // namespace
 
 bool readPatients(PumpDatabase &db, QList<PatientRow> *rows)
 {
-    auto query = db.query(PumpStatements::selectPatients());
+    auto query = db.query(PumpStatements::selectPatients(PumpDatabase::backend()));
     if (!query)
         return false;
     rows->clear();

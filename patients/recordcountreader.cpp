@@ -25,7 +25,7 @@ void RecordCountReader::readSlice()
 {
     const QStringList &tables = PatientColumn::countedTables();
     if (!m_query) {
-        m_query = m_db.query(PumpStatements::countRecordsPerPump(tables.at(m_table)));
+        m_query = m_db.query(PumpStatements::countRecordsPerPump(tables.at(m_table), PumpDatabase::backend()));
         if (!m_query) {
             emit failed(m_db.lastError());
             return;

@@ -6,6 +6,7 @@
 #include "pumpstatements.h"
 #include "registrationcheck.h"
 #include "ui_registpump.h"
+#include "username.h"
 
 #include <QMessageBox>
 #include <QSqlQuery>
@@ -43,7 +44,10 @@ void RegistPump::loadPump(const QString &bodyCode)
 
 void RegistPump::on_btnSave_clicked()
 {
-    const QString problem = registrationProblem(ui->editAge->text(), ui->editHeight->text(), ui->editWeight->text());
+    const UserName::Check name = UserName::check(ui->eiditUsername->text(), tr("使用者"));
+    QString problem = name.problem;
+    if (problem.isEmpty())
+        problem = registrationProblem(ui->editAge->text(), ui->editHeight->text(), ui->editWeight->text());
     if (!problem.isEmpty()) {
         QMessageBox::warning(this, tr("仪器登记"), problem);
         return;
@@ -53,11 +57,11 @@ void RegistPump::on_btnSave_clicked()
     const bool ok = database.inTransaction([&] {
         return database.exec(PumpStatements::updateRegistration(),
                              {ui->cbSex->currentText(), ui->editHeight->text(), ui->editAge->text(),
-                              ui->editWeight->text(), ui->eiditUsername->text(), bodyCode},
+                              ui->editWeight->text(), name.name, bodyCode},
                              &changed)
             && (changed == 0
                 || OperationLog::append(database, OperationLog::Operation::RegistrationUpdate, bodyCode,
-                                        tr("使用者：%1").arg(ui->eiditUsername->text())));
+                                        tr("使用者：%1").arg(name.name)));
     }, bodyCode);
     if (ok && changed > 0) {
         QMessageBox::information(this, tr("仪器登记"), tr("更新成功"));

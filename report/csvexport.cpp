@@ -1,6 +1,7 @@
 #include "csvexport.h"
 
 #include "csvtext.h"
+#include "fileerrortext.h"
 #include "filenamepart.h"
 
 #include <QDir>
@@ -40,7 +41,7 @@ bool write(const QString &folder, const PumpReportData &data, QString *error)
         const bool written = file.open(QIODevice::WriteOnly) && file.write(CsvText::table(*tables.at(i))) >= 0
                              && file.commit();
         if (!written) {
-            *error = QStringLiteral("无法写入文件“%1”：%2").arg(QDir::toNativeSeparators(paths.at(i)), file.errorString());
+            *error = QStringLiteral("无法写入文件“%1”：%2").arg(QDir::toNativeSeparators(paths.at(i)), fileErrorText(file));
             return false;
         }
     }

@@ -1,6 +1,7 @@
 #include "pumpreportdata.h"
 
 #include "pumpdatabase.h"
+#include "showntext.h"
 #include "pumpstatements.h"
 #include "pumptables.h"
 
@@ -32,7 +33,7 @@ QString PumpReportData::cell(const StoredTable &table, int column)
 {
     if (table.rows.isEmpty() || column >= table.rows.first().size())
         return {};
-    return table.rows.first().at(column);
+    return shownText(table.rows.first().at(column));
 }
 
 static QString statementFor(const QString &table)
@@ -43,7 +44,7 @@ static QString statementFor(const QString &table)
         return PumpStatements::selectBasalRates();
     if (table == PumpTables::registration)
         return PumpStatements::selectRegistration();
-    return PumpStatements::selectRecords(table);
+    return PumpStatements::selectRecords(table, PumpDatabase::backend());
 }
 
 static bool readTable(PumpDatabase &db, const PumpTables::Table &definition, const QString &bodyCode,

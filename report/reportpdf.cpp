@@ -1,6 +1,7 @@
 #include "reportpdf.h"
 
 #include "reportdocument.h"
+#include "fileerrortext.h"
 
 #include <QDir>
 #include <QPdfWriter>
@@ -17,7 +18,7 @@ bool writeReportPdf(const QString &path, const PumpReportData &data, const QDate
         return false;
     };
     if (!file.open(QIODevice::WriteOnly))
-        return failed(file.errorString());
+        return failed(fileErrorText(file));
     {
         QPdfWriter writer(&file);
         writer.setResolution(pdfResolution);
@@ -27,6 +28,6 @@ bool writeReportPdf(const QString &path, const PumpReportData &data, const QDate
             return failed(QStringLiteral("无法生成 PDF"));
     }
     if (!file.commit())
-        return failed(file.errorString());
+        return failed(fileErrorText(file));
     return true;
 }

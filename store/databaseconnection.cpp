@@ -1,6 +1,7 @@
 #include "databaseconnection.h"
 
 #include "pumpstatements.h"
+#include "storeerrortext.h"
 
 #include <QFileInfo>
 #include <QSqlError>
@@ -41,12 +42,12 @@ QString tryConnection(const DatabaseUrl &url)
         if (url.backend == DatabaseUrl::Backend::Sqlite)
             db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
         if (!db.open()) {
-            error = db.lastError().text().trimmed();
+            error = storeErrorText(db.lastError());
         } else {
             // A file opens even when it holds no database; the first statement tells.
             QSqlQuery probe(db);
             if (!probe.exec(PumpStatements::afterConnect(url.backend)))
-                error = probe.lastError().text().trimmed();
+                error = storeErrorText(probe.lastError());
         }
         db.close();
     }

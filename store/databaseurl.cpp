@@ -52,14 +52,82 @@ static QString withoutUserOrQuery(const QString &text, qsizetype authorityStart)
     return text.left(authorityStart) + text.mid(hostAt, queryAt - hostAt);
 }
 
+// libpq's connection keywords (libpq's own list, as of PostgreSQL 15).
+static const QStringList libpqKeywords = {
+    QStringLiteral("host"), QStringLiteral("hostaddr"), QStringLiteral("port"), QStringLiteral("dbname"),
+    QStringLiteral("user"), QStringLiteral("password"), QStringLiteral("passfile"), QStringLiteral("channel_binding"),
+    QStringLiteral("connect_timeout"), QStringLiteral("client_encoding"), QStringLiteral("options"),
+    QStringLiteral("application_name"), QStringLiteral("fallback_application_name"), QStringLiteral("keepalives"),
+    QStringLiteral("keepalives_idle"), QStringLiteral("keepalives_interval"), QStringLiteral("keepalives_count"),
+    QStringLiteral("tcp_user_timeout"), QStringLiteral("replication"), QStringLiteral("gssencmode"),
+    QStringLiteral("sslmode"), QStringLiteral("requiressl"), QStringLiteral("sslcompression"), QStringLiteral("sslcert"),
+    QStringLiteral("sslkey"), QStringLiteral("sslpassword"), QStringLiteral("sslrootcert"), QStringLiteral("sslcrl"),
+    QStringLiteral("sslcrldir"), QStringLiteral("sslsni"), QStringLiteral("requirepeer"),
+    QStringLiteral("ssl_min_protocol_version"), QStringLiteral("ssl_max_protocol_version"), QStringLiteral("krbsrvname"),
+    QStringLiteral("gsslib"), QStringLiteral("service"), QStringLiteral("target_session_attrs")};
+
+// The keywords of text when it is wholly libpq's "keyword=value ..." form (a value may be quoted
+// with '...'); empty when it is anything else, such as a file that merely has "=" in its name.
+static QStringList libpqKeywordsOf(const QString &text)
+{
+    QStringList keywords;
+    qsizetype i = 0;
+    const auto skipSpaces = [&] {
+        while (i < text.size() && text.at(i).isSpace())
+            ++i;
+    };
+    skipSpaces();
+    while (i < text.size()) {
+        const qsizetype keyStart = i;
+        while (i < text.size() && (text.at(i).isLetterOrNumber() || text.at(i) == QLatin1Char('_')))
+            ++i;
+        const QString keyword = text.mid(keyStart, i - keyStart).toLower();
+        skipSpaces();
+        if (!libpqKeywords.contains(keyword) || i >= text.size() || text.at(i) != QLatin1Char('='))
+            return {};
+        ++i;
+        skipSpaces();
+        if (i < text.size() && text.at(i) == QLatin1Char('\'')) {
+            for (++i; i < text.size() && text.at(i) != QLatin1Char('\''); ++i)
+                if (text.at(i) == QLatin1Char('\\'))
+                    ++i;
+            if (i >= text.size())
+                return {};
+            ++i;
+        } else {
+            while (i < text.size() && !text.at(i).isSpace())
+                ++i;
+        }
+        keywords << keyword;
+        skipSpaces();
+    }
+    return keywords;
+}
+
+// Never repeats the text: it may hold a password.
+static DatabaseUrlParse libpqStringRefused(const QStringList &keywords)
+{
+    QString error = QStringLiteral("数据库地址是 libpq 的“关键字=值”连接参数，不是数据库文件名。"
+                                   "请改用地址形式：postgresql://用户@主机:端口/数据库");
+    if (keywords.contains(QStringLiteral("password")))
+        error += QStringLiteral("。其中的密码不能写在地址里：请把密码写入 ~/.pgpass（或 PGPASSFILE 指定的文件）、"
+                                "服务文件 pg_service.conf，或设置环境变量 PGPASSWORD");
+    return refused(error);
+}
+
 static DatabaseUrlParse parseServerUrl(const QString &text, qsizetype authorityStart)
 {
     const QUrl url(text, QUrl::StrictMode);
     if (!url.isValid())
         return refused(QStringLiteral("数据库地址“%1”格式不正确").arg(withoutUserOrQuery(text, authorityStart)));
-    // "user:@host" carries an (empty) password field too.
-    if (!url.password().isEmpty() || url.userInfo().contains(QLatin1Char(':')))
+    // "user:@host" carries an (empty) password field too, and so does an encoded ":", which libpq
+    // would take as part of the name and the server's error would show.
+    if (!url.password().isEmpty() || url.userInfo().contains(QLatin1Char(':'))
+        || url.userName(QUrl::FullyDecoded).contains(QLatin1Char(':')))
         return passwordRefused();
+    // Nothing is ever read from a fragment; one could only hide text from the reader.
+    if (url.hasFragment())
+        return refused(QStringLiteral("数据库地址中不能有“#”及其后的部分"));
     DatabaseUrl result;
     result.backend = DatabaseUrl::Backend::Server;
     result.path.clear();
@@ -106,6 +174,8 @@ DatabaseUrlParse parseDatabaseUrl(const QString &given)
     const QString path = text.startsWith(sqlitePrefix, Qt::CaseInsensitive) ? text.mid(sqlitePrefix.size()) : text;
     if (path.isEmpty())
         return refused(QStringLiteral("“sqlite:”之后缺少数据库文件的路径"));
+    if (const QStringList keywords = libpqKeywordsOf(path); !keywords.isEmpty())
+        return libpqStringRefused(keywords);
     DatabaseUrl result;
     result.path = path;
     return {true, result, {}};

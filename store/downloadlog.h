@@ -16,6 +16,13 @@ inline const QString saveFailed = QStringLiteral("保存失败");
 inline const QString interrupted = QStringLiteral("通信中断");
 inline const QString cancelled = QStringLiteral("已取消");
 
+// A row keeps at most rawLimit bytes of the line, or, past that, the decoded frames: six at most,
+// each at most as long as its u16 length field can say.
+inline constexpr qsizetype rawLimit = 1 << 20;
+inline constexpr qsizetype longestFrame = 0xFFFF;
+inline constexpr qsizetype frameKinds = 6;
+inline constexpr qsizetype keptBytesLimit = rawLimit + frameKinds * longestFrame;
+
 struct Entry {
     qint64 number = 0; // the key; given by the database
     QString bodyCode;  // empty when no identity frame was decoded
@@ -40,8 +47,6 @@ bool read(PumpDatabase &db, const QString &bodyCode, QList<Entry> *entries);
 bool rawBytes(PumpDatabase &db, qint64 number, QByteArray *bytes, bool *trimmed = nullptr);
 // The rows of a pump's saved downloads, newest first, with their bytes; at most limit rows.
 bool savedDownloads(PumpDatabase &db, const QString &bodyCode, int limit, QList<Entry> *entries);
-// Removes a pump's rows inside the caller's transaction.
-bool removePump(PumpDatabase &db, const QString &bodyCode);
 
 // How times are stored.
 QString timeText(const QDateTime &time);

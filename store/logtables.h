@@ -12,6 +12,12 @@ namespace LogTables {
 inline const QString operations = QStringLiteral("操作日志");
 inline const QString downloads = QStringLiteral("下载记录");
 
+// Filled by the server alone (its clock and the role the row was inserted as); the download
+// stations may not write them, so they say what the workstation's own columns only report.
+inline const QString serverTime = QStringLiteral("服务器时间");
+inline const QString serverUser = QStringLiteral("服务器用户");
+const QStringList &serverColumns();
+
 const QStringList &all();
 QString createTable(const QString &table, DatabaseUrl::Backend backend);
 

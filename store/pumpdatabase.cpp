@@ -17,6 +17,14 @@
 const QString PumpDatabase::connectionName = QStringLiteral("db");
 const QString PumpDatabase::fileName = QStringLiteral("db.mdb");
 
+// Once SQLite has found the file damaged, every later write could spread the damage: nothing more
+// is written to it in this run, not even the log line of the failure.
+static bool &fileDamaged()
+{
+    static bool damaged = false;
+    return damaged;
+}
+
 static DatabaseUrl &chosenUrl()
 {
     static DatabaseUrl url;
@@ -26,6 +34,7 @@ static DatabaseUrl &chosenUrl()
 void PumpDatabase::configure(const DatabaseUrl &url)
 {
     chosenUrl() = url;
+    fileDamaged() = false;
 }
 
 const DatabaseUrl &PumpDatabase::configured()
@@ -53,6 +62,8 @@ bool PumpDatabase::fail(const QString &error)
 
 static QString queryError(const QSqlQuery &query)
 {
+    if (PumpDatabase::backend() == DatabaseUrl::Backend::Sqlite && isDamagedFileError(query.lastError()))
+        fileDamaged() = true;
     return storeErrorText(query.lastError());
 }
 
@@ -69,42 +80,103 @@ static QString missingTableText(const QString &table)
     return QStringLiteral("数据库中没有数据表“%1”，且无权创建它").arg(table);
 }
 
-static bool createMissingTables(QSqlDatabase &db, QString *error)
+static bool readSchemaNames(QSqlDatabase &db, QStringList *present, QString *error)
 {
     QSqlQuery query(db);
     if (!query.exec(PumpStatements::selectSchemaNames(PumpDatabase::backend()))) {
         *error = queryError(query);
         return false;
     }
-    QStringList present;
+    present->clear();
     while (query.next())
-        present << query.value(0).toString();
-    query.finish();
+        *present << query.value(0).toString();
+    return true;
+}
 
-    for (const auto &table : PumpTables::all()) {
-        if (!present.contains(table.name) && !query.exec(PumpStatements::createTable(table.name))) {
+static QStringList missingOf(const QStringList &wanted, const QStringList &present)
+{
+    QStringList missing;
+    for (const QString &name : wanted)
+        if (!present.contains(name))
+            missing << name;
+    return missing;
+}
+
+static QStringList pumpTableNames()
+{
+    QStringList names;
+    for (const auto &table : PumpTables::all())
+        names << table.name;
+    return names;
+}
+
+static QString indexName(const QString &table)
+{
+    return table + QStringLiteral("_机身码");
+}
+
+// A statement that may fail without ending the transaction (a server aborts a transaction at its
+// first failed statement): a read-only role may lack a log table and still read the pumps.
+static bool tryInSavepoint(QSqlQuery &query, const QString &statement)
+{
+    query.exec(QStringLiteral("SAVEPOINT optional"));
+    const bool done = query.exec(statement);
+    query.exec(done ? QStringLiteral("RELEASE SAVEPOINT optional") : QStringLiteral("ROLLBACK TO SAVEPOINT optional"));
+    return done;
+}
+
+// Creates what is missing in one write transaction, so that two programs starting on a new
+// database take turns and the second finds everything there.
+static bool createMissingTables(QSqlDatabase &db, QString *error)
+{
+    const DatabaseUrl::Backend backend = PumpDatabase::backend();
+    QStringList present;
+    if (!readSchemaNames(db, &present, error))
+        return false;
+    QStringList indexed = pumpTableNames() + LogTables::all();
+    QStringList wanted = indexed;
+    for (const QString &table : indexed)
+        wanted << indexName(table);
+    missingLogTables().clear();
+    if (missingOf(wanted, present).isEmpty())
+        return true;
+
+    QSqlQuery query(db);
+    // A file that may not be written cannot begin: what is missing stays missing.
+    if (!query.exec(PumpStatements::beginWrite(backend))) {
+        if (!missingOf(pumpTableNames(), present).isEmpty()) {
             *error = queryError(query);
             return false;
         }
+        missingLogTables() = missingOf(LogTables::all(), present);
+        return true;
     }
-    missingLogTables().clear();
-    for (const QString &table : LogTables::all()) {
-        if (!present.contains(table) && !query.exec(LogTables::createTable(table, PumpDatabase::backend())))
-            missingLogTables() << table;
+    const QString lock = PumpStatements::lockSchema(backend);
+    bool done = (lock.isEmpty() || query.exec(lock)) && readSchemaNames(db, &present, error);
+    for (const QString &table : missingOf(pumpTableNames(), present)) {
+        if (done && !query.exec(PumpStatements::createTable(table))) {
+            *error = queryError(query);
+            done = false;
+        }
     }
-    // An index only speeds up reading: a read-only file without one is still read, and its
-    // writes fail with their own message.
-    QStringList indexed;
-    for (const auto &table : PumpTables::all())
-        indexed << table.name;
-    for (const QString &table : LogTables::all())
-        if (!missingLogTables().contains(table))
-            indexed << table;
-    for (const QString &table : indexed) {
-        if (!present.contains(table + QStringLiteral("_机身码")))
-            query.exec(PumpStatements::createBodyCodeIndex(table));
+    if (done) {
+        for (const QString &table : missingOf(LogTables::all(), present))
+            if (!tryInSavepoint(query, LogTables::createTable(table, backend)))
+                missingLogTables() << table;
+        // An index only speeds up reading: a read-only file without one is still read, and its
+        // writes fail with their own message.
+        for (const QString &table : indexed)
+            if (!missingLogTables().contains(table) && !present.contains(indexName(table)))
+                tryInSavepoint(query, PumpStatements::createBodyCodeIndex(table));
+        done = query.exec(QStringLiteral("COMMIT"));
+        if (!done)
+            *error = queryError(query);
+    } else if (error->isEmpty()) {
+        *error = queryError(query);
     }
-    return true;
+    if (!done)
+        query.exec(QStringLiteral("ROLLBACK"));
+    return done;
 }
 
 // The tables hold texts, never NULL: a null string (an empty field, no choice made) is bound as
@@ -185,8 +257,7 @@ std::unique_ptr<QSqlQuery> PumpDatabase::query(const QString &statement, const Q
     auto query = std::make_unique<QSqlQuery>(m_db);
     if (run(*query, statement, values))
         return query;
-    m_error = queryError(*query);
-    query.reset();
+    failed(std::move(query));
     // A read is safe to repeat on a new session; a failed reconnect leaves its own reason.
     if (!reconnectedAfterLoss())
         return nullptr;
@@ -197,15 +268,25 @@ std::unique_ptr<QSqlQuery> PumpDatabase::query(const QString &statement, const Q
     return nullptr;
 }
 
+// A failed statement inside a server's transaction is kept until the rollback: freeing a prepared
+// statement runs DEALLOCATE, which the aborted transaction refuses with a warning on stderr.
+bool PumpDatabase::failed(std::unique_ptr<QSqlQuery> query)
+{
+    fail(queryError(*query));
+    if (transactionOpen())
+        m_failedInTransaction << std::shared_ptr<QSqlQuery>(std::move(query));
+    return false;
+}
+
 bool PumpDatabase::exec(const QString &statement, const QVariantList &values, int *rowsAffected)
 {
     if (!ensureOpen())
         return false;
-    QSqlQuery query(m_db);
-    if (!run(query, statement, values))
-        return fail(queryError(query));
+    auto query = std::make_unique<QSqlQuery>(m_db);
+    if (!run(*query, statement, values))
+        return failed(std::move(query));
     if (rowsAffected)
-        *rowsAffected = query.numRowsAffected();
+        *rowsAffected = query->numRowsAffected();
     return true;
 }
 
@@ -215,14 +296,14 @@ bool PumpDatabase::execEach(const QString &statement, const QList<QVariantList> 
         return true;
     if (!ensureOpen())
         return false;
-    QSqlQuery query(m_db);
-    if (!query.prepare(statement))
-        return fail(queryError(query));
+    auto query = std::make_unique<QSqlQuery>(m_db);
+    if (!query->prepare(statement))
+        return failed(std::move(query));
     for (const QVariantList &row : rows) {
         for (qsizetype i = 0; i < row.size(); ++i)
-            query.bindValue(int(i), boundValue(row.at(i)));
-        if (!query.exec())
-            return fail(queryError(query));
+            query->bindValue(int(i), boundValue(row.at(i)));
+        if (!query->exec())
+            return failed(std::move(query));
     }
     return true;
 }
@@ -239,6 +320,8 @@ QSqlTableModel *PumpDatabase::tableModel(const QString &table)
 
 bool PumpDatabase::inTransaction(const std::function<bool()> &work, const QString &bodyCode)
 {
+    if (fileDamaged())
+        return fail(damagedFileText);
     // Refused before writing, so that the message names the missing log rather than a write that
     // fails for the same cause (a read-only file).
     if (!bodyCode.isEmpty()) {
@@ -260,6 +343,7 @@ bool PumpDatabase::inTransaction(const std::function<bool()> &work, const QStrin
         return true;
     const QString error = m_error;
     exec(QStringLiteral("ROLLBACK"));
+    m_failedInTransaction.clear();
     m_error = error;
     return false;
 }

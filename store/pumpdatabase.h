@@ -2,6 +2,7 @@
 
 #include "databaseurl.h"
 
+#include <QList>
 #include <QSqlDatabase>
 #include <QString>
 #include <QVariantList>
@@ -60,10 +61,12 @@ private:
     // Connects if not connected yet; creates missing tables and indexes on the first connect.
     bool ensureOpen();
     bool fail(const QString &error);
+    bool failed(std::unique_ptr<QSqlQuery> query);
     // After a failure outside a transaction: true when the server's session was gone (a restart,
     // a dropped network) and a new one is open, so the statement may be run again.
     bool reconnectedAfterLoss();
 
     QSqlDatabase m_db;
     QString m_error;
+    QList<std::shared_ptr<QSqlQuery>> m_failedInTransaction;
 };

@@ -1,6 +1,5 @@
 #include "pumpremoval.h"
 
-#include "downloadlog.h"
 #include "operationlog.h"
 #include "pumpdatabase.h"
 #include "pumpstatements.h"
@@ -16,9 +15,9 @@ bool deletePumpRows(PumpDatabase &db, const QString &bodyCode, const QStringList
 
 bool deletePump(PumpDatabase &db, const QString &bodyCode)
 {
-    // The patient's downloads go with the pump; the operation log keeps only the fact.
+    // The logs only grow: the download log keeps the pump's downloads, the operation log the fact.
     return db.inTransaction([&] {
-        return deletePumpRows(db, bodyCode, PumpTables::deleteOrder()) && DownloadLog::removePump(db, bodyCode)
+        return deletePumpRows(db, bodyCode, PumpTables::deleteOrder())
             && OperationLog::append(db, OperationLog::Operation::Delete, bodyCode);
     }, bodyCode);
 }

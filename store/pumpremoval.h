@@ -9,6 +9,6 @@ class PumpDatabase;
 // Runs inside the caller's transaction.
 bool deletePumpRows(PumpDatabase &db, const QString &bodyCode, const QStringList &tables);
 
-// Deletes a pump from all seven tables and its download log in one transaction, with a line in
-// the operation log: all rows or none.
+// Deletes a pump from all seven tables in one transaction, with a line in the operation log: all
+// rows or none. Its download-log rows stay, as every log row does.
 bool deletePump(PumpDatabase &db, const QString &bodyCode);

@@ -1,6 +1,5 @@
 #include "pumpstatements.h"
 
-#include "pumpdatabase.h"
 #include "pumptables.h"
 
 #include <QSqlDriver>
@@ -22,34 +21,34 @@ QString selectAllParameters()
     return QStringLiteral("select * from 仪器参数");
 }
 
-static bool onServer()
+static bool onServer(DatabaseUrl::Backend backend)
 {
-    return PumpDatabase::backend() == DatabaseUrl::Backend::Server;
+    return backend == DatabaseUrl::Backend::Server;
 }
 
 // The server has no rowid. Its row address follows insertion order until vacuum lets a new row
 // reuse the space of deleted ones; then such a row sorts among the older ones.
-static QString insertionOrder()
+static QString insertionOrder(DatabaseUrl::Backend backend)
 {
-    return onServer() ? QStringLiteral("ctid") : QStringLiteral("rowid");
+    return onServer(backend) ? QStringLiteral("ctid") : QStringLiteral("rowid");
 }
 
 // The server would sort by the locale's collation; the file sorts bytes.
-static QString bodyCodeOrder(const QString &column)
+static QString bodyCodeOrder(const QString &column, DatabaseUrl::Backend backend)
 {
-    return onServer() ? column + QStringLiteral(" collate \"C\"") : column;
+    return onServer(backend) ? column + QStringLiteral(" collate \"C\"") : column;
 }
 
-QString selectBodyCodesInRowOrder()
+QString selectBodyCodesInRowOrder(DatabaseUrl::Backend backend)
 {
     // Without "order by rowid" the planner may read the body-code index and sort the codes.
-    return QStringLiteral("select 机身码 from 仪器参数 order by %1").arg(insertionOrder());
+    return QStringLiteral("select 机身码 from 仪器参数 order by %1").arg(insertionOrder(backend));
 }
 
-QString selectPatients()
+QString selectPatients(DatabaseUrl::Backend backend)
 {
     // A pump with no registration row still gets a row; with several, the newest one speaks.
-    if (onServer())
+    if (onServer(backend))
         return QStringLiteral("select distinct on (p.机身码 collate \"C\") p.机身码, r.使用者, r.性别, r.年龄, r.下载时间 "
                               "from (select distinct 机身码 from 仪器参数) p "
                               "left join 仪器登记 r on r.机身码 = p.机身码 "
@@ -60,12 +59,12 @@ QString selectPatients()
                           "group by p.机身码");
 }
 
-QString countRecordsPerPump(const QString &table)
+QString countRecordsPerPump(const QString &table, DatabaseUrl::Backend backend)
 {
     // Grouping on the body-code index yields one pump at a time, so the rows can be read in slices.
-    if (onServer())
+    if (onServer(backend))
         return QStringLiteral("select 机身码, count(*) from \"%1\" group by 机身码 order by %2")
-            .arg(tableNamed(table).name, bodyCodeOrder(PumpTables::bodyCodeColumn));
+            .arg(tableNamed(table).name, bodyCodeOrder(PumpTables::bodyCodeColumn, backend));
     return QStringLiteral("select 机身码, count(*) from \"%1\" group by 机身码").arg(tableNamed(table).name);
 }
 
@@ -84,9 +83,9 @@ QString selectRegistration()
     return QStringLiteral("select * from 仪器登记 where 机身码=?");
 }
 
-QString selectRecords(const QString &table)
+QString selectRecords(const QString &table, DatabaseUrl::Backend backend)
 {
-    return QStringLiteral("select * from \"%1\" where 机身码=? order by 序号, %2").arg(tableNamed(table).name, insertionOrder());
+    return QStringLiteral("select * from \"%1\" where 机身码=? order by 序号, %2").arg(tableNamed(table).name, insertionOrder(backend));
 }
 
 QString updateRegistration()
@@ -121,7 +120,7 @@ QString createTable(const QString &table)
         const bool numeric = column == PumpTables::recordNumberColumn;
         columns << QStringLiteral("\"%1\" %2").arg(column, numeric ? QStringLiteral("INTEGER") : QStringLiteral("TEXT"));
     }
-    return QStringLiteral("create table \"%1\" (%2)").arg(table, columns.join(QStringLiteral(", ")));
+    return QStringLiteral("create table if not exists \"%1\" (%2)").arg(table, columns.join(QStringLiteral(", ")));
 }
 
 QString createBodyCodeIndex(const QString &table)
@@ -148,6 +147,14 @@ QString beginWrite(DatabaseUrl::Backend backend)
 {
     // IMMEDIATE takes the file's write lock up front, so a busy file fails before anything is written.
     return backend == DatabaseUrl::Backend::Server ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE");
+}
+
+QString lockSchema(DatabaseUrl::Backend backend)
+{
+    // A key no body code's hashtext() is likely to meet, and harmless if one does.
+    if (backend == DatabaseUrl::Backend::Server)
+        return QStringLiteral("select pg_advisory_xact_lock(hashtext('schema of the pump tables'))");
+    return {};
 }
 
 QString lockPump(DatabaseUrl::Backend backend)

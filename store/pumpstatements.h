@@ -6,21 +6,21 @@
 #include <QString>
 
 // Every statement run on the pump tables. Values always travel as bound values ("?"). Where the
-// two backends differ, the statement is the one of PumpDatabase::backend().
+// two backends differ, the caller says which one the statement is for.
 namespace PumpStatements {
 
 QString selectAllParameters();
 // The body codes of 仪器参数 in row order, duplicates kept.
-QString selectBodyCodesInRowOrder();
+QString selectBodyCodesInRowOrder(DatabaseUrl::Backend backend);
 // One row per stored pump: body code, user name, sex, age, newest download time.
-QString selectPatients();
+QString selectPatients(DatabaseUrl::Backend backend);
 // Body code and record count of every pump in one record table, in body-code order.
-QString countRecordsPerPump(const QString &table);
+QString countRecordsPerPump(const QString &table, DatabaseUrl::Backend backend);
 QString selectParameters();   // one bound value: body code
 QString selectBasalRates();   // one bound value: body code
 QString selectRegistration(); // one bound value: body code
 // One pump's rows of a record table in record order; one bound value: body code.
-QString selectRecords(const QString &table);
+QString selectRecords(const QString &table, DatabaseUrl::Backend backend);
 // Binds sex, height, age, weight, user name, body code.
 QString updateRegistration();
 // "insert into <table> values(?,...)" with one placeholder per column.
@@ -38,6 +38,9 @@ QString selectSchemaNames(DatabaseUrl::Backend backend);
 // Run once after connecting: proves a file is a database, bounds a server's lock waits.
 QString afterConnect(DatabaseUrl::Backend backend);
 QString beginWrite(DatabaseUrl::Backend backend);
+// Held until the transaction ends: programs creating the tables at once take turns. Empty where
+// the write lock covers it.
+QString lockSchema(DatabaseUrl::Backend backend);
 // Held until the transaction ends; one bound value: body code. Empty where the write lock covers it.
 QString lockPump(DatabaseUrl::Backend backend);
 

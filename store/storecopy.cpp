@@ -1,144 +1,19 @@
 #include "storecopy.h"
 
+#include "copysource.h"
 #include "logtables.h"
 #include "pumpdatabase.h"
 #include "pumpstatements.h"
 #include "pumptables.h"
-#include "storeerrortext.h"
 #include "storefile.h"
 
 #include <QFileInfo>
 #include <QHash>
-#include <QSqlDatabase>
-#include <QSqlError>
 #include <QSqlQuery>
-#include <QUuid>
-
-#include <functional>
 
 namespace StoreCopy {
 
 namespace {
-
-using Row = QVariantList;
-
-// A log table as copied: its columns without the key the store numbers itself, and which of them
-// tell two rows apart (all but the raw bytes, which the byte count stands for).
-struct LogTable {
-    QString name;
-    QStringList columns;
-    QStringList keyColumns;
-};
-
-const QList<LogTable> &logTables()
-{
-    static const QList<LogTable> tables{
-        {LogTables::downloads,
-         {QStringLiteral("机身码"), QStringLiteral("开始时间"), QStringLiteral("结束时间"), QStringLiteral("工作站"),
-          QStringLiteral("串口"), QStringLiteral("结果"), QStringLiteral("字节数"), QStringLiteral("原始数据"),
-          QStringLiteral("已截取"), QStringLiteral("说明")},
-         {QStringLiteral("机身码"), QStringLiteral("开始时间"), QStringLiteral("结束时间"), QStringLiteral("工作站"),
-          QStringLiteral("串口"), QStringLiteral("结果"), QStringLiteral("字节数"), QStringLiteral("已截取"),
-          QStringLiteral("说明")}},
-        {LogTables::operations,
-         {QStringLiteral("时间"), QStringLiteral("工作站"), QStringLiteral("系统用户"), QStringLiteral("数据库用户"),
-          QStringLiteral("操作"), QStringLiteral("机身码"), QStringLiteral("说明")},
-         {QStringLiteral("时间"), QStringLiteral("工作站"), QStringLiteral("系统用户"), QStringLiteral("数据库用户"),
-          QStringLiteral("操作"), QStringLiteral("机身码"), QStringLiteral("说明")}},
-    };
-    return tables;
-}
-
-// The source file, opened read-only on a connection of its own; the copy never writes to it.
-class SourceFile
-{
-public:
-    explicit SourceFile(const QString &path)
-        : m_name(QUuid::createUuid().toString())
-    {
-        m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
-        m_db.setDatabaseName(path);
-        m_db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY;QSQLITE_BUSY_TIMEOUT=5000"));
-    }
-    ~SourceFile()
-    {
-        m_db.close();
-        m_db = QSqlDatabase();
-        QSqlDatabase::removeDatabase(m_name);
-    }
-    SourceFile(const SourceFile &) = delete;
-    SourceFile &operator=(const SourceFile &) = delete;
-
-    bool open(QString *error)
-    {
-        if (!m_db.open()) {
-            *error = storeErrorText(m_db.lastError());
-            return false;
-        }
-        QSqlQuery query(m_db);
-        if (!query.exec(PumpStatements::selectSchemaNames(DatabaseUrl::Backend::Sqlite))) {
-            *error = storeErrorText(query.lastError());
-            return false;
-        }
-        while (query.next())
-            m_tables << query.value(0).toString();
-        return true;
-    }
-
-    // The body codes of a table in the order they first appear; none when the file lacks the
-    // table (an older program's file).
-    bool codes(const QString &table, QStringList *codes, QString *error)
-    {
-        codes->clear();
-        if (!m_tables.contains(table))
-            return true;
-        QSqlQuery query(m_db);
-        query.setForwardOnly(true);
-        if (!query.exec(QStringLiteral("select 机身码 from \"%1\" group by 机身码 order by min(rowid)").arg(table)))
-            return failed(query, error);
-        while (query.next())
-            codes->append(query.value(0).toString());
-        return true;
-    }
-
-    // One body code's rows of a table in storing order, each as many columns as asked for. Read
-    // per pump, so that a file with many downloads' bytes is never held whole.
-    bool rows(const QString &table, const QStringList &columns, const QString &bodyCode, QList<Row> *rows, QString *error)
-    {
-        rows->clear();
-        if (!m_tables.contains(table))
-            return true;
-        QStringList quoted;
-        for (const QString &column : columns)
-            quoted << QLatin1Char('"') + column + QLatin1Char('"');
-        QSqlQuery query(m_db);
-        query.setForwardOnly(true);
-        if (!query.prepare(QStringLiteral("select %1 from \"%2\" where 机身码=? order by rowid")
-                               .arg(quoted.join(QLatin1Char(',')), table)))
-            return failed(query, error);
-        query.addBindValue(bodyCode.isNull() ? PumpTables::emptyText : bodyCode);
-        if (!query.exec())
-            return failed(query, error);
-        while (query.next()) {
-            Row row;
-            for (int i = 0; i < columns.size(); ++i)
-                row << query.value(i);
-            rows->append(row);
-        }
-        return true;
-    }
-
-private:
-    static bool failed(const QSqlQuery &query, QString *error)
-    {
-        *error = storeErrorText(query.lastError());
-        return false;
-    }
-
-    QString m_name;
-    QSqlDatabase m_db;
-    QStringList m_tables;
-};
 
 // The body codes of the source: its pumps (rows in the seven tables) in the order they first
 // appear, then the codes only the log tables name ('' for downloads that decoded none).
@@ -147,17 +22,17 @@ struct SourceCodes {
     QStringList logOnly;
 };
 
-bool readCodes(SourceFile &source, SourceCodes *out, QString *error)
+bool readCodes(CopySource &source, SourceCodes *out, QString *error)
 {
     QStringList codes;
-    for (const PumpTables::Table &table : PumpTables::all()) {
+    for (const CopiedTable &table : pumpTables()) {
         if (!source.codes(table.name, &codes, error))
             return false;
         for (const QString &code : std::as_const(codes))
             if (!out->pumps.contains(code))
                 out->pumps << code;
     }
-    for (const LogTable &table : logTables()) {
+    for (const CopiedTable &table : logTables()) {
         if (!source.codes(table.name, &codes, error))
             return false;
         for (const QString &code : std::as_const(codes))
@@ -175,11 +50,11 @@ QVariant keyValue(const QVariant &value)
     return value;
 }
 
-Row keyOf(const LogTable &table, const Row &row)
+Row keyOf(const CopiedTable &table, const Row &row)
 {
     Row key;
     for (const QString &column : table.keyColumns)
-        key << keyValue(row.value(table.columns.indexOf(column)));
+        key << keyValue(row.value(table.columnNames().indexOf(column)));
     return key;
 }
 
@@ -200,7 +75,7 @@ public:
     {
     }
 
-    bool copy(const LogTable &table, const QList<Row> &rows, int *copied)
+    bool copy(const CopiedTable &table, const QList<Row> &rows, int *copied)
     {
         if (rows.isEmpty())
             return true;
@@ -219,8 +94,9 @@ public:
         QStringList marks;
         for (qsizetype i = 0; i < table.columns.size(); ++i)
             marks << QStringLiteral("?");
+        // The columns the server fills are left to it.
         const QString insert = QStringLiteral("insert into %1 (%2) values (%3)")
-                                   .arg(table.name, table.columns.join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
+                                   .arg(table.name, table.columnNames().join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
         QList<Row> values;
         for (const Row &row : std::as_const(inserts)) {
             Row bound;
@@ -237,7 +113,7 @@ public:
     }
 
     // How many of the rows copied the store holds now.
-    bool found(const LogTable &table, int *found)
+    bool found(const CopiedTable &table, int *found)
     {
         QHash<QString, int> wanted;
         QHash<QString, Row> keys;
@@ -256,7 +132,7 @@ public:
     }
 
 private:
-    bool storedCount(const LogTable &table, const Row &key, int *count)
+    bool storedCount(const CopiedTable &table, const Row &key, int *count)
     {
         QStringList conditions;
         for (const QString &column : table.keyColumns)
@@ -297,6 +173,175 @@ int tableIndex(const Outcome &outcome, const QString &table)
     return -1;
 }
 
+// Rows read for one body code, table by table, in the order of pumpTables() and logTables().
+struct CodeRows {
+    QList<QList<Row>> pumpRows;
+    QList<QList<Row>> logRows;
+    int logRowCount() const
+    {
+        int count = 0;
+        for (const QList<Row> &rows : logRows)
+            count += int(rows.size());
+        return count;
+    }
+};
+
+// One run of the copy: each pump in its own transaction, then the log rows of codes without a
+// pump in the file, then the count on the store. Everything of a code is read and checked before
+// anything of it is sent.
+class FileCopy
+{
+public:
+    FileCopy(CopySource &source, PumpDatabase &target, Outcome *outcome)
+        : m_source(source), m_target(target), m_logCopier(target), m_outcome(*outcome)
+    {
+    }
+
+    // False when the copy has to stop (outcome.error says why); a refused pump is only noted.
+    bool copyPump(const QString &code)
+    {
+        CodeRows rows;
+        switch (read(code, true, &rows)) {
+        case CopySource::Read::Failed: return false;
+        case CopySource::Read::Refused: return true;
+        case CopySource::Read::Done: break;
+        }
+        bool alreadyThere = false;
+        QList<int> copied(m_outcome.tables.size(), 0);
+        const bool done = m_target.inTransaction(
+            [&] {
+                if (!pumpStored(m_target, code, &alreadyThere) || alreadyThere)
+                    return false;
+                for (qsizetype i = 0; i < pumpTables().size(); ++i) {
+                    const CopiedTable &table = pumpTables().at(i);
+                    if (!m_target.execEach(PumpStatements::insertInto(table.name), rows.pumpRows.at(i)))
+                        return false;
+                    copied[tableIndex(m_outcome, table.name)] = int(rows.pumpRows.at(i).size());
+                }
+                return copyLogRows(rows, &copied);
+            },
+            code);
+        if (alreadyThere) {
+            m_outcome.pumpsAlreadyThere << code;
+            return true;
+        }
+        if (!done) {
+            m_outcome.error = QStringLiteral("复制机身码为“%1”的泵时失败：%2").arg(code, m_target.lastError());
+            return false;
+        }
+        m_outcome.copiedPumps << code;
+        addCopied(copied);
+        return true;
+    }
+
+    // Log rows of no pump in the file: downloads that decoded no body code, lines of deleted
+    // pumps. Those of a code the store holds as a pump are not the file's to add to that pump's
+    // history: they would stand beside the store's own downloads as if they had happened there.
+    bool copyLogRowsWithoutPump(const QStringList &codes)
+    {
+        QList<int> copied(m_outcome.tables.size(), 0);
+        int ofStoredPumps = 0;
+        bool readFailed = false;
+        const bool done = m_target.inTransaction([&] {
+            for (const QString &code : codes) {
+                CodeRows rows;
+                const CopySource::Read result = read(code, false, &rows);
+                readFailed = result == CopySource::Read::Failed;
+                if (readFailed)
+                    return false;
+                if (result == CopySource::Read::Refused)
+                    continue;
+                bool stored = false;
+                if (!code.isEmpty() && !pumpStored(m_target, code, &stored))
+                    return false;
+                if (stored)
+                    ofStoredPumps += rows.logRowCount();
+                else if (!copyLogRows(rows, &copied))
+                    return false;
+            }
+            return true;
+        });
+        if (!done) {
+            if (!readFailed)
+                m_outcome.error = QStringLiteral("复制日志时失败：%1").arg(m_target.lastError());
+            return false;
+        }
+        m_outcome.logRowsOfStoredPumps += ofStoredPumps;
+        addCopied(copied);
+        return true;
+    }
+
+    // Counted again on the store, as another reader would see it.
+    bool recount()
+    {
+        for (const CopiedTable &table : pumpTables()) {
+            int &found = m_outcome.tables[tableIndex(m_outcome, table.name)].found;
+            for (const QString &code : std::as_const(m_outcome.copiedPumps)) {
+                const auto query =
+                    m_target.query(QStringLiteral("select count(*) from %1 where 机身码=?").arg(table.name), {code});
+                if (!query || !query->next())
+                    return countFailed();
+                found += query->value(0).toInt();
+            }
+        }
+        for (const CopiedTable &table : logTables())
+            if (!m_logCopier.found(table, &m_outcome.tables[tableIndex(m_outcome, table.name)].found))
+                return countFailed();
+        return true;
+    }
+
+private:
+    CopySource::Read read(const QString &code, bool withPumpTables, CodeRows *rows)
+    {
+        QString message;
+        const auto readTables = [&](const QList<CopiedTable> &tables, QList<QList<Row>> *into) {
+            for (const CopiedTable &table : tables) {
+                QList<Row> tableRows;
+                if (const CopySource::Read result = m_source.rows(table, code, &tableRows, &message);
+                    result != CopySource::Read::Done)
+                    return result;
+                into->append(tableRows);
+            }
+            return CopySource::Read::Done;
+        };
+        CopySource::Read result = withPumpTables ? readTables(pumpTables(), &rows->pumpRows) : CopySource::Read::Done;
+        if (result == CopySource::Read::Done)
+            result = readTables(logTables(), &rows->logRows);
+        if (result == CopySource::Read::Refused)
+            m_outcome.refused << message;
+        if (result == CopySource::Read::Failed)
+            m_outcome.error = QStringLiteral("读取机身码为“%1”的数据时失败：%2").arg(code, message);
+        return result;
+    }
+
+    bool copyLogRows(const CodeRows &rows, QList<int> *copied)
+    {
+        for (qsizetype i = 0; i < logTables().size(); ++i) {
+            const CopiedTable &table = logTables().at(i);
+            if (!m_logCopier.copy(table, rows.logRows.at(i), &(*copied)[tableIndex(m_outcome, table.name)]))
+                return false;
+        }
+        return true;
+    }
+
+    void addCopied(const QList<int> &copied)
+    {
+        for (qsizetype i = 0; i < copied.size(); ++i)
+            m_outcome.tables[i].copied += copied.at(i);
+    }
+
+    bool countFailed()
+    {
+        m_outcome.error = QStringLiteral("核对服务器上的行数时失败：%1").arg(m_target.lastError());
+        return false;
+    }
+
+    CopySource &m_source;
+    PumpDatabase &m_target;
+    LogRowCopier m_logCopier;
+    Outcome &m_outcome;
+};
+
 } // namespace
 
 bool Outcome::countsMatch() const
@@ -310,24 +355,25 @@ bool Outcome::countsMatch() const
 Outcome copyFile(const QString &sourceFile, PumpDatabase &target)
 {
     Outcome outcome;
-    for (const PumpTables::Table &table : PumpTables::all())
+    for (const CopiedTable &table : pumpTables())
         outcome.tables << TableCount{table.name};
-    for (const LogTable &table : logTables())
+    for (const CopiedTable &table : logTables())
         outcome.tables << TableCount{table.name};
 
+    const QString shownPath = QFileInfo(sourceFile).absoluteFilePath();
     if (!QFileInfo::exists(sourceFile)) {
-        outcome.error = QStringLiteral("找不到要复制的数据库文件“%1”").arg(QFileInfo(sourceFile).absoluteFilePath());
+        outcome.error = QStringLiteral("找不到要复制的数据库文件“%1”").arg(shownPath);
         return outcome;
     }
     if (isAccessDatabaseFile(sourceFile)) {
-        outcome.error = QStringLiteral("“%1”是旧版 Access 数据库文件，无法复制").arg(QFileInfo(sourceFile).absoluteFilePath());
+        outcome.error = QStringLiteral("“%1”是旧版 Access 数据库文件，无法复制").arg(shownPath);
         return outcome;
     }
-    SourceFile source(sourceFile);
+    CopySource source(sourceFile);
     SourceCodes codes;
     QString error;
     if (!source.open(&error) || !readCodes(source, &codes, &error)) {
-        outcome.error = QStringLiteral("无法读取数据库文件“%1”：%2").arg(QFileInfo(sourceFile).absoluteFilePath(), error);
+        outcome.error = QStringLiteral("无法读取数据库文件“%1”：%2").arg(shownPath, error);
         return outcome;
     }
     if (const QString reason = target.unusableReason(); !reason.isEmpty()) {
@@ -335,85 +381,18 @@ Outcome copyFile(const QString &sourceFile, PumpDatabase &target)
         return outcome;
     }
 
-    LogRowCopier logCopier(target);
-    QString readError;
-    QList<Row> rows;
-    // A code's log rows, read and copied; a failed read ends the transaction like a failed write.
-    const auto copyLogRows = [&](const QString &code, QList<int> *copied) {
-        for (const LogTable &table : logTables()) {
-            if (!source.rows(table.name, table.columns, code, &rows, &readError)
-                || !logCopier.copy(table, rows, &(*copied)[tableIndex(outcome, table.name)]))
-                return false;
-        }
-        return true;
-    };
-    for (const QString &code : std::as_const(codes.pumps)) {
-        bool alreadyThere = false;
-        QList<int> copied(outcome.tables.size(), 0);
-        const bool done = target.inTransaction(
-            [&] {
-                if (!pumpStored(target, code, &alreadyThere) || alreadyThere)
-                    return false;
-                for (const PumpTables::Table &table : PumpTables::all()) {
-                    if (!source.rows(table.name, table.columns, code, &rows, &readError)
-                        || !target.execEach(PumpStatements::insertInto(table.name), rows))
-                        return false;
-                    copied[tableIndex(outcome, table.name)] = int(rows.size());
-                }
-                return copyLogRows(code, &copied);
-            },
-            code);
-        if (alreadyThere) {
-            outcome.pumpsAlreadyThere << code;
-            continue;
-        }
-        if (!done) {
-            outcome.error = QStringLiteral("复制机身码为“%1”的泵时失败：%2")
-                                .arg(code, readError.isEmpty() ? target.lastError() : readError);
+    FileCopy copy(source, target, &outcome);
+    for (const QString &code : std::as_const(codes.pumps))
+        if (!copy.copyPump(code))
             return outcome;
-        }
-        outcome.copiedPumps << code;
-        for (qsizetype i = 0; i < copied.size(); ++i)
-            outcome.tables[i].copied += copied.at(i);
-    }
-
-    // Log rows of no pump in the file: downloads that decoded no body code, lines of deleted pumps.
-    QList<int> copied(outcome.tables.size(), 0);
-    const bool done = target.inTransaction([&] {
-        for (const QString &code : std::as_const(codes.logOnly))
-            if (!copyLogRows(code, &copied))
-                return false;
-        return true;
-    });
-    if (!done) {
-        outcome.error = QStringLiteral("复制日志时失败：%1").arg(readError.isEmpty() ? target.lastError() : readError);
+    if (!copy.copyLogRowsWithoutPump(codes.logOnly) || !copy.recount())
         return outcome;
-    }
-    for (qsizetype i = 0; i < copied.size(); ++i)
-        outcome.tables[i].copied += copied.at(i);
-
-    // Counted again on the store, as another reader would see it.
-    for (const PumpTables::Table &table : PumpTables::all()) {
-        int &found = outcome.tables[tableIndex(outcome, table.name)].found;
-        for (const QString &code : std::as_const(outcome.copiedPumps)) {
-            const auto query = target.query(QStringLiteral("select count(*) from %1 where 机身码=?").arg(table.name), {code});
-            if (!query || !query->next()) {
-                outcome.error = QStringLiteral("核对服务器上的行数时失败：%1").arg(target.lastError());
-                return outcome;
-            }
-            found += query->value(0).toInt();
-        }
-    }
-    for (const LogTable &table : logTables()) {
-        if (!logCopier.found(table, &outcome.tables[tableIndex(outcome, table.name)].found)) {
-            outcome.error = QStringLiteral("核对服务器上的行数时失败：%1").arg(target.lastError());
-            return outcome;
-        }
-    }
     outcome.counted = true;
-    outcome.ok = outcome.countsMatch();
-    if (!outcome.ok)
+    outcome.ok = outcome.countsMatch() && outcome.refused.isEmpty();
+    if (!outcome.countsMatch())
         outcome.error = QStringLiteral("复制后服务器上的行数与复制的行数不符");
+    else if (!outcome.refused.isEmpty())
+        outcome.error = QStringLiteral("数据库文件中有 %1 处本程序不会写入的内容，相关的泵或日志未复制").arg(outcome.refused.size());
     return outcome;
 }
 
@@ -426,6 +405,10 @@ QStringList describe(const Outcome &outcome)
         lines << QStringLiteral("服务器上已有、未复制（保持原样）的泵 %1 台：%2")
                      .arg(outcome.pumpsAlreadyThere.size())
                      .arg(outcome.pumpsAlreadyThere.join(QStringLiteral("、")));
+    if (outcome.logRowsOfStoredPumps > 0)
+        lines << QStringLiteral("未复制：%1 行日志属于服务器上已有的泵").arg(outcome.logRowsOfStoredPumps);
+    for (const QString &refusal : outcome.refused)
+        lines << QStringLiteral("未复制：%1").arg(refusal);
     for (const TableCount &count : outcome.tables) {
         // A copy that stopped part way was never counted on the server.
         if (!outcome.counted) {

@@ -6,7 +6,7 @@
 
 namespace {
 // SQLite's primary result codes, as the driver reports them.
-enum SqliteCode { Busy = 5, Locked = 6, ReadOnly = 8, IoError = 10, Full = 13, CantOpen = 14, NotADatabase = 26 };
+enum SqliteCode { Busy = 5, Locked = 6, ReadOnly = 8, IoError = 10, Corrupt = 11, Full = 13, CantOpen = 14, NotADatabase = 26 };
 
 QString sentenceFor(int code)
 {
@@ -16,12 +16,21 @@ QString sentenceFor(int code)
     case ReadOnly: return QStringLiteral("数据库文件是只读的，无法写入");
     case Full: return QStringLiteral("磁盘已满，无法写入数据库");
     case NotADatabase: return QStringLiteral("该文件不是数据库文件");
+    case Corrupt: return damagedFileText;
     case CantOpen: return QStringLiteral("无法打开数据库文件");
     case IoError: return QStringLiteral("读写数据库文件出错");
     default: return {};
     }
 }
 } // namespace
+
+bool isDamagedFileError(const QSqlError &error)
+{
+    const QString nativeCode = error.nativeErrorCode();
+    bool numeric = false;
+    const int code = nativeCode.toInt(&numeric) & 0xFF;
+    return numeric && nativeCode.size() < 5 && (code == Corrupt || code == NotADatabase);
+}
 
 QString storeErrorText(const QSqlError &error)
 {

@@ -8,3 +8,9 @@ class QSqlError;
 // causes, followed by the driver's own words in parentheses for support; the driver's words alone
 // otherwise.
 QString storeErrorText(const QSqlError &error);
+
+// Said for a file SQLite finds damaged; nothing more is written to it.
+inline const QString damagedFileText = QStringLiteral("数据库文件已损坏，请从备份恢复；本次数据未保存");
+
+// SQLite reports the file damaged (SQLITE_CORRUPT) or no database (SQLITE_NOTADB).
+bool isDamagedFileError(const QSqlError &error);

@@ -15,7 +15,7 @@ class DownloadCapture
 {
 public:
     // Six frames of the largest length fit; a flood of noise does not go into the database.
-    static constexpr qsizetype rawLimit = 1 << 20;
+    static constexpr qsizetype rawLimit = DownloadLog::rawLimit;
 
     void reset();
     void addBytes(const QByteArray &bytes);

@@ -171,7 +171,7 @@ static bool saveRecords(PumpDatabase &db, const QString &table, const QString &b
 {
     QList<QVariantList> rows = recordRows(bodyCode, records, alarm);
     if (context.keepStoredRecords)
-        rows = recordsNotStored(rows, rowsOf(db, PumpStatements::selectRecords(table), bodyCode));
+        rows = recordsNotStored(rows, rowsOf(db, PumpStatements::selectRecords(table, PumpDatabase::backend()), bodyCode));
     return db.execEach(PumpStatements::insertInto(table), rows);
 }
 

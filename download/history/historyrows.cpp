@@ -1,5 +1,7 @@
 #include "historyrows.h"
 
+#include "showntext.h"
+
 namespace HistoryRows {
 
 QStringList columnTitles()
@@ -8,16 +10,19 @@ QStringList columnTitles()
             QStringLiteral("串口"),   QStringLiteral("结果"),     QStringLiteral("字节数"),   QStringLiteral("已截取")};
 }
 
-QStringList cells(const DownloadLog::Entry &entry)
+QStringList cells(const DownloadLog::Entry &entry, bool otherPump)
 {
-    return {entry.bodyCode,
+    QStringList cells{entry.bodyCode,
             DownloadLog::timeText(entry.start),
             DownloadLog::timeText(entry.end),
             entry.workstation,
             entry.port,
-            entry.result,
+            otherPump ? QStringLiteral("%1（机身码不符）").arg(entry.result) : entry.result,
             QString::number(entry.byteCount),
             entry.trimmed ? QStringLiteral("是") : QString()};
+    for (QString &cell : cells)
+        cell = shownText(cell);
+    return cells;
 }
 
 QString exportFileName(const DownloadLog::Entry &entry)

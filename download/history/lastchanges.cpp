@@ -37,6 +37,10 @@ bool readLastChanges(PumpDatabase &db, const QString &bodyCode, LastChanges *res
             *error = QStringLiteral("下载记录中保存的数据不完整，无法比较");
             return false;
         }
+        // A row speaks for the pump only when its bytes do: one carrying another pump's bytes under
+        // this code would mark changes that never happened.
+        if (made.decoded.data.bodyCode != bodyCode)
+            continue;
         made.pumpTime = pumpClockTime(made.decoded.data.systemTime);
         downloads << made;
     }

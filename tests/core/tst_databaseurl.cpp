@@ -34,6 +34,10 @@ void DatabaseUrlTest::accepted_data()
     QTest::newRow("nothing: db.mdb") << "" << s << "db.mdb" << "" << 0 << "" << "" << "" << 5;
     QTest::newRow("blanks: db.mdb") << "  " << s << "db.mdb" << "" << 0 << "" << "" << "" << 5;
     QTest::newRow("plain path") << "/srv/泵/db.mdb" << s << "/srv/泵/db.mdb" << "" << 0 << "" << "" << "" << 5;
+    QTest::newRow("file named like a password") << "password.mdb" << s << "password.mdb" << "" << 0 << "" << "" << "" << 5;
+    QTest::newRow("file with = but no keyword") << "a=b.mdb" << s << "a=b.mdb" << "" << 0 << "" << "" << "" << 5;
+    QTest::newRow("file with keyword, not only pairs") << "report host=x.mdb" << s << "report host=x.mdb" << "" << 0 << ""
+                                                       << "" << "" << 5;
     QTest::newRow("sqlite: relative") << "sqlite:data/db.mdb" << s << "data/db.mdb" << "" << 0 << "" << "" << "" << 5;
     QTest::newRow("sqlite: absolute") << "sqlite:/tmp/a b.mdb" << s << "/tmp/a b.mdb" << "" << 0 << "" << "" << "" << 5;
     QTest::newRow("full server URL")
@@ -99,6 +103,14 @@ void DatabaseUrlTest::refused_data()
     QTest::newRow("quote in user") << "postgresql://a%27b@h/d" << "格式" << "";
     QTest::newRow("port zero") << "postgresql://h:0/d" << "端口" << "";
     QTest::newRow("sqlite: without path") << "sqlite:" << "路径" << "";
+    const QString urlForm = "postgresql://用户@主机:端口/数据库";
+    QTest::newRow("libpq string with password") << "host=srv user=pump_rw password=s3cret dbname=pumps" << passwordPlace
+                                                << "s3cret";
+    QTest::newRow("libpq string, quoted password") << "host = srv password = 'a b\\'c'" << urlForm << "a b";
+    QTest::newRow("libpq string without password") << "host=srv dbname=pumps" << urlForm << "";
+    QTest::newRow("libpq string as sqlite: path") << "sqlite:dbname=pumps password=s3cret" << passwordPlace << "s3cret";
+    QTest::newRow("encoded colon in user") << "postgresql://pump_rw%3As3cret@h/d" << passwordPlace << "s3cret";
+    QTest::newRow("fragment") << "postgresql://h/d#s3cret" << "#" << "s3cret";
 }
 
 void DatabaseUrlTest::refused()

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QSqlTableModel>
 #include <QtTest>
@@ -62,6 +63,8 @@ private slots:
     void modelKeepsEditsToItself();
     void nullTextIsStoredAndMatchedAsEmpty();
     void readOnlyFileWithoutIndexesIsRead();
+    void damagedFileGetsNothingMoreWritten();
+    void refusedStatementFreedAfterRollback();
     void serverLocksOnePumpOnly();
     void unreachableServerNamedWithoutPassword();
     void serverDroppedConnectionComesBack();
@@ -309,6 +312,66 @@ void PumpDatabaseTest::readOnlyFileWithoutIndexesIsRead()
     QVERIFY(!deletePump(db, "p1"));
     QVERIFY2(db.lastError().contains("操作日志"), qPrintable(db.lastError()));
     QCOMPARE(store.count(PumpTables::parameters), 1);
+}
+
+// SQLite finds one table's page damaged: the failing save says so, and the failure's log line,
+// which would land on pages still intact, is not written either.
+void PumpDatabaseTest::damagedFileGetsNothingMoreWritten()
+{
+    SKIP_ON_TEST_SERVER();
+    TestStore store;
+    {
+        PumpDatabase db;
+        db.open();
+        QVERIFY(db.unusableReason().isEmpty());
+    }
+    int rootPage = 0;
+    int pageSize = 0;
+    {
+        QSqlDatabase db = TestStore::addSeparateConnection(store.path(), QStringLiteral("pages"));
+        QVERIFY(db.open());
+        QSqlQuery query(db);
+        QVERIFY(query.exec("select rootpage from sqlite_master where name = '报警记录'") && query.next());
+        rootPage = query.value(0).toInt();
+        QVERIFY(query.exec("pragma page_size") && query.next());
+        pageSize = query.value(0).toInt();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("pages"));
+    TestStore::forgetConnection();
+    {
+        QFile file(store.path());
+        QVERIFY(file.open(QIODevice::ReadWrite) && file.seek(qint64(rootPage - 1) * pageSize));
+        file.write(QByteArray(1, '\x01')); // no b-tree page has this kind
+    }
+    const int logRows = store.count("下载记录");
+
+    PumpDatabase db;
+    db.open();
+    QVERIFY(!db.inTransaction([&] { return db.exec(PumpStatements::insertInto("报警记录"), {"p1", 1, "", "", ""}); }, "p1"));
+    QVERIFY2(db.lastError().contains("数据库文件已损坏，请从备份恢复；本次数据未保存"), qPrintable(db.lastError()));
+    QVERIFY(!db.inTransaction([&] { return db.exec("insert into 下载记录 (结果) values ('保存失败')"); }));
+    QCOMPARE(db.lastError(), "数据库文件已损坏，请从备份恢复；本次数据未保存");
+    QCOMPARE(store.count("下载记录"), logRows);
+}
+
+// The server refuses a prepared insert: the transaction is rolled back before the statement is
+// freed, so the driver's DEALLOCATE does not fail inside it and nothing is said on stderr.
+void PumpDatabaseTest::refusedStatementFreedAfterRollback()
+{
+    if (!TestStore::onServer())
+        QSKIP("prepared statements are a server's");
+    TestStore store;
+    TestStore::createSchema();
+    QVERIFY(TestStore::refuse("insert", PumpTables::alarmRecords));
+    QTest::failOnWarning(QRegularExpression("Unable to free statement"));
+    PumpDatabase db;
+    db.open();
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        QVERIFY(!db.inTransaction([&] {
+            return db.exec(PumpStatements::insertInto(PumpTables::alarmRecords), {"p1", 1, "d", "t", "v"});
+        }));
+        QVERIFY2(db.lastError().contains("test refuses"), qPrintable(db.lastError()));
+    }
 }
 
 // Another workstation in the middle of writing pump p1: p2's writes go ahead, p1's wait a bounded

@@ -10,6 +10,7 @@
 #include "teststore.h"
 
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QtTest>
 
@@ -41,6 +42,22 @@ QMap<QString, int> fileCounts(const QString &path)
     }
     QSqlDatabase::removeDatabase(QStringLiteral("counts"));
     return counts;
+}
+
+// Runs a statement on the workstation's file itself, also when the store is a server.
+bool runOnFile(const QString &path, const QString &statement)
+{
+    bool done = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("craft"));
+        db.setDatabaseName(path);
+        QSqlQuery query(db);
+        done = db.open() && query.exec(statement);
+        if (!done)
+            qWarning() << statement << query.lastError().text();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("craft"));
+    return done;
 }
 
 QMap<QString, int> storeCounts(const TestStore &store)
@@ -105,6 +122,17 @@ QStringList fillWorkstationFile(const QString &path, const QList<int> &seeds)
     return codes;
 }
 
+// A crafted workstation file: two pumps saved as the program saves them, then the test's own
+// statements run on it ("%1" stands for the first pump's body code).
+QStringList craftWorkstationFile(const TestStore &store, const QStringList &statements)
+{
+    const QString path = store.path(workstationFile);
+    const QStringList codes = fillWorkstationFile(path, {1, 2});
+    for (const QString &statement : statements)
+        runOnFile(path, QString(statement).replace(QStringLiteral("%1"), codes.first()));
+    return codes;
+}
+
 StoreCopy::Outcome copyInto(const QString &path)
 {
     PumpDatabase db;
@@ -125,6 +153,11 @@ private slots:
     void missingOrForeignSourceRefused();
     void rowsTheStoreDroppedFailTheCheck();
     void refusedRowStopsTheCopyHalfWrittenNowhere();
+    void fileWithOtherColumnsRefused_data();
+    void fileWithOtherColumnsRefused();
+    void pumpWithValuesNeverWrittenRefused_data();
+    void pumpWithValuesNeverWrittenRefused();
+    void logRowsOfAPumpOnTheServerLeftOut();
 };
 
 void StoreCopyTest::initTestCase()
@@ -246,6 +279,102 @@ void StoreCopyTest::refusedRowStopsTheCopyHalfWrittenNowhere()
     for (const QString &table : allTables())
         QCOMPARE(store.count(table), 0);
     QVERIFY(!StoreCopy::describe(outcome).join('\n').contains(QStringLiteral("核对")));
+}
+
+// SQLite reads a double-quoted name it cannot find as a text, so a missing column would copy its
+// own name into every row; a column the program does not know is no less foreign.
+void StoreCopyTest::fileWithOtherColumnsRefused_data()
+{
+    QTest::addColumn<QString>("statement");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("missing column") << "alter table 仪器登记 drop column 使用者" << "数据表“仪器登记”缺少列“使用者”";
+    QTest::newRow("unknown column") << "alter table 仪器参数 add column 备注 TEXT" << "数据表“仪器参数”中有本程序不认识的列“备注”";
+    QTest::newRow("log column missing") << "alter table 下载记录 drop column 说明" << "数据表“下载记录”缺少列“说明”";
+    QTest::newRow("body code not text") << "update 报警记录 set 机身码 = cast(机身码 as blob) where 序号 = 1"
+                                        << "数据表“报警记录”的列“机身码”中有 2 个值不是机身码文字";
+}
+
+void StoreCopyTest::fileWithOtherColumnsRefused()
+{
+    QFETCH(QString, statement);
+    QFETCH(QString, message);
+    TestStore store;
+    craftWorkstationFile(store, {statement});
+    const StoreCopy::Outcome outcome = copyInto(store.path(workstationFile));
+    QVERIFY(!outcome.ok);
+    QVERIFY2(outcome.error.contains(message), qPrintable(outcome.error));
+    QVERIFY(outcome.copiedPumps.isEmpty());
+    QCOMPARE(store.tableCount(), 0);
+}
+
+// A value the program never writes refuses its pump before anything of it is sent; the other
+// pump is copied, and the run does not end as a success.
+void StoreCopyTest::pumpWithValuesNeverWrittenRefused_data()
+{
+    QTest::addColumn<QString>("statement");
+    QTest::addColumn<QString>("message");
+    const QString one = QStringLiteral(" where 机身码 = '%1'");
+    QTest::newRow("name as bytes") << "update 仪器登记 set 使用者 = cast('张三' as blob)" + one
+                                   << "数据表“仪器登记”的列“使用者”：值的类型为二进制数据";
+    QTest::newRow("number as text") << "update 报警记录 set 序号 = 'abc'" + one << "数据表“报警记录”的列“序号”：值的类型为文字";
+    QTest::newRow("bytes as text") << "update 下载记录 set 原始数据 = 'abc'" + one << "数据表“下载记录”的列“原始数据”：值的类型为文字";
+    QTest::newRow("two parameter rows") << "insert into 仪器参数 select * from 仪器参数" + one
+                                        << "数据表“仪器参数”的列“机身码”：同一台泵有不止一行";
+    QTest::newRow("two registration rows") << "insert into 仪器登记 select * from 仪器登记" + one
+                                           << "数据表“仪器登记”的列“机身码”：同一台泵有不止一行";
+    QTest::newRow("text over 64 KiB") << "update 仪器参数 set 装药量 = replace(hex(zeroblob(65537)), '00', 'x')" + one
+                                      << "数据表“仪器参数”的列“装药量”：值长 65537 字节，超过上限 65536 字节";
+    QTest::newRow("bytes over the log's limit")
+        << QStringLiteral("update 下载记录 set 原始数据 = zeroblob(%2)").arg(DownloadLog::keptBytesLimit + 1) + one
+        << QStringLiteral("数据表“下载记录”的列“原始数据”：值长 %1 字节").arg(DownloadLog::keptBytesLimit + 1);
+    QTest::newRow("name too long") << "update 仪器登记 set 使用者 = replace(hex(zeroblob(65)), '00', 'x')" + one
+                                   << "数据表“仪器登记”的列“使用者”过长：最多 64 个字符";
+    QTest::newRow("name turning text around") << "update 仪器登记 set 使用者 = '张' || char(8238) || '三'" + one
+                                              << "数据表“仪器登记”的列“使用者”中含有控制字符或改变文字方向的字符";
+}
+
+void StoreCopyTest::pumpWithValuesNeverWrittenRefused()
+{
+    QFETCH(QString, statement);
+    QFETCH(QString, message);
+    TestStore store;
+    const QStringList codes = craftWorkstationFile(store, {statement});
+    const StoreCopy::Outcome outcome = copyInto(store.path(workstationFile));
+    QVERIFY(!outcome.ok);
+    QCOMPARE(outcome.copiedPumps, QStringList{codes.last()});
+    QCOMPARE(outcome.refused.size(), 1);
+    QVERIFY2(outcome.refused.first().contains(codes.first()) && outcome.refused.first().contains(message),
+             qPrintable(outcome.refused.first()));
+    QVERIFY(StoreCopy::describe(outcome).contains(QStringLiteral("未复制：") + outcome.refused.first()));
+    for (const QString &table : allTables())
+        QCOMPARE(store.count(table, QStringLiteral("机身码 = '%1'").arg(codes.first())), 0);
+    QCOMPARE(store.count(PumpTables::parameters, QStringLiteral("机身码 = '%1'").arg(codes.last())), 1);
+}
+
+// A forged download row of a pump the server holds would pass for a download of that pump; rows
+// of codes neither side holds as a pump (a deleted pump's lines) are still copied.
+void StoreCopyTest::logRowsOfAPumpOnTheServerLeftOut()
+{
+    TestStore store;
+    QString onServer;
+    {
+        PumpDatabase db;
+        db.open();
+        onServer = storeSamplePump(db, 9, 3);
+    }
+    const QString path = store.path(workstationFile);
+    fillWorkstationFile(path, {1});
+    QVERIFY(runOnFile(path, QStringLiteral("insert into 下载记录 (机身码, 开始时间, 结束时间, 工作站, 串口, 结果, 字节数, "
+                                                "原始数据, 已截取, 说明) select '%1', 开始时间, 结束时间, 工作站, 串口, 结果, "
+                                                "字节数, 原始数据, 已截取, 说明 from 下载记录 where 机身码 <> '' limit 1")
+                                     .arg(onServer)));
+
+    const StoreCopy::Outcome outcome = copyInto(path);
+    QVERIFY2(outcome.ok, qPrintable(outcome.error));
+    QCOMPARE(outcome.logRowsOfStoredPumps, 1);
+    QVERIFY(StoreCopy::describe(outcome).contains(QStringLiteral("未复制：1 行日志属于服务器上已有的泵")));
+    QCOMPARE(store.count(LogTables::downloads, QStringLiteral("机身码 = '%1'").arg(onServer)), 0);
+    QCOMPARE(store.count(LogTables::operations, QStringLiteral("操作 = '删除'")), 1);
 }
 
 QTEST_GUILESS_MAIN(StoreCopyTest)

@@ -78,6 +78,7 @@ class DownloadHistoryTest : public QObject
     Q_OBJECT
 private slots:
     void listsOnePumpOrAll();
+    void rowWithAnotherPumpsBytesMarked();
     void exportWritesTheBytes();
     void exportToAMissingFolderSaysSo();
     void reimportSavesLikeADownload();
@@ -106,6 +107,17 @@ void DownloadHistoryTest::listsOnePumpOrAll()
     DownloadHistoryDialog whole{QString()};
     QCOMPARE(table(whole)->rowCount(), 4);
     QVERIFY(!whole.findChild<QCheckBox *>()->isEnabled());
+}
+
+// A row under this pump's code whose bytes are another pump's is shown as such.
+void DownloadHistoryTest::rowWithAnotherPumpsBytesMarked()
+{
+    TestStore store;
+    TestStore::createSchema();
+    appendRow(code, QStringLiteral("新泵保存"), PumpEncoder::frames(pump).join(), 1);
+    appendRow(code, QStringLiteral("覆盖保存"), PumpEncoder::frames(PumpEncoder::samplePump(3, 7)).join(), 2);
+    DownloadHistoryDialog dialog(code);
+    QCOMPARE(column(table(dialog), 5), (QStringList{"覆盖保存（机身码不符）", "新泵保存"}));
 }
 
 void DownloadHistoryTest::exportWritesTheBytes()

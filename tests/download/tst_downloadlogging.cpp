@@ -57,7 +57,7 @@ private slots:
     void failedSave();
     void unsavedAttempt_data();
     void unsavedAttempt();
-    void deleteTakesThePumpsDownloads();
+    void deleteKeepsThePumpsDownloads();
 };
 
 void DownloadLoggingTest::savedDownload_data()
@@ -170,8 +170,9 @@ void DownloadLoggingTest::unsavedAttempt()
     verifyRow(rows.first(), bytes, port, before);
 }
 
-// Deleting a pump removes the patient's downloads with it; the operation log keeps the fact.
-void DownloadLoggingTest::deleteTakesThePumpsDownloads()
+// The logs only grow: deleting a pump leaves its downloads in the log, and the operation log
+// gains the fact.
+void DownloadLoggingTest::deleteKeepsThePumpsDownloads()
 {
     TestStore store;
     PumpDatabase db;
@@ -187,8 +188,9 @@ void DownloadLoggingTest::deleteTakesThePumpsDownloads()
     QVERIFY2(deletePump(db, code), qPrintable(db.lastError()));
 
     const QList<DownloadLog::Entry> rows = downloadLogRows();
-    QCOMPARE(rows.size(), 1);
-    QCOMPARE(rows.first().bodyCode, QString::fromLatin1(other.bodyCode));
+    QCOMPARE(rows.size(), 2);
+    QCOMPARE(rows.at(0).bodyCode, QString::fromLatin1(other.bodyCode));
+    QCOMPARE(rows.at(1).bodyCode, code);
     QList<OperationLog::Line> lines;
     QVERIFY(OperationLog::read(db, code, &lines));
     QCOMPARE(lines.value(0).operation, QStringLiteral("删除"));

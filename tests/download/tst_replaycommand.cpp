@@ -2,12 +2,15 @@
 #include "pumpencoder.h"
 #include "pumpseeding.h"
 #include "pumptables.h"
+#include "replaycommand.h"
 #include "reportrun.h"
 #include "simstream.h"
 #include "teststore.h"
 
 #include <QFile>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -43,6 +46,8 @@ private slots:
     void replayIntoFreshFile();
     void storedPumpOrBadCapture_data();
     void storedPumpOrBadCapture();
+    void captureThatIsNoDownloadRefused_data();
+    void captureThatIsNoDownloadRefused();
 };
 
 void ReplayCommandTest::replayIntoFreshFile()
@@ -95,6 +100,11 @@ void ReplayCommandTest::storedPumpOrBadCapture_data()
                                           << QStringLiteral("旧用户");
     QTest::newRow("with --report") << QStringList{"--report", code} << 6 << 1 << "--replay" << 6
                                    << QStringLiteral("旧用户");
+    QTest::newRow("name turning text around") << QStringList{"--overwrite", "yes", "--user", QStringLiteral("张\u202E三")}
+                                              << 6 << 1 << QStringLiteral("--user 的姓名中含有控制字符") << 6
+                                              << QStringLiteral("旧用户");
+    QTest::newRow("name too long") << QStringList{"--overwrite", "yes", "--user", QString(65, QChar(0x5F20))} << 6 << 1
+                                   << QStringLiteral("--user 的姓名过长：最多 64 个字符") << 6 << QStringLiteral("旧用户");
 }
 
 void ReplayCommandTest::storedPumpOrBadCapture()
@@ -116,6 +126,37 @@ void ReplayCommandTest::storedPumpOrBadCapture()
     QCOMPARE(store.count(PumpTables::bolusRecords), bolusRows);
     QCOMPARE(registeredUser(store), user);
     QCOMPARE(downloadLogRows().size(), exitCode == 0 ? 1 : 0);
+}
+
+// Read as a line is: a bounded number of bytes from a file that ends. A device that never ends
+// and a pipe that never begins are refused at once, and so is a file far larger than a download.
+void ReplayCommandTest::captureThatIsNoDownloadRefused_data()
+{
+    QTest::addColumn<QString>("capture"); // "fifo", "large" and "loop" are made by the test
+    QTest::addColumn<QString>("message");
+    QTest::newRow("endless device") << "/dev/zero" << "不是普通文件";
+    QTest::newRow("pipe without a writer") << "fifo" << "不是普通文件";
+    QTest::newRow("over 64 MiB") << "large" << "大于 64 MiB";
+    QTest::newRow("link to itself") << "loop" << "无法打开文件（";
+}
+
+void ReplayCommandTest::captureThatIsNoDownloadRefused()
+{
+    QFETCH(QString, capture);
+    QFETCH(QString, message);
+    TestStore store;
+    if (capture == "fifo")
+        QVERIFY(mkfifo(QFile::encodeName(store.path(capture)).constData(), 0600) == 0);
+    if (capture == "loop")
+        QVERIFY(QFile::link("loop", store.path(capture)));
+    if (capture == "large") {
+        QFile large(store.path(capture));
+        QVERIFY(large.open(QIODevice::WriteOnly) && large.resize((qint64(64) << 20) + 1)); // sparse: no disk used
+    }
+    const ReportRun::Result run = ReportRun::program({"--replay", capture});
+    QCOMPARE(run.exitCode, ReplayExit::unreadable);
+    QVERIFY2(run.err.contains(message), qPrintable(run.err));
+    QCOMPARE(downloadLogRows().size(), 0);
 }
 
 QTEST_MAIN(ReplayCommandTest)

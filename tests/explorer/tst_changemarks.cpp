@@ -95,6 +95,7 @@ private slots:
     void marks_data();
     void marks();
     void anotherPumpClearsMarks();
+    void rowWithAnotherPumpsBytesIgnored();
     void comparisonBox_data();
     void comparisonBox();
 };
@@ -153,6 +154,29 @@ void ChangeMarksTest::anotherPumpClearsMarks()
     QCOMPARE(::marks(panel).size(), 3);
     panel.showPump(QStringLiteral("99999999999"));
     QCOMPARE(::marks(panel), QStringList{});
+}
+
+// A download-log row under this pump's code whose bytes are another pump's (written past the
+// program) is no download of this pump: the marks compare the pump's own two downloads.
+void ChangeMarksTest::rowWithAnotherPumpsBytesIgnored()
+{
+    TestStore store;
+    QVERIFY(saveAll({first, limitAndPeriodChanged()}));
+    {
+        PumpDatabase db;
+        db.open();
+        DownloadLog::Entry forged;
+        forged.bodyCode = code;
+        forged.result = QStringLiteral("覆盖保存");
+        forged.start = forged.end = firstSave.addDays(5);
+        forged.rawBytes = PumpEncoder::frames(PumpEncoder::samplePump(3, 2)).join();
+        QVERIFY(DownloadLog::appendAlone(db, forged));
+    }
+    DataExplor panel;
+    panel.resize(1000, 700);
+    panel.show();
+    panel.showPump(code);
+    QCOMPARE(::marks(panel).size(), 3);
 }
 
 void ChangeMarksTest::comparisonBox_data()

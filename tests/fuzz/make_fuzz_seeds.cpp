@@ -1,3 +1,4 @@
+#include "copyfilechecker.h"
 #include "inputseeds.h"
 #include "pumpseeds.h"
 
@@ -25,17 +26,19 @@ bool writeSeeds(const QString &folder, const QList<FuzzSeed> &seeds)
 
 } // namespace
 
-// Writes the row, pump file, database URL and capture fuzzers' seeds into the folders given.
+// Writes the row, pump file, database URL, capture and copy-file fuzzers' seeds into the folders given.
 int main(int argc, char **argv)
 {
-    if (argc != 5) {
-        std::fprintf(stderr, "usage: %s <rows folder> <pump file folder> <URL folder> <capture folder>\n", argv[0]);
+    if (argc != 6) {
+        std::fprintf(stderr, "usage: %s <rows folder> <pump file folder> <URL folder> <capture folder> <copy-file folder>\n",
+                     argv[0]);
         return 2;
     }
     return writeSeeds(QString::fromLocal8Bit(argv[1]), rowSeeds())
                    && writeSeeds(QString::fromLocal8Bit(argv[2]), pumpFileSeeds())
                    && writeSeeds(QString::fromLocal8Bit(argv[3]), urlSeeds())
                    && writeSeeds(QString::fromLocal8Bit(argv[4]), captureSeeds())
+                   && writeSeeds(QString::fromLocal8Bit(argv[5]), copyFileSeeds())
                ? 0
                : 1;
 }

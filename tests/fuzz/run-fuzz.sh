@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the fuzzers with clang into build-fuzz and runs each in turn, one at a time, sharing a
-# bounded time in seconds (default 60): a third for the scan, a sixth each for the stored rows, the
-# pump file, the database URL and the capture. A finding is copied into the target's regression
-# folder, which the ordinary tests replay, and fails the run. The grown corpora stay in
+# bounded time in seconds (default 60): three eighths for the scan, an eighth each for the stored
+# rows, the pump file, the database URL, the capture and a workstation's file copied to the server.
+# A finding is copied into the target's regression folder, which the ordinary tests replay, and
+# fails the run. The grown corpora stay in
 # build-fuzz/corpus for the next run. A long campaign is the same with more seconds.
 # PUMP_FUZZ_ONLY="url capture" runs only the targets named, each with its usual share.
 # PUMP_FUZZ_WORKERS=2 runs each target as that many fuzzers at once on its one corpus (they read
@@ -18,12 +19,12 @@ cmake -S "$repo" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_COMPILER=clang++-14 -DPUMP_FUZZ=ON -DPUMP_BENCH=OFF >/dev/null
 # Only the fuzzers and the seed writers: the widgets and tests are built by the other builds.
 cmake --build "$build" -j "${PUMP_JOBS:-2}" \
-  --target scan_fuzzer rows_fuzzer pumpjson_fuzzer url_fuzzer capture_fuzzer make_scan_seeds make_fuzz_seeds
+  --target scan_fuzzer rows_fuzzer pumpjson_fuzzer url_fuzzer capture_fuzzer copyfile_fuzzer make_scan_seeds make_fuzz_seeds
 
 seeds="$build/fuzz-seeds"
 rm -rf "$seeds"
 "$build/tests/fuzz/make_scan_seeds" "$seeds/scan"
-"$build/tests/fuzz/make_fuzz_seeds" "$seeds/rows" "$seeds/pumpfile" "$seeds/url" "$seeds/capture"
+"$build/tests/fuzz/make_fuzz_seeds" "$seeds/rows" "$seeds/pumpfile" "$seeds/url" "$seeds/capture" "$seeds/copyfile"
 
 # A small quarantine: use after free within one input is still caught, and the peak memory stays
 # far below the gigabyte the default quarantine and allocation stacks grow to.
@@ -31,12 +32,12 @@ export ASAN_OPTIONS="quarantine_size_mb=16${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
 
 failed=0
 workers="${PUMP_FUZZ_WORKERS:-1}"
-# target, fuzzer, regression folder, dictionary, share of the time in sixths, longest input
+# target, fuzzer, regression folder, dictionary, share of the time in eighths, longest input
 run_target() {
-  local target="$1" fuzzer="$2" regressions="$3" dict="$4" sixths="$5" maxlen="$6"
+  local target="$1" fuzzer="$2" regressions="$3" dict="$4" eighths="$5" maxlen="$6"
   [ -z "${PUMP_FUZZ_ONLY:-}" ] || [[ " $PUMP_FUZZ_ONLY " == *" $target "* ]] || return 0
   local corpus="$build/corpus/$target" findings="$build/fuzz-findings/$target" log="$build/fuzz-$target.log"
-  local time=$((seconds * sixths / 6))
+  local time=$((seconds * eighths / 8))
   [ "$time" -ge 1 ] || time=1
   rm -rf "$findings"
   mkdir -p "$corpus" "$findings" "$regressions"
@@ -76,11 +77,13 @@ run_target() {
   fi
 }
 
-run_target scan scan_fuzzer "$fuzz/regressions" "$fuzz/frames.dict" 2 4096
+run_target scan scan_fuzzer "$fuzz/regressions" "$fuzz/frames.dict" 3 4096
 # A kilobyte holds over a hundred records of a kind; longer inputs only repeat the record checks.
 run_target rows rows_fuzzer "$fuzz/regressions-rows" "$fuzz/frames.dict" 1 1024
 run_target pumpfile pumpjson_fuzzer "$fuzz/regressions-pumpfile" "$fuzz/pumpfile.dict" 1 4096
 # No one types a database URL of more than a few hundred characters.
 run_target url url_fuzzer "$fuzz/regressions-url" "$fuzz/databaseurl.dict" 1 512
 run_target capture capture_fuzzer "$fuzz/regressions-capture" "$fuzz/frames.dict" 1 4096
+# Each input is an SQLite file written and read again, so far fewer runs a second than the others.
+run_target copyfile copyfile_fuzzer "$fuzz/regressions-copyfile" "$fuzz/copyfile.dict" 1 1024
 exit "$failed"

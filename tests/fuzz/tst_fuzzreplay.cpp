@@ -1,4 +1,5 @@
 #include "capturechecker.h"
+#include "copyfilechecker.h"
 #include "inputseeds.h"
 #include "pumpjsonchecker.h"
 #include "pumpseeds.h"
@@ -8,7 +9,7 @@
 #include <QDir>
 #include <QtTest>
 
-// Replays the row, pump file, database URL and capture fuzzers' seeds and every input they ever failed on.
+// Replays the row, pump file, database URL, capture and copy-file fuzzers' seeds and every input they ever failed on.
 class FuzzReplayTest : public QObject
 {
     Q_OBJECT
@@ -21,6 +22,8 @@ private slots:
     void databaseUrls();
     void captures_data();
     void captures();
+    void copyFiles_data();
+    void copyFiles();
 };
 
 namespace {
@@ -86,6 +89,18 @@ void FuzzReplayTest::captures()
 {
     QFETCH(QByteArray, input);
     const QString violation = checkCapture(input);
+    QVERIFY2(violation.isEmpty(), qPrintable(violation));
+}
+
+void FuzzReplayTest::copyFiles_data()
+{
+    addInputs(copyFileSeeds(), QStringLiteral(COPYFILE_REGRESSIONS_DIR));
+}
+
+void FuzzReplayTest::copyFiles()
+{
+    QFETCH(QByteArray, input);
+    const QString violation = checkCopyFile(input);
     QVERIFY2(violation.isEmpty(), qPrintable(violation));
 }
 

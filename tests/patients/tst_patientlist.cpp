@@ -74,6 +74,7 @@ private slots:
     void foldForSearch_data();
     void foldForSearch();
     void onePatientRowPerPump();
+    void longStoredNameShownCut();
     void unusableStore();
     void countsInSlices();
     void newestDownloadFirst();
@@ -137,6 +138,24 @@ void PatientListTest::onePatientRowPerPump()
     // Not registered: listed, with empty texts.
     QCOMPARE(rows.at(11).userName, QString());
     QCOMPARE(rows.at(11).downloadTime, QString());
+}
+
+// A name far longer than any cell is shown by its beginning: laying out the whole of a stored
+// name of millions of characters stalls the list, or crashes it, at every workstation.
+void PatientListTest::longStoredNameShownCut()
+{
+    TestStore store;
+    PumpDatabase db;
+    db.open();
+    QVERIFY(ClinicPumps::store(db, ClinicPumps::clinic(2)));
+    const QString longName = QString(1000000, QChar(0x5F20));
+    QVERIFY(db.exec("update 仪器登记 set 使用者 = ? where 机身码 = ?", {longName, codeOf(1)}));
+    ShownDialog shown;
+    QVERIFY(shown.ready());
+    const QString name = cell(shown.dialog, listedCodes(shown.dialog).indexOf(codeOf(1)), PatientColumn::UserName);
+    QCOMPARE(name.size(), 256);
+    QVERIFY(longName.startsWith(name.chopped(1)));
+    QCOMPARE(name.back(), QChar(0x2026));
 }
 
 void PatientListTest::unusableStore()

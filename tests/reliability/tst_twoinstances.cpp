@@ -19,6 +19,7 @@ private slots:
     void bothSaveEveryPump();
     void pumpStoredMeanwhileKeepsBothDownloads();
     void shownPumpDoesNotBlockOtherWriters();
+    void firstStartsOnANewDatabase();
 };
 
 void TwoInstancesTest::bothSaveEveryPump_data()
@@ -122,6 +123,29 @@ void TwoInstancesTest::shownPumpDoesNotBlockOtherWriters()
     const PumpLoad::Result other = PumpLoad::run(QDir::currentPath(), 7, 7, 10);
     QVERIFY2(other.exitCode == 0, qPrintable(other.errors));
     QCOMPARE(other.committed, QList<int>{7});
+}
+
+// Two programs started at once on a database that has no tables yet: both create them, neither
+// fails on the other's ("table 仪器参数 already exists"), and both downloads are kept. The race
+// is lost only now and then, so it is run a number of times.
+void TwoInstancesTest::firstStartsOnANewDatabase()
+{
+    constexpr int rounds = 12;
+    for (int round = 0; round < rounds; ++round) {
+        TestStore store;
+        TestStore::forgetConnection();
+        QProcess a, b;
+        PumpLoad::start(a, QDir::currentPath(), 1, 1, 3);
+        PumpLoad::start(b, QDir::currentPath(), 2, 2, 3);
+        const PumpLoad::Result resultA = PumpLoad::finish(a);
+        const PumpLoad::Result resultB = PumpLoad::finish(b);
+        for (const PumpLoad::Result &result : {resultA, resultB})
+            QVERIFY2(result.exitedNormally && result.exitCode == 0,
+                     qPrintable(QStringLiteral("round %1: %2").arg(round).arg(result.errors)));
+        QCOMPARE(resultA.committed, QList<int>{1});
+        QCOMPARE(resultB.committed, QList<int>{2});
+        QCOMPARE(store.count(QStringLiteral("仪器参数")), 2);
+    }
 }
 
 QTEST_MAIN(TwoInstancesTest)

@@ -40,6 +40,8 @@ void DatabaseSettingsTest::savedOnlyWhenConnected_data()
     QTest::newRow("a file") << "sqlite:clinic.mdb" << "sqlite:clinic.mdb" << "连接成功";
     QTest::newRow("empty: back to db.mdb") << "" << "" << "连接成功";
     QTest::newRow("password refused") << "postgresql://nurse:s3cret@h/d" << "earlier.mdb" << "~/.pgpass";
+    QTest::newRow("libpq string is no file name") << "host=h user=nurse password=s3cret dbname=d" << "earlier.mdb"
+                                                  << "postgresql://用户@主机:端口/数据库";
     QTest::newRow("server not listening") << "postgresql://nurse@127.0.0.1:1/d?connect_timeout=2" << "earlier.mdb"
                                           << "连接失败";
     if (TestStore::onServer())
@@ -69,6 +71,11 @@ void DatabaseSettingsTest::savedOnlyWhenConnected()
     QVERIFY2(shown.contains(status), qPrintable(shown));
     QVERIFY2(!shown.contains("s3cret"), qPrintable(shown));
     QCOMPARE(QSettings().value(databaseSettingKey).toString(), saved);
+    // Only its owner may read what names the clinic's server.
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+        | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    if (accepted)
+        QCOMPARE(QFile::permissions(QSettings().fileName()) & others, QFileDevice::Permissions());
     QCOMPARE(dialog.result(), accepted ? QDialog::Accepted : QDialog::Rejected);
     QVERIFY(!dialog.restartRequested());
     QVERIFY(!QFile::exists(store.path("clinic.mdb")));

@@ -56,7 +56,7 @@ static void BM_ServerPlainSelects(benchmark::State &state)
                         PumpStatements::selectRegistration()};
     for (const QString &table : {PumpTables::bolusRecords, PumpTables::dailyTotalRecords, PumpTables::primingRecords,
                                  PumpTables::alarmRecords})
-        selects << PumpStatements::selectRecords(table);
+        selects << PumpStatements::selectRecords(table, PumpDatabase::backend());
     for (const QString &select : std::as_const(selects)) {
         names << "select" + QByteArray::number(names.size());
         if (!session.prepare(names.last(), QString(select).replace(QLatin1Char('?'), QStringLiteral("$1")).toUtf8(), 1))
