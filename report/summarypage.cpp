@@ -3,15 +3,19 @@
 #include "basalchartgeometry.h"
 #include "basalchartpicture.h"
 #include "basalrates.h"
+#include "columnunits.h"
 #include "dailytotalchart.h"
 #include "pumpcolumns.h"
+#include "recordtime.h"
 #include "reportfonts.h"
 #include "reportpage.h"
+#include "storednumber.h"
 #include "tablecells.h"
 
 #include <QPainter>
 
 using namespace ReportPage;
+using ColumnUnits::withUnit;
 
 namespace {
 
@@ -26,13 +30,20 @@ constexpr qreal sideTableLeft = left + chartWidth + 20;
 constexpr qreal sideTableWidth = fullWidth - chartWidth - 20;
 // The basal chart is drawn in the panel's own pixel sizes, then scaled onto the page.
 constexpr int basalChartPixels = 700;
+constexpr qreal basalTotalLabel = 200;
 
 const QString none = QStringLiteral("—");
 const QString noRecords = QStringLiteral("无记录");
 
-QString units(double value, int decimals)
+// How many values a sum or mean left out, said next to it; nothing when none.
+QString skippedNote(int skipped, const QString &what)
 {
-    return QString::number(value, 'f', decimals);
+    return skipped == 0 ? QString() : QStringLiteral("（%1 %2）").arg(skipped).arg(what);
+}
+
+QString uncountable(int skipped)
+{
+    return skippedNote(skipped, QStringLiteral("条无法计算"));
 }
 
 // Draws a section's heading at y and returns where its content starts.
@@ -66,58 +77,60 @@ qreal userBlock(QPainter &painter, qreal y, const PumpReportData &data)
                  {{QStringLiteral("使用者："), registered(RegistrationColumn::UserName)},
                   {QStringLiteral("机身码："), data.bodyCode},
                   {QStringLiteral("性别："), registered(RegistrationColumn::Sex)},
-                  {QStringLiteral("年龄："), registered(RegistrationColumn::Age)},
-                  {QStringLiteral("身高："), registered(RegistrationColumn::Height)},
-                  {QStringLiteral("体重："), registered(RegistrationColumn::Weight)},
+                  {QStringLiteral("年龄："), withUnit(registered(RegistrationColumn::Age), ColumnUnits::age)},
+                  {QStringLiteral("身高："), withUnit(registered(RegistrationColumn::Height), ColumnUnits::height)},
+                  {QStringLiteral("体重："), withUnit(registered(RegistrationColumn::Weight), ColumnUnits::weight)},
                   {QStringLiteral("下载时间："), registered(RegistrationColumn::DownloadTime)},
-                  {QStringLiteral("系统时间："), parameter(ParameterColumn::SystemTime)}},
+                  {QStringLiteral("系统时间："), RecordTime::clockText(parameter(ParameterColumn::SystemTime))}},
                  2, 230);
 }
 
 qreal parameterBlock(QPainter &painter, qreal y, const PumpReportData &data)
 {
-    const auto value = [&](int column) { return PumpReportData::cell(data.parameters, column); };
+    const auto value = [&](int column) {
+        return withUnit(PumpReportData::cell(data.parameters, column), ColumnUnits::parameter(column));
+    };
     y = heading(painter, y, QStringLiteral("仪器基本参数"));
     // The labels and units of the panel's fields; the panel has no value for 代谢速度.
     return pairs(painter, y,
-                 {{QStringLiteral("系统时间："), value(ParameterColumn::SystemTime)},
+                 {{QStringLiteral("系统时间："), RecordTime::clockText(value(ParameterColumn::SystemTime))},
                   {QStringLiteral("装药量："), value(ParameterColumn::BoxVolume)},
                   {QStringLiteral("输注模式："), value(ParameterColumn::InfuseMode)},
                   {QStringLiteral("代谢速度："), QString()},
                   {QStringLiteral("日已输注量："), value(ParameterColumn::DayInfused)},
                   {QStringLiteral("目标血糖值："), value(ParameterColumn::TargetBlood)},
                   {QStringLiteral("基础量限制值："), value(ParameterColumn::MaxBasal)},
-                  {QStringLiteral("临时基础率："), QStringLiteral("%1%").arg(value(ParameterColumn::TempBasalPercent))},
+                  {QStringLiteral("临时基础率："), value(ParameterColumn::TempBasalPercent)},
                   {QStringLiteral("餐前量限制值："), value(ParameterColumn::MaxBolus)},
                   {QStringLiteral("CHO系数："), value(ParameterColumn::ChoCoef)},
                   {QStringLiteral("日总量限制值："), value(ParameterColumn::MaxDaily)},
                   {QStringLiteral("胰岛素敏感系数："), value(ParameterColumn::InsulinCoef)},
-                  {QStringLiteral("临时基础执行时间："), QStringLiteral("%1分钟").arg(value(ParameterColumn::TempBasalMinutes))},
+                  {QStringLiteral("临时基础执行时间："), value(ParameterColumn::TempBasalMinutes)},
                   {QStringLiteral("大剂量设定值："), value(ParameterColumn::BolusSetting)}},
                  3, 330);
 }
 
-void basalChart(QPainter &painter, const QRectF &area, const QStringList &rates)
+void basalChart(QPainter &painter, const QRectF &area, const QStringList &stored)
 {
+    QList<float> rates;
+    for (const QString &rate : stored)
+        rates << basalRate(rate);
+    // The panel's scale stops at 6.0; on paper the scale grows so that every bar shows its height.
+    const float top = BasalChart::scaleTopFor(rates);
     const int pixelsHigh = int(basalChartPixels * area.height() / area.width());
     const BasalChart::Fonts fonts{reportFont(13), reportFont(12), reportFont(14)};
     painter.save();
     painter.translate(area.topLeft());
     painter.scale(area.width() / basalChartPixels, area.width() / basalChartPixels);
-    BasalChart::paintGrid(painter, fonts, basalChartPixels, pixelsHigh);
-    // A rate above the scale is cut at its top rather than drawn over the page.
-    painter.setClipRect(QRectF(BasalChart::plotLeft, BasalChart::plotTop,
-                               basalChartPixels - BasalChart::plotLeft - BasalChart::sideMargin,
-                               BasalChart::plotBottom(pixelsHigh) - BasalChart::plotTop));
+    BasalChart::paintGrid(painter, fonts, basalChartPixels, pixelsHigh, top);
     for (int period = 0; period < rates.size(); ++period)
-        painter.fillRect(BasalChart::barRect(period, basalRate(rates.at(period)), basalChartPixels, pixelsHigh),
-                         Qt::black);
+        painter.fillRect(BasalChart::barRect(period, rates.at(period), basalChartPixels, pixelsHigh, top), Qt::black);
     painter.restore();
 }
 
 qreal basalBlock(QPainter &painter, qreal y, const PumpSummary &summary)
 {
-    y = heading(painter, y, QStringLiteral("24时段基础率"));
+    y = heading(painter, y, ColumnUnits::heading(QStringLiteral("24时段基础率"), ColumnUnits::basalRate));
     constexpr qreal rowHeight = 38;
     constexpr int rowsPerBlock = BasalColumn::periods / 2;
     const QList<qreal> widths{80, 140, sideTableWidth / 2 - 220};
@@ -138,12 +151,16 @@ qreal basalBlock(QPainter &painter, qreal y, const PumpSummary &summary)
             drawCells(painter, x, y + rowHeight * (row + 1), widths, rowHeight,
                       {QString::number(period + 1),
                        QStringLiteral("%1-%2").arg(period, 2, 10, QLatin1Char('0')).arg(period + 1, 2, 10, QLatin1Char('0')),
-                       summary.basalRates.value(period)});
+                       summary.basalRates.value(period)},
+                      true, QList<int>{0, 2});
         }
     }
     painter.setFont(reportFont(textFont, true));
-    drawCells(painter, sideTableLeft, y + rowHeight * (rowsPerBlock + 1), {sideTableWidth / 2, sideTableWidth / 2},
-              lineHeight, {QStringLiteral("基础总量"), summary.basalTotal + QStringLiteral(" U")});
+    drawCells(painter, sideTableLeft, y + rowHeight * (rowsPerBlock + 1), {basalTotalLabel, sideTableWidth - basalTotalLabel},
+              lineHeight,
+              {QStringLiteral("基础总量"),
+               withUnit(summary.basalTotal, ColumnUnits::insulin)
+                   + skippedNote(summary.emptyBasalPeriods, QStringLiteral("个时段无数据"))});
     painter.setFont(reportFont(textFont));
     return y + tableHeight;
 }
@@ -152,37 +169,58 @@ QStringList statsRow(const QString &span, const std::optional<DailyTotalStats> &
 {
     if (!stats)
         return {span, QStringLiteral("0"), none, none, none};
-    return {span, QString::number(stats->days), units(stats->mean, 2), QString::number(stats->lowest),
-            QString::number(stats->highest)};
+    const int calendarDays = int(stats->first.daysTo(stats->last)) + 1;
+    return {span, QStringLiteral("%1/%2").arg(stats->recordedDays).arg(calendarDays),
+            StoredNumber::rounded(stats->mean, 2), StoredNumber::rounded(stats->lowest, 1),
+            StoredNumber::rounded(stats->highest, 1)};
+}
+
+QString rangeLine(const QString &span, const std::optional<DailyTotalStats> &stats)
+{
+    if (!stats)
+        return {};
+    return QStringLiteral("%1：%2 至 %3").arg(span, RecordTime::dateText(stats->first), RecordTime::dateText(stats->last));
 }
 
 qreal dailyBlock(QPainter &painter, qreal y, const PumpSummary &summary)
 {
-    y = heading(painter, y, QStringLiteral("日输注总量（U）"));
+    y = heading(painter, y, ColumnUnits::heading(QStringLiteral("日输注总量"), ColumnUnits::insulin));
     constexpr qreal chartHeight = 400;
+    constexpr qreal noteHeight = 38;
     const QRectF chartArea(left, y, chartWidth, chartHeight);
-    if (summary.dailyTotals.isEmpty())
-        painter.drawText(chartArea, Qt::AlignCenter, noRecords);
-    else
+    if (!summary.dailyTotals.isEmpty())
         DailyTotalChart::draw(painter, chartArea, summary.dailyTotals);
+    else if (summary.undatedDailyTotals > 0)
+        painter.drawText(chartArea, Qt::AlignCenter, QStringLiteral("%1 条记录日期无效").arg(summary.undatedDailyTotals));
+    else
+        painter.drawText(chartArea, Qt::AlignCenter, noRecords);
 
-    const QList<qreal> widths{170, 100, 140, 125, sideTableWidth - 535};
+    const QList<qreal> widths{150, 120, 150, sideTableWidth - 570, 150};
     painter.setFont(reportFont(smallFont));
     drawCells(painter, sideTableLeft, y, widths, lineHeight,
-              {QStringLiteral("范围"), QStringLiteral("天数"), QStringLiteral("平均"), QStringLiteral("最低"),
+              {QStringLiteral("范围"), QStringLiteral("有记录"), QStringLiteral("平均（U）"), QStringLiteral("最低"),
                QStringLiteral("最高")});
-    drawCells(painter, sideTableLeft, y + lineHeight, widths, lineHeight,
-              statsRow(QStringLiteral("最近%1天").arg(PumpSummary::shortSpan), summary.lastShortSpan));
-    drawCells(painter, sideTableLeft, y + 2 * lineHeight, widths, lineHeight,
-              statsRow(QStringLiteral("最近%1天").arg(PumpSummary::longSpan), summary.lastLongSpan));
-    drawCells(painter, sideTableLeft, y + 3 * lineHeight, widths, lineHeight,
-              statsRow(QStringLiteral("全部"), summary.allDays));
-    const QString shownDays = summary.dailyTotals.isEmpty() ? QString()
-                              : summary.dailyTotals.size() > DailyTotalChart::maxDays
-                                  ? QStringLiteral("图中为最近 %1 个记录日").arg(DailyTotalChart::maxDays)
-                                  : QStringLiteral("图中为全部 %1 个记录日").arg(summary.dailyTotals.size());
-    painter.drawText(QRectF(sideTableLeft, y + 4 * lineHeight + 10, sideTableWidth, lineHeight),
-                     Qt::AlignLeft | Qt::AlignVCenter, shownDays);
+    const QString shortSpan = QStringLiteral("最近%1天").arg(PumpSummary::shortSpan);
+    const QString longSpan = QStringLiteral("最近%1天").arg(PumpSummary::longSpan);
+    const QString allDays = QStringLiteral("全部");
+    const QList<int> numbers = QList<int>{1, 2, 3, 4};
+    drawCells(painter, sideTableLeft, y + lineHeight, widths, lineHeight, statsRow(shortSpan, summary.lastShortSpan),
+              true, numbers);
+    drawCells(painter, sideTableLeft, y + 2 * lineHeight, widths, lineHeight, statsRow(longSpan, summary.lastLongSpan),
+              true, numbers);
+    drawCells(painter, sideTableLeft, y + 3 * lineHeight, widths, lineHeight, statsRow(allDays, summary.allDays),
+              true, numbers);
+    QStringList notes{rangeLine(shortSpan, summary.lastShortSpan), rangeLine(longSpan, summary.lastLongSpan),
+                      rangeLine(allDays, summary.allDays)};
+    if (summary.sameDayRowsSetAside > 0)
+        notes << QStringLiteral("同日多条：取当日最晚一条，另有 %1 条").arg(summary.sameDayRowsSetAside);
+    if (summary.uncountableDailyTotals > 0)
+        notes << QStringLiteral("日总量") + uncountable(summary.uncountableDailyTotals);
+    qreal noteY = y + 4 * lineHeight + 6;
+    for (const QString &note : notes) {
+        painter.drawText(QRectF(sideTableLeft, noteY, sideTableWidth, noteHeight), Qt::AlignLeft | Qt::AlignVCenter, note);
+        noteY += noteHeight;
+    }
     painter.setFont(reportFont(textFont));
     return y + chartHeight;
 }
@@ -190,16 +228,20 @@ qreal dailyBlock(QPainter &painter, qreal y, const PumpSummary &summary)
 qreal bolusAndPrimingBlock(QPainter &painter, qreal y, const PumpSummary &summary)
 {
     y = heading(painter, y, QStringLiteral("大剂量与排气"));
-    const QString perDay = summary.bolusesPerDay
-                               ? QStringLiteral("%1 次（%2 天）").arg(units(*summary.bolusesPerDay, 1)).arg(summary.bolusDays)
-                               : none;
-    const QString meanDose = summary.meanBolus ? units(*summary.meanBolus, 2) + QStringLiteral(" U") : none;
+    const QString perDay = summary.bolusesPerDay ? QStringLiteral("%1 次（%2 天）")
+                                                        .arg(StoredNumber::rounded(*summary.bolusesPerDay, 1))
+                                                        .arg(summary.bolusDays)
+                                                  : none;
+    const QString meanDose = summary.meanBolus ? withUnit(StoredNumber::rounded(*summary.meanBolus, 2), ColumnUnits::insulin)
+                                                     + uncountable(summary.uncountableBoluses)
+                                               : none;
     return pairs(painter, y,
                  {{QStringLiteral("大剂量次数："), QString::number(summary.bolusCount)},
                   {QStringLiteral("平均每日："), perDay},
                   {QStringLiteral("平均剂量："), meanDose},
                   {QStringLiteral("排气次数："), QString::number(summary.primingCount)},
-                  {QStringLiteral("排气总量："), summary.primingTotal + QStringLiteral(" U")}},
+                  {QStringLiteral("排气总量："), withUnit(summary.primingTotal, ColumnUnits::insulin)
+                                                    + uncountable(summary.uncountablePrimings)}},
                  3, 210);
 }
 

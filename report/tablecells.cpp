@@ -7,7 +7,7 @@
 static constexpr qreal padding = 12;
 
 void drawCells(QPainter &painter, qreal x, qreal y, const QList<qreal> &widths, qreal height,
-               const QStringList &texts, bool ruled)
+               const QStringList &texts, bool ruled, const QList<int> &rightAligned)
 {
     const QFontMetricsF metrics(painter.font(), painter.device());
     for (qsizetype i = 0; i < widths.size(); ++i) {
@@ -16,7 +16,8 @@ void drawCells(QPainter &painter, qreal x, qreal y, const QList<qreal> &widths, 
             painter.drawRect(cell);
         const QRectF inside = cell.adjusted(padding, 0, -padding, 0);
         const QString text = i < texts.size() ? texts.at(i) : QString();
-        painter.drawText(inside, Qt::AlignLeft | Qt::AlignVCenter, metrics.elidedText(text, Qt::ElideRight, inside.width()));
+        const Qt::Alignment side = rightAligned.contains(int(i)) ? Qt::AlignRight : Qt::AlignLeft;
+        painter.drawText(inside, side | Qt::AlignVCenter, metrics.elidedText(text, Qt::ElideRight, inside.width()));
         x += widths.at(i);
     }
 }

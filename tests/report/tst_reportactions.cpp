@@ -124,7 +124,8 @@ void ReportActionsTest::previewOpensAndCloses()
     PumpDatabase db;
     db.open();
     PumpReportData data;
-    QCOMPARE(readPumpReportData(db, code, &data), ReadResult::Found);
+    QString error;
+    QCOMPARE(readPumpReportData(db, code, &data, &error), ReadResult::Found);
     QCOMPARE(pagesShown, reportPageCount(data));
 }
 
@@ -134,7 +135,8 @@ void ReportActionsTest::printsToPdfPrinter()
     PumpDatabase db;
     db.open();
     PumpReportData data;
-    QCOMPARE(readPumpReportData(db, code, &data), ReadResult::Found);
+    QString error;
+    QCOMPARE(readPumpReportData(db, code, &data, &error), ReadResult::Found);
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(m_store->path("printed.pdf"));
