@@ -27,6 +27,7 @@ private:
     std::optional<int> runReport();
     std::optional<int> runReplay(const QStringList &arguments);
     std::optional<int> runCopy();
+    int runCreateTables();
 
     QCommandLineParser m_parser;
     QCommandLineOption m_report;
@@ -38,4 +39,5 @@ private:
     QCommandLineOption m_user;
     QCommandLineOption m_copyTo;
     QCommandLineOption m_from;
+    QCommandLineOption m_createTables;
 };

@@ -6,6 +6,7 @@
 
 class DataExplor;
 class QComboBox;
+class QLabel;
 
 namespace Ui {
 class MainWindow;
@@ -49,10 +50,13 @@ private:
     void warnIfStoreUnusable();
     // With no pump stored, the status bar says how to get one.
     void showHintWhenEmpty();
+    // The shown pump's user, next to the selector and in the title.
+    void showUserName();
 
     Ui::MainWindow *ui;
     DataExplor *explorer;
     QComboBox *selPump = nullptr;
+    QLabel *userNameLabel = nullptr;
     bool refreshEnabled = true;
     PumpDatabase database;
 };

@@ -37,7 +37,7 @@ QRectF barRect(int period, float rate, int width, int height, float top)
 
 QString barToolTip(int period, float rate)
 {
-    return QStringLiteral("%1-%2:  %3U").arg(period).arg(period + 1).arg(double(rate), 0, 'g', 6);
+    return QStringLiteral("%1-%2:  %3 U/h").arg(period).arg(period + 1).arg(double(rate), 0, 'g', 6);
 }
 
 float total(const QList<float> &rates)
@@ -64,6 +64,11 @@ int labelStride(float columnWidth, int widestLabel)
 QString periodLabel(int period)
 {
     return QStringLiteral("(%1)").arg(period + 1);
+}
+
+bool leavesPicture(const QRectF &bar)
+{
+    return bar.normalized().top() < 0;
 }
 
 float scaleTopFor(const QList<float> &rates)

@@ -27,6 +27,8 @@ int plotBottom(int height);
 
 // The bar of a period (0-23): stands on the 0.0 line, 3 pixels clear of its column's sides.
 QRectF barRect(int period, float rate, int width, int height, float top = panelTop);
+// Whether a bar rises above the picture's top edge (a rate far above the scale).
+bool leavesPicture(const QRectF &bar);
 // A scale for every rate: the highest rounded up to a whole unit, never below the panel's 6.0.
 float scaleTopFor(const QList<float> &rates);
 

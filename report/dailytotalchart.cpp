@@ -13,11 +13,8 @@
 
 namespace DailyTotalChart {
 
-static constexpr qreal axisLeft = 90;   // room for the unit scale
-static constexpr qreal axisBottom = 60; // room for the dates
-static constexpr qreal axisTop = 40;    // room for the unit over the scale
-static constexpr qreal axisRight = 70;  // room for half of the newest day's label
-static constexpr qreal labelGap = 16;   // between two date labels
+using namespace ReportPage::DailyChart;
+
 static constexpr int scaleLines = 4;
 // Fewer days than this still get bars of this width, not a few wide blocks.
 static constexpr int narrowestSlots = 7;
@@ -60,10 +57,11 @@ static void drawScale(QPainter &painter, const QRectF &area, const QRectF &plot,
         painter.setPen(grid);
         painter.drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
         painter.setPen(Qt::black);
-        painter.drawText(QRectF(area.left(), y - 20, axisLeft - 10, 40), Qt::AlignRight | Qt::AlignVCenter,
+        painter.drawText(QRectF(area.left(), y - scaleTextHeight / 2, axisLeft - scaleGap, scaleTextHeight),
+                         Qt::AlignRight | Qt::AlignVCenter,
                          QString::number(top * line / scaleLines, 'g', 4));
     }
-    painter.drawText(QRectF(area.left(), area.top(), axisLeft - 10, axisTop), Qt::AlignRight | Qt::AlignVCenter,
+    painter.drawText(QRectF(area.left(), area.top(), axisLeft - scaleGap, axisTop), Qt::AlignRight | Qt::AlignVCenter,
                      ColumnUnits::insulin);
     painter.drawLine(plot.bottomLeft(), plot.bottomRight());
     painter.drawLine(plot.bottomLeft(), plot.topLeft());
@@ -76,7 +74,7 @@ void draw(QPainter &painter, const QRectF &area, const QList<DailyTotal> &totals
     const int days = int(first.daysTo(last)) + 1;
     const QRectF plot = area.adjusted(axisLeft, axisTop, -axisRight, -axisBottom);
     painter.save();
-    painter.setFont(reportFont(ReportPage::smallFont - 4));
+    painter.setFont(reportFont(ReportPage::chartFont));
     double highest = 0;
     for (const DailyTotal &total : totals)
         if (total.date >= first)
@@ -98,7 +96,7 @@ void draw(QPainter &painter, const QRectF &area, const QList<DailyTotal> &totals
     const qreal labelWidth = metrics.horizontalAdvance(dateLabel(last, withYear));
     for (int slot : labelledSlots(days, step, labelWidth)) {
         const qreal centre = plot.left() + (slot + 0.5) * step;
-        painter.drawText(QRectF(centre - labelWidth, plot.bottom() + 4, 2 * labelWidth, axisBottom - 8),
+        painter.drawText(QRectF(centre - labelWidth, plot.bottom() + labelDrop, 2 * labelWidth, axisBottom - 2 * labelDrop),
                          Qt::AlignHCenter | Qt::AlignTop, dateLabel(first.addDays(slot), withYear));
     }
     painter.restore();

@@ -10,13 +10,11 @@
 
 using namespace ReportPage;
 
-// Between the title and the user's name.
-static constexpr qreal titleGap = 60;
 
 void drawPageFrame(QPainter &painter, const PageFrame &frame, int page, int pages)
 {
     const qreal right = width - sideMargin;
-    const QRectF header(sideMargin, headerTop, right - sideMargin, headerBottom - headerTop - 10);
+    const QRectF header(sideMargin, headerTop, right - sideMargin, headerBottom - headerTop - ruleGap);
     const QString title = QStringLiteral("胰岛素泵数据报告");
     painter.setFont(reportFont(titleFont, true));
     painter.drawText(header, Qt::AlignLeft | Qt::AlignBottom, title);
@@ -33,7 +31,7 @@ void drawPageFrame(QPainter &painter, const PageFrame &frame, int page, int page
     painter.drawLine(QPointF(sideMargin, headerBottom), QPointF(right, headerBottom));
 
     painter.drawLine(QPointF(sideMargin, footerTop), QPointF(right, footerTop));
-    const QRectF footer(sideMargin, footerTop + 10, right - sideMargin, footerBottom - footerTop - 10);
+    const QRectF footer(sideMargin, footerTop + ruleGap, right - sideMargin, footerBottom - footerTop - ruleGap);
     painter.setFont(reportFont(smallFont));
     painter.drawText(footer, Qt::AlignLeft | Qt::AlignVCenter,
                      QStringLiteral("打印时间 %1").arg(frame.printedAt.toString(QStringLiteral("yyyy-MM-dd hh:mm"))));

@@ -22,8 +22,10 @@ static QStringList existingOutputs(const ReportRequest &request, const PumpRepor
 
 ReportOutcome runReportRequest(const ReportRequest &request)
 {
-    // Opening a missing file would create an empty database where none was meant.
-    const DatabaseUrl &url = PumpDatabase::configured();
+    // A report only reads: it creates no file, no table and no row.
+    DatabaseUrl url = PumpDatabase::configured();
+    url.readOnly = true;
+    PumpDatabase::configure(url);
     if (url.backend == DatabaseUrl::Backend::Sqlite && !QFileInfo::exists(url.path))
         return failure(ReportExit::unusableDatabase,
                        QStringLiteral("找不到数据库文件“%1”").arg(QDir::current().absoluteFilePath(url.path)));

@@ -15,22 +15,14 @@
 #include <QPainter>
 
 using namespace ReportPage;
+using namespace ReportPage::Summary;
 using ColumnUnits::withUnit;
 
 namespace {
 
-constexpr qreal headingHeight = 62;
-constexpr qreal lineHeight = 48;
-constexpr qreal sectionGap = 18;
-constexpr qreal left = sideMargin;
-constexpr qreal fullWidth = width - 2 * sideMargin;
-// Charts take the left part of their section, tables the right.
-constexpr qreal chartWidth = 1100;
-constexpr qreal sideTableLeft = left + chartWidth + 20;
-constexpr qreal sideTableWidth = fullWidth - chartWidth - 20;
-// The basal chart is drawn in the panel's own pixel sizes, then scaled onto the page.
-constexpr int basalChartPixels = 700;
-constexpr qreal basalTotalLabel = 200;
+// Means are printed with two decimals, amounts as the pump stores them with one.
+constexpr int meanDecimals = 2;
+constexpr int amountDecimals = 1;
 
 const QString none = QStringLiteral("—");
 const QString noRecords = QStringLiteral("无记录");
@@ -51,7 +43,7 @@ qreal heading(QPainter &painter, qreal y, const QString &text)
 {
     painter.setFont(reportFont(headingFont, true));
     painter.drawText(QRectF(left, y, fullWidth, headingHeight), Qt::AlignLeft | Qt::AlignVCenter, text);
-    painter.drawLine(QPointF(left, y + headingHeight - 6), QPointF(left + fullWidth, y + headingHeight - 6));
+    painter.drawLine(QPointF(left, y + headingHeight - headingRuleRise), QPointF(left + fullWidth, y + headingHeight - headingRuleRise));
     painter.setFont(reportFont(textFont));
     return y + headingHeight;
 }
@@ -82,7 +74,7 @@ qreal userBlock(QPainter &painter, qreal y, const PumpReportData &data)
                   {QStringLiteral("体重："), withUnit(registered(RegistrationColumn::Weight), ColumnUnits::weight)},
                   {QStringLiteral("下载时间："), registered(RegistrationColumn::DownloadTime)},
                   {QStringLiteral("系统时间："), RecordTime::clockText(parameter(ParameterColumn::SystemTime))}},
-                 2, 230);
+                 userColumns, userLabelWidth);
 }
 
 qreal parameterBlock(QPainter &painter, qreal y, const PumpReportData &data)
@@ -107,7 +99,7 @@ qreal parameterBlock(QPainter &painter, qreal y, const PumpReportData &data)
                   {QStringLiteral("胰岛素敏感系数："), value(ParameterColumn::InsulinCoef)},
                   {QStringLiteral("临时基础执行时间："), value(ParameterColumn::TempBasalMinutes)},
                   {QStringLiteral("大剂量设定值："), value(ParameterColumn::BolusSetting)}},
-                 3, 330);
+                 parameterColumns, parameterLabelWidth);
 }
 
 void basalChart(QPainter &painter, const QRectF &area, const QStringList &stored)
@@ -118,7 +110,7 @@ void basalChart(QPainter &painter, const QRectF &area, const QStringList &stored
     // The panel's scale stops at 6.0; on paper the scale grows so that every bar shows its height.
     const float top = BasalChart::scaleTopFor(rates);
     const int pixelsHigh = int(basalChartPixels * area.height() / area.width());
-    const BasalChart::Fonts fonts{reportFont(13), reportFont(12), reportFont(14)};
+    const BasalChart::Fonts fonts{reportFont(basalLabelPixels), reportFont(basalScalePixels), reportFont(basalTitlePixels)};
     painter.save();
     painter.translate(area.topLeft());
     painter.scale(area.width() / basalChartPixels, area.width() / basalChartPixels);
@@ -131,10 +123,9 @@ void basalChart(QPainter &painter, const QRectF &area, const QStringList &stored
 qreal basalBlock(QPainter &painter, qreal y, const PumpSummary &summary)
 {
     y = heading(painter, y, ColumnUnits::heading(QStringLiteral("24时段基础率"), ColumnUnits::basalRate));
-    constexpr qreal rowHeight = 38;
     constexpr int rowsPerBlock = BasalColumn::periods / 2;
-    const QList<qreal> widths{80, 140, sideTableWidth / 2 - 220};
-    const qreal tableHeight = rowHeight * (rowsPerBlock + 1) + lineHeight;
+    const QList<qreal> widths{basalPeriodWidth, basalTimeWidth, basalRateWidth};
+    const qreal tableHeight = basalRowHeight * (rowsPerBlock + 1) + lineHeight;
     if (summary.basalRates.isEmpty()) {
         painter.drawText(QRectF(left, y, fullWidth, lineHeight), Qt::AlignLeft | Qt::AlignVCenter, noRecords);
         return y + lineHeight;
@@ -145,10 +136,10 @@ qreal basalBlock(QPainter &painter, qreal y, const PumpSummary &summary)
     const QStringList head{QStringLiteral("时段"), QStringLiteral("时间"), QStringLiteral("基础率")};
     for (int block = 0; block < 2; ++block) {
         const qreal x = sideTableLeft + block * sideTableWidth / 2;
-        drawCells(painter, x, y, widths, rowHeight, head);
+        drawCells(painter, x, y, widths, basalRowHeight, head);
         for (int row = 0; row < rowsPerBlock; ++row) {
             const int period = block * rowsPerBlock + row;
-            drawCells(painter, x, y + rowHeight * (row + 1), widths, rowHeight,
+            drawCells(painter, x, y + basalRowHeight * (row + 1), widths, basalRowHeight,
                       {QString::number(period + 1),
                        QStringLiteral("%1-%2").arg(period, 2, 10, QLatin1Char('0')).arg(period + 1, 2, 10, QLatin1Char('0')),
                        summary.basalRates.value(period)},
@@ -156,7 +147,8 @@ qreal basalBlock(QPainter &painter, qreal y, const PumpSummary &summary)
         }
     }
     painter.setFont(reportFont(textFont, true));
-    drawCells(painter, sideTableLeft, y + rowHeight * (rowsPerBlock + 1), {basalTotalLabel, sideTableWidth - basalTotalLabel},
+    drawCells(painter, sideTableLeft, y + basalRowHeight * (rowsPerBlock + 1),
+              {basalTotalLabel, sideTableWidth - basalTotalLabel},
               lineHeight,
               {QStringLiteral("基础总量"),
                withUnit(summary.basalTotal, ColumnUnits::insulin)
@@ -171,8 +163,8 @@ QStringList statsRow(const QString &span, const std::optional<DailyTotalStats> &
         return {span, QStringLiteral("0"), none, none, none};
     const int calendarDays = int(stats->first.daysTo(stats->last)) + 1;
     return {span, QStringLiteral("%1/%2").arg(stats->recordedDays).arg(calendarDays),
-            StoredNumber::rounded(stats->mean, 2), StoredNumber::rounded(stats->lowest, 1),
-            StoredNumber::rounded(stats->highest, 1)};
+            StoredNumber::rounded(stats->mean, meanDecimals), StoredNumber::rounded(stats->lowest, amountDecimals),
+            StoredNumber::rounded(stats->highest, amountDecimals)};
 }
 
 QString rangeLine(const QString &span, const std::optional<DailyTotalStats> &stats)
@@ -185,9 +177,7 @@ QString rangeLine(const QString &span, const std::optional<DailyTotalStats> &sta
 qreal dailyBlock(QPainter &painter, qreal y, const PumpSummary &summary)
 {
     y = heading(painter, y, ColumnUnits::heading(QStringLiteral("日输注总量"), ColumnUnits::insulin));
-    constexpr qreal chartHeight = 400;
-    constexpr qreal noteHeight = 38;
-    const QRectF chartArea(left, y, chartWidth, chartHeight);
+    const QRectF chartArea(left, y, chartWidth, dailyChartHeight);
     if (!summary.dailyTotals.isEmpty())
         DailyTotalChart::draw(painter, chartArea, summary.dailyTotals);
     else if (summary.undatedDailyTotals > 0)
@@ -195,7 +185,7 @@ qreal dailyBlock(QPainter &painter, qreal y, const PumpSummary &summary)
     else
         painter.drawText(chartArea, Qt::AlignCenter, noRecords);
 
-    const QList<qreal> widths{150, 120, 150, sideTableWidth - 570, 150};
+    const QList<qreal> widths{spanWidth, recordedWidth, meanWidth, lowestWidth, highestWidth};
     painter.setFont(reportFont(smallFont));
     drawCells(painter, sideTableLeft, y, widths, lineHeight,
               {QStringLiteral("范围"), QStringLiteral("有记录"), QStringLiteral("平均（U）"), QStringLiteral("最低"),
@@ -203,7 +193,7 @@ qreal dailyBlock(QPainter &painter, qreal y, const PumpSummary &summary)
     const QString shortSpan = QStringLiteral("最近%1天").arg(PumpSummary::shortSpan);
     const QString longSpan = QStringLiteral("最近%1天").arg(PumpSummary::longSpan);
     const QString allDays = QStringLiteral("全部");
-    const QList<int> numbers = QList<int>{1, 2, 3, 4};
+    const QList<int> numbers{1, 2, 3, 4};
     drawCells(painter, sideTableLeft, y + lineHeight, widths, lineHeight, statsRow(shortSpan, summary.lastShortSpan),
               true, numbers);
     drawCells(painter, sideTableLeft, y + 2 * lineHeight, widths, lineHeight, statsRow(longSpan, summary.lastLongSpan),
@@ -216,23 +206,23 @@ qreal dailyBlock(QPainter &painter, qreal y, const PumpSummary &summary)
         notes << QStringLiteral("同日多条：取当日最晚一条，另有 %1 条").arg(summary.sameDayRowsSetAside);
     if (summary.uncountableDailyTotals > 0)
         notes << QStringLiteral("日总量") + uncountable(summary.uncountableDailyTotals);
-    qreal noteY = y + 4 * lineHeight + 6;
+    qreal noteY = y + 4 * lineHeight + noteGap;
     for (const QString &note : notes) {
         painter.drawText(QRectF(sideTableLeft, noteY, sideTableWidth, noteHeight), Qt::AlignLeft | Qt::AlignVCenter, note);
         noteY += noteHeight;
     }
     painter.setFont(reportFont(textFont));
-    return y + chartHeight;
+    return y + dailyChartHeight;
 }
 
 qreal bolusAndPrimingBlock(QPainter &painter, qreal y, const PumpSummary &summary)
 {
     y = heading(painter, y, QStringLiteral("大剂量与排气"));
     const QString perDay = summary.bolusesPerDay ? QStringLiteral("%1 次（%2 天）")
-                                                        .arg(StoredNumber::rounded(*summary.bolusesPerDay, 1))
+                                                        .arg(StoredNumber::rounded(*summary.bolusesPerDay, amountDecimals))
                                                         .arg(summary.bolusDays)
                                                   : none;
-    const QString meanDose = summary.meanBolus ? withUnit(StoredNumber::rounded(*summary.meanBolus, 2), ColumnUnits::insulin)
+    const QString meanDose = summary.meanBolus ? withUnit(StoredNumber::rounded(*summary.meanBolus, meanDecimals), ColumnUnits::insulin)
                                                      + uncountable(summary.uncountableBoluses)
                                                : none;
     return pairs(painter, y,
@@ -242,7 +232,7 @@ qreal bolusAndPrimingBlock(QPainter &painter, qreal y, const PumpSummary &summar
                   {QStringLiteral("排气次数："), QString::number(summary.primingCount)},
                   {QStringLiteral("排气总量："), withUnit(summary.primingTotal, ColumnUnits::insulin)
                                                     + uncountable(summary.uncountablePrimings)}},
-                 3, 210);
+                 bolusColumns, bolusLabelWidth);
 }
 
 qreal alarmBlock(QPainter &painter, qreal y, const PumpSummary &summary)
@@ -257,7 +247,7 @@ qreal alarmBlock(QPainter &painter, qreal y, const PumpSummary &summary)
     for (const AlarmCount &alarm : summary.alarms)
         items << QStringList{alarm.name.isEmpty() ? QStringLiteral("（无名称）") : alarm.name,
                              QStringLiteral("%1 次").arg(alarm.count)};
-    return pairs(painter, y, items, 3, 420);
+    return pairs(painter, y, items, alarmColumns, alarmLabelWidth);
 }
 
 void recordsLine(QPainter &painter, qreal y, const PumpReportData &data, const PumpSummary &summary)

@@ -4,6 +4,7 @@
 #include "pumptables.h"
 
 #include <QString>
+#include <QStringList>
 
 // The unit of each number the pump stores, shown next to the number wherever the user reads it:
 // a number without its unit is misread. The pump defines no unit for glucose; Chinese clinics
@@ -52,12 +53,17 @@ inline QString heading(const QString &name, const QString &unit)
     return unit.isEmpty() ? name : QStringLiteral("%1（%2）").arg(name, unit);
 }
 
-// A number with its unit: "12.5 U", "100%"; an empty value stays empty.
+// A number with its unit: "12.5 U", and as Chinese writes them "100%", "30分钟"; an empty value
+// stays empty.
 inline QString withUnit(const QString &value, const QString &unit)
 {
     if (value.isEmpty() || unit.isEmpty())
         return value;
-    return unit == percent ? value + unit : QStringLiteral("%1 %2").arg(value, unit);
+    const bool latin = unit.front().unicode() < 0x80 && unit != percent;
+    return latin ? QStringLiteral("%1 %2").arg(value, unit) : value + unit;
 }
+
+// A table's column names as headings, each number's column with its unit.
+QStringList headings(const QString &table, const QStringList &columns);
 
 } // namespace ColumnUnits

@@ -56,6 +56,34 @@ static QString queryError(const QSqlQuery &query)
     return storeErrorText(query.lastError());
 }
 
+// The names of the tables and indexes in the store.
+static bool readSchemaNames(QSqlDatabase &db, QStringList *present, QString *error)
+{
+    QSqlQuery query(db);
+    if (!query.exec(PumpStatements::selectSchemaNames(PumpDatabase::backend()))) {
+        *error = queryError(query);
+        return false;
+    }
+    while (query.next())
+        *present << query.value(0).toString();
+    return true;
+}
+
+// A reader creates nothing: a store without a pump table is not one it can read.
+static bool requirePumpTables(QSqlDatabase &db, QString *error)
+{
+    QStringList present;
+    if (!readSchemaNames(db, &present, error))
+        return false;
+    for (const auto &table : PumpTables::all()) {
+        if (!present.contains(table.name)) {
+            *error = QStringLiteral("数据库中没有数据表“%1”").arg(table.name);
+            return false;
+        }
+    }
+    return true;
+}
+
 // Log tables that are missing and could not be created (a read-only file or role). Reading the
 // pumps goes on without them; a change refuses, as it could not be logged.
 static QStringList &missingLogTables()
@@ -71,15 +99,10 @@ static QString missingTableText(const QString &table)
 
 static bool createMissingTables(QSqlDatabase &db, QString *error)
 {
-    QSqlQuery query(db);
-    if (!query.exec(PumpStatements::selectSchemaNames(PumpDatabase::backend()))) {
-        *error = queryError(query);
-        return false;
-    }
     QStringList present;
-    while (query.next())
-        present << query.value(0).toString();
-    query.finish();
+    if (!readSchemaNames(db, &present, error))
+        return false;
+    QSqlQuery query(db);
 
     for (const auto &table : PumpTables::all()) {
         if (!present.contains(table.name) && !query.exec(PumpStatements::createTable(table.name))) {
@@ -147,7 +170,9 @@ bool PumpDatabase::ensureOpen()
         if (!probe.exec(PumpStatements::afterConnect(backend())))
             error = queryError(probe);
     }
-    if (error.isEmpty())
+    if (error.isEmpty() && configured().readOnly)
+        requirePumpTables(m_db, &error);
+    else if (error.isEmpty())
         createMissingTables(m_db, &error);
     if (!error.isEmpty()) {
         m_db.close();

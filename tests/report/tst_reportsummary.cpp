@@ -1,5 +1,6 @@
 #include "csvtext.h"
 #include "dailytotalchart.h"
+#include "filenamepart.h"
 #include "pumpcolumns.h"
 #include "pumpsummary.h"
 #include "recordorder.h"
@@ -105,6 +106,7 @@ private slots:
     void pagination();
     void csvField_data();
     void csvField();
+    void fileNamesNeverCollide();
 };
 
 void ReportSummaryTest::recordTime_data()
@@ -465,12 +467,34 @@ void ReportSummaryTest::csvField_data()
     QTest::newRow("quotes doubled") << "say \"hi\"" << "\"say \"\"hi\"\"\"";
     QTest::newRow("line break") << "a\r\nb" << "\"a\r\nb\"";
     QTest::newRow("surrounding space kept") << " a" << "\" a\"";
+    // A spreadsheet would run these as formulas.
+    QTest::newRow("equals sign") << "=1+1" << "'=1+1";
+    QTest::newRow("plus") << "+cmd" << "'+cmd";
+    QTest::newRow("minus") << "-2+3" << "'-2+3";
+    QTest::newRow("at sign") << "@SUM(A1)" << "'@SUM(A1)";
+    QTest::newRow("tab first") << "\t=1" << "'\t=1";
+    QTest::newRow("carriage return first") << "\r=1" << "\"'\r=1\"";
+    QTest::newRow("a negative number stays a number") << "-1.5" << "-1.5";
+    QTest::newRow("minus inside") << "a-b" << "a-b";
 }
 
 void ReportSummaryTest::csvField()
 {
     QFETCH(QString, value);
     QTEST(CsvText::field(value), "field");
+}
+
+void ReportSummaryTest::fileNamesNeverCollide()
+{
+    const QStringList codes{"12345678901", "a.b", "a_b", "a/b", "a_002eb", "AB", "ab", "张三", "../x", ""};
+    QSet<QString> names;
+    for (const QString &code : codes) {
+        const QString name = fileNamePart(code);
+        QVERIFY2(!names.contains(name), qPrintable(code));
+        names.insert(name);
+        QVERIFY(!name.contains('/') && !name.contains('.') && !name.contains('\\'));
+    }
+    QCOMPARE(fileNamePart("12345678901"), QStringLiteral("12345678901"));
 }
 
 QTEST_APPLESS_MAIN(ReportSummaryTest)
