@@ -50,7 +50,8 @@ float total(const QList<float> &rates)
 
 QString title(const QList<float> &rates)
 {
-    return QStringLiteral("基础总量:%1").arg(double(total(rates)), 0, 'g', 6);
+    // The scale has no room for its unit: the title names it.
+    return QStringLiteral("基础总量:%1 U（基础率 U/h）").arg(double(total(rates)), 0, 'g', 6);
 }
 
 int labelStride(float columnWidth, int widestLabel)

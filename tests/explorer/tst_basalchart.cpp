@@ -178,11 +178,11 @@ void BasalChartTest::title_data()
 {
     QTest::addColumn<QList<float>>("rates");
     QTest::addColumn<QString>("title");
-    QTest::newRow("24 x 0.8") << QList<float>(24, 0.8f) << "基础总量:19.2";
-    QTest::newRow("no rates") << QList<float>() << "基础总量:0";
+    QTest::newRow("24 x 0.8") << QList<float>(24, 0.8f) << "基础总量:19.2 U（基础率 U/h）";
+    QTest::newRow("no rates") << QList<float>() << "基础总量:0 U（基础率 U/h）";
     QList<float> withZero(24, 1.0f);
     withZero[3] = basalRate("abc");
-    QTest::newRow("a value that is not a number adds nothing") << withZero << "基础总量:23";
+    QTest::newRow("a value that is not a number adds nothing") << withZero << "基础总量:23 U（基础率 U/h）";
 }
 
 void BasalChartTest::title()

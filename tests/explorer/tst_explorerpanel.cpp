@@ -237,7 +237,7 @@ void ExplorerPanelTest::editedCellGoneAfterRefresh()
     QTest::keyClick(editor, Qt::Key_Return);
     // The delegate hands the text to the model through a queued call.
     QCoreApplication::processEvents();
-    QCOMPARE(cell.data().toString(), "999");
+    QCOMPARE(cell.data().toString(), "999.0"); // an amount, shown with one decimal
 
     panel.showPump(pumpA);
     QCOMPARE(tableView->model()->index(0, 4).data().toString(), pumpA);

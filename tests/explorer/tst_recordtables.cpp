@@ -292,7 +292,7 @@ void RecordTablesTest::anotherPumpStartsAtTheTop()
     QCOMPARE(daily->verticalScrollBar()->value(), 0);
     // The user's order stays for the next pump.
     QCOMPARE(daily->horizontalHeader()->sortIndicatorSection(), int(RecordColumn::Value));
-    QCOMPARE(cell(daily, 0, RecordColumn::Value), "11");
+    QCOMPARE(cell(daily, 0, RecordColumn::Value), "11.0");
     QCOMPARE(daily->model()->rowCount(), 200);
 }
 

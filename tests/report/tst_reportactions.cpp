@@ -84,7 +84,7 @@ void ReportActionsTest::menuAndToolBar()
     auto *selector = window.findChild<QComboBox *>();
     const QList<QAction *> buttons = toolBar->actions();
     QCOMPARE(buttons.last(), actionNamed(window, "打印预览..."));
-    QCOMPARE(toolBar->widgetForAction(buttons.at(buttons.size() - 3)), selector);
+    QCOMPARE(toolBar->widgetForAction(buttons.at(buttons.size() - 4)), selector);
     QVERIFY(!actionNamed(window, "打印预览...")->icon().isNull());
 }
 

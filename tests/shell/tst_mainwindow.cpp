@@ -174,8 +174,9 @@ void MainWindowTest::menusAndToolBar()
             tools << action->text();
         }
     }
-    QCOMPARE(tools, (QStringList{"spacer", "删除当前记录", "仪器登记", "下载", "查看", "机身码选择:", "selector", "病人列表...",
-                                    "打印预览..."}));
+    // After the selector, the shown pump's user: no one while no pump is stored.
+    QCOMPARE(tools, (QStringList{"spacer", "删除当前记录", "仪器登记", "下载", "查看", "机身码选择:", "selector", "",
+                                    "病人列表...", "打印预览..."}));
 
     auto *view = window.findChild<QAction *>("dataexplortAct");
     QVERIFY(!view->isEnabled());
