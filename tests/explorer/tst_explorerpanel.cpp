@@ -240,7 +240,8 @@ void ExplorerPanelTest::editedCellGoneAfterRefresh()
     QCOMPARE(cell.data().toString(), "999.0"); // an amount, shown with one decimal
 
     panel.showPump(pumpA);
-    QCOMPARE(tableView->model()->index(0, 4).data().toString(), pumpA);
+    // The fixture's value column holds the body code, shown as an amount.
+    QCOMPARE(tableView->model()->index(0, 4).data().toString(), pumpA + ".0");
     QCOMPARE(store.rows(table), stored);
 }
 
