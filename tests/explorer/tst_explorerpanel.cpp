@@ -237,11 +237,13 @@ void ExplorerPanelTest::editedCellGoneAfterRefresh()
     QTest::keyClick(editor, Qt::Key_Return);
     // The delegate hands the text to the model through a queued call.
     QCoreApplication::processEvents();
-    QCOMPARE(cell.data().toString(), "999.0"); // an amount, shown with one decimal
+    // Amounts show with one decimal; an alarm's name is a text.
+    const QString decimals = table == PumpTables::alarmRecords ? QString() : QStringLiteral(".0");
+    QCOMPARE(cell.data().toString(), "999" + decimals);
 
     panel.showPump(pumpA);
-    // The fixture's value column holds the body code, shown as an amount.
-    QCOMPARE(tableView->model()->index(0, 4).data().toString(), pumpA + ".0");
+    // The fixture's value column holds the body code.
+    QCOMPARE(tableView->model()->index(0, 4).data().toString(), pumpA + decimals);
     QCOMPARE(store.rows(table), stored);
 }
 
