@@ -30,8 +30,9 @@ namespace {
 const QString changedFieldStyle = QStringLiteral("QLineEdit { background-color: #ffd966; }");
 const QColor changedBarColor(0xe0, 0x70, 0x00);
 constexpr qreal changedDotSize = 6;
-// Rows measured when a record table's columns are fitted to their contents.
-constexpr int sizedRows = 200;
+// Rows measured when a record table's columns are fitted to their contents: the first page a
+// model reads.
+constexpr int sizedRows = 256;
 const QString previousValueTip = QStringLiteral("上次：%1");
 const QColor beyondMarkColor(0xd0, 0x00, 0x00);
 constexpr qreal beyondMarkSize = 8;
@@ -137,8 +138,8 @@ void DataExplor::refreshTable(QSqlTableModel *model, QTableView *view, const QSt
     view->setModel(recordTables.value(view)->sorted());
     view->setColumnHidden(RecordColumn::BodyCode, true);
     // Sized from the header and a sample of rows: measuring every row of a long history costs
-    // more than reading it.
-    view->horizontalHeader()->setResizeContentsPrecision(sizedRows);
+    // more than reading it. A column's fit counts the rows of the vertical header's precision.
+    view->verticalHeader()->setResizeContentsPrecision(sizedRows);
     view->resizeColumnsToContents();
     // Record cells hold one line of text in one font, so the first row's height fits every row;
     // measuring each row would cost more than the select itself.

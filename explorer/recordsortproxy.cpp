@@ -10,12 +10,6 @@
 // Amounts are stored with at most one decimal; all show one so that a column lines up.
 static constexpr int amountDecimals = 1;
 
-// Records are read against this year: a later two-digit year is a garbled one.
-static int latestYear()
-{
-    return QDate::currentDate().year();
-}
-
 static bool asNumber(const QVariant &value, double *number)
 {
     bool ok = false;
@@ -37,14 +31,15 @@ bool recordCellLess(const QVariant &a, const QVariant &b)
 }
 
 RecordSortProxy::RecordSortProxy(const QString &table, QObject *parent)
-    : QSortFilterProxyModel(parent), m_valueUnit(ColumnUnits::recordValue(table))
+    : QSortFilterProxyModel(parent), m_valueUnit(ColumnUnits::recordValue(table)),
+      m_latestYear(QDate::currentDate().year())
 {
 }
 
-static QDateTime momentAt(const QModelIndex &index)
+QDateTime RecordSortProxy::momentAt(const QModelIndex &source) const
 {
-    const auto cell = [&](int column) { return index.siblingAtColumn(column).data().toString(); };
-    return RecordTime::moment(cell(RecordColumn::Date), cell(RecordColumn::Time), latestYear());
+    const auto cell = [&](int column) { return source.siblingAtColumn(column).data().toString(); };
+    return RecordTime::moment(cell(RecordColumn::Date), cell(RecordColumn::Time), m_latestYear);
 }
 
 QVariant RecordSortProxy::data(const QModelIndex &index, int role) const

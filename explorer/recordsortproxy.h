@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QSortFilterProxyModel>
 #include <QVariant>
 
@@ -24,5 +25,11 @@ protected:
     bool lessThan(const QModelIndex &left, const QModelIndex &right) const override;
 
 private:
+    // The moment of a source row's record; invalid when its date or time is none.
+    QDateTime momentAt(const QModelIndex &source) const;
+
     QString m_valueUnit;
+    // Records are read against the year the table was made in (the clock is read once, not per
+    // cell): a later two-digit year is a garbled one.
+    int m_latestYear;
 };

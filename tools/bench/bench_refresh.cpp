@@ -28,10 +28,11 @@ int largeStore(const benchmark::State &state)
 {
     const int recordsPerTable = int(state.range(0));
     const int pumps = recordsInStore / recordsPerTable;
-    LargeStore::use(pumps, recordsPerTable);
-    // The shared connection opens the working directory's file only when it is registered again.
+    // The shared connection opens the working directory's file only when it is registered again,
+    // both for making a new store and for reading it.
     QSqlDatabase::database(PumpDatabase::connectionName, false).close();
     QSqlDatabase::removeDatabase(PumpDatabase::connectionName);
+    LargeStore::use(pumps, recordsPerTable);
     return pumps;
 }
 
