@@ -64,6 +64,8 @@ private slots:
     void newestRegistrationIsTheIdentity();
     void readsOnly_data();
     void readsOnly();
+    void createTables_data();
+    void createTables();
     void failures_data();
     void failures();
     void helpAndVersion();
@@ -351,6 +353,44 @@ void ReportOutputTest::readsOnly()
         QCOMPARE(m_store->tableCount(), tablesBefore);
     if (setUp == "reordered")
         QVERIFY(pageText(target, 1).contains(QStringLiteral("输注模式： %1").arg(parameters.at(ParameterColumn::InfuseMode))));
+}
+
+void ReportOutputTest::createTables_data()
+{
+    QTest::addColumn<QString>("setUp");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("no file yet") << "no file" << QStringList{"--create-tables"} << ReportExit::done << "数据表已就绪";
+    QTest::newRow("a zero-byte file") << "zero bytes" << QStringList{"--create-tables"} << ReportExit::done
+                                      << "数据表已就绪";
+    QTest::newRow("tables there: kept with their rows") << "" << QStringList{"--create-tables"} << ReportExit::done
+                                                       << "数据表已就绪";
+    QTest::newRow("not with a report") << "" << QStringList{"--create-tables", "--report", "1", "--pdf", "r.pdf"}
+                                       << ReportExit::usage << "--create-tables";
+}
+
+void ReportOutputTest::createTables()
+{
+    SKIP_ON_TEST_SERVER();
+    QFETCH(QString, setUp);
+    QFETCH(QStringList, arguments);
+    const QString code = storePump(3);
+    m_db.reset();
+    TestStore::forgetConnection();
+    if (setUp == "no file")
+        QVERIFY(QFile::remove(PumpDatabase::fileName));
+    if (setUp == "zero bytes")
+        QVERIFY(QFile::resize(PumpDatabase::fileName, 0));
+
+    const ReportRun::Result result = ReportRun::program(arguments);
+    QTEST(result.exitCode, "exitCode");
+    QFETCH(QString, said);
+    QVERIFY2((result.out + result.err).contains(said), qPrintable(result.out + result.err));
+    // The seven pump tables and the two logs.
+    QCOMPARE(m_store->tableCount(), PumpTables::all().size() + 2);
+    if (setUp.isEmpty())
+        QCOMPARE(m_store->count(PumpTables::parameters, where(code)), 1);
 }
 
 void ReportOutputTest::failures_data()
