@@ -2,6 +2,8 @@
 
 #include "copycommand.h"
 #include "databasechoice.h"
+#include "logtables.h"
+#include "pumpdatabase.h"
 #include "replaycommand.h"
 #include "reportcommand.h"
 #include "username.h"
@@ -61,14 +63,17 @@ CommandLine::CommandLine()
                QStringLiteral("地址")),
       m_from(QStringLiteral("from"),
              QStringLiteral("要复制的数据库文件（与 --copy-to 同用；默认为当前文件夹中的 db.mdb，没有时为用户数据文件夹中的 db.mdb）。"),
-             QStringLiteral("文件"))
+             QStringLiteral("文件")),
+      m_createTables(QStringLiteral("create-tables"),
+                     QStringLiteral("不打开窗口，在数据库中建立缺少的数据表和索引（用于新建数据库或服务器），已有的表和记录保持原样。"))
 {
     m_parser.setApplicationDescription(QStringLiteral("胰岛素泵数据下载软件。不带选项时打开主窗口。默认数据库为当前文件夹中的 db.mdb（如有），"
                                                       "否则为用户数据文件夹 %1 中的 db.mdb。")
                                            .arg(userDataFolder()));
     m_parser.addHelpOption();
     m_parser.addVersionOption();
-    m_parser.addOptions({m_report, m_pdf, m_csv, m_overwrite, m_database, m_replay, m_user, m_rename, m_copyTo, m_from});
+    m_parser.addOptions({m_report, m_pdf, m_csv, m_overwrite, m_database, m_replay, m_user, m_rename, m_copyTo, m_from,
+                         m_createTables});
 }
 
 std::optional<int> CommandLine::run(const QCoreApplication &app)
@@ -94,7 +99,12 @@ std::optional<int> CommandLine::run(const QCoreApplication &app)
         return runCopy();
     if (const QString problem = configureChosenDatabase(m_parser.value(m_database)); !problem.isEmpty())
         return complain(problem, ReportExit::usage);
-    if (m_parser.isSet(m_report) || m_parser.isSet(m_pdf) || m_parser.isSet(m_csv))
+    const bool reportToo = m_parser.isSet(m_report) || m_parser.isSet(m_pdf) || m_parser.isSet(m_csv);
+    if (m_parser.isSet(m_createTables) && (reportToo || m_parser.isSet(m_overwrite)))
+        return complain(QStringLiteral("用法：pumpdownload --create-tables [--database 地址]"), ReportExit::usage);
+    if (m_parser.isSet(m_createTables))
+        return runCreateTables();
+    if (reportToo)
         return runReport();
     return std::nullopt;
 }
@@ -108,6 +118,20 @@ std::optional<int> CommandLine::runReport()
         runReportRequest({m_parser.value(m_report), m_parser.value(m_pdf), m_parser.value(m_csv), m_parser.isSet(m_overwrite)});
     if (outcome.exitCode != ReportExit::done)
         return complain(outcome.message, outcome.exitCode);
+    return ReportExit::done;
+}
+
+int CommandLine::runCreateTables()
+{
+    // Opening the store for writing creates what is missing; the log tables are checked too,
+    // as a role that may not create them is otherwise let through without them.
+    PumpDatabase db;
+    if (const QString problem = db.unusableReason(); !problem.isEmpty())
+        return complain(problem, ReportExit::unusableDatabase);
+    for (const QString &table : LogTables::all())
+        if (!db.requireTable(table))
+            return complain(db.lastError(), ReportExit::unusableDatabase);
+    QTextStream(stdout) << QStringLiteral("数据表已就绪") << Qt::endl;
     return ReportExit::done;
 }
 

@@ -27,6 +27,7 @@ private:
     std::optional<int> runReport();
     std::optional<int> runReplay(const QStringList &arguments);
     std::optional<int> runCopy();
+    int runCreateTables();
 
     QCommandLineParser m_parser;
     QCommandLineOption m_report;
@@ -39,4 +40,5 @@ private:
     QCommandLineOption m_rename;
     QCommandLineOption m_copyTo;
     QCommandLineOption m_from;
+    QCommandLineOption m_createTables;
 };

@@ -7,6 +7,7 @@
 #include "download.h"
 #include "downloadhistorydialog.h"
 #include "operationlogdialog.h"
+#include "patienttitle.h"
 #include "patientlistdialog.h"
 #include "pumpdatabase.h"
 #include "pumplistchange.h"
@@ -36,6 +37,7 @@ Q_LOGGING_CATEGORY(lcRefresh, "pump.refresh", QtWarningMsg)
 namespace {
 constexpr int bodyCodeLength = 11;
 constexpr int deletedMessageMs = 5000;
+constexpr int userNameWidth = 200;
 const QString noPumpHint = QStringLiteral("尚无数据：连接泵后，选择 记录下载 → 下载");
 const QString sessionLostText = QStringLiteral("与数据库服务器的连接已中断，机身码列表暂停更新；按 F5 重新连接");
 } // namespace
@@ -103,6 +105,10 @@ void MainWindow::fillToolBar()
     if (auto *popup = qobject_cast<QListView *>(selPump->view()))
         popup->setUniformItemSizes(true);
     ui->toolBar->addWidget(selPump);
+    userNameLabel = new QLabel;
+    userNameLabel->setMinimumWidth(userNameWidth);
+    userNameLabel->setMaximumWidth(userNameWidth);
+    ui->toolBar->addWidget(userNameLabel);
     connect(selPump, &QComboBox::currentIndexChanged, this, &MainWindow::on_selPump_currentIndexChanged);
     ui->toolBar->addAction(ui->patientListAct);
 }
@@ -229,6 +235,17 @@ void MainWindow::on_selPump_currentIndexChanged(int)
         return;
     qCDebug(lcRefresh) << "refresh" << selPump->currentText();
     explorer->showPump(selPump->currentText());
+    showUserName();
+}
+
+void MainWindow::showUserName()
+{
+    const QString bodyCode = selPump->currentText();
+    const QString name = bodyCode.isEmpty() ? QString() : registeredUserName(database, bodyCode);
+    const QString shown = QStringLiteral("使用者：%1").arg(name);
+    userNameLabel->setText(userNameLabel->fontMetrics().elidedText(shown, Qt::ElideRight, userNameWidth));
+    userNameLabel->setToolTip(name);
+    setWindowTitle(windowTitleFor(name, bodyCode));
 }
 
 void MainWindow::on_downloadAct_triggered()
@@ -281,6 +298,7 @@ void MainWindow::on_registPumpAact_triggered()
     RegistPump dialog;
     dialog.loadPump(selPump->currentText());
     dialog.exec();
+    showUserName();
 }
 
 void MainWindow::on_databaseSettingsAct_triggered()

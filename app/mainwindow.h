@@ -8,6 +8,7 @@
 class DataExplor;
 class UserGuideWindow;
 class QComboBox;
+class QLabel;
 
 namespace Ui {
 class MainWindow;
@@ -52,10 +53,13 @@ private:
     void warnIfStoreUnusable();
     // With no pump stored, the status bar says how to get one.
     void showHintWhenEmpty();
+    // The shown pump's user, next to the selector and in the title.
+    void showUserName();
 
     Ui::MainWindow *ui;
     DataExplor *explorer;
     QComboBox *selPump = nullptr;
+    QLabel *userNameLabel = nullptr;
     bool refreshEnabled = true;
     PumpDatabase database;
     QPointer<UserGuideWindow> userGuide; // one window, kept while open

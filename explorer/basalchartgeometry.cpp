@@ -1,5 +1,8 @@
 #include "basalchartgeometry.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace BasalChart {
 
 float xStep(int width)
@@ -7,9 +10,12 @@ float xStep(int width)
     return float(width - 2 * sideMargin) / periods;
 }
 
-float yScale(int height)
+// Tenths of a unit per unit.
+static constexpr float tenths = 10;
+
+float yScale(int height, float top)
 {
-    return float(height - plotTop - bottomMargin) / 60;
+    return float(height - plotTop - bottomMargin) / (top * tenths);
 }
 
 float yStep(int height)
@@ -22,16 +28,16 @@ int plotBottom(int height)
     return height - bottomMargin;
 }
 
-QRectF barRect(int period, float rate, int width, int height)
+QRectF barRect(int period, float rate, int width, int height, float top)
 {
     const float step = xStep(width);
-    const float barHeight = rate * 10 * yScale(height);
+    const float barHeight = rate * tenths * yScale(height, top);
     return QRectF(period * step + 3 + plotLeft, plotBottom(height) - barHeight, step - 6, barHeight);
 }
 
 QString barToolTip(int period, float rate)
 {
-    return QStringLiteral("%1-%2:  %3U").arg(period).arg(period + 1).arg(double(rate), 0, 'g', 6);
+    return QStringLiteral("%1-%2:  %3 U/h").arg(period).arg(period + 1).arg(double(rate), 0, 'g', 6);
 }
 
 float total(const QList<float> &rates)
@@ -44,7 +50,8 @@ float total(const QList<float> &rates)
 
 QString title(const QList<float> &rates)
 {
-    return QStringLiteral("基础总量:%1").arg(double(total(rates)), 0, 'g', 6);
+    // The scale has no room for its unit: the title names it.
+    return QStringLiteral("基础总量:%1 U（基础率 U/h）").arg(double(total(rates)), 0, 'g', 6);
 }
 
 int labelStride(float columnWidth, int widestLabel)
@@ -60,9 +67,22 @@ QString periodLabel(int period)
     return QStringLiteral("(%1)").arg(period + 1);
 }
 
-QString scaleLabel(int step)
+bool leavesPicture(const QRectF &bar)
 {
-    return QString::number(6.0 - 0.5 * step, 'f', 1);
+    return bar.normalized().top() < 0;
+}
+
+float scaleTopFor(const QList<float> &rates)
+{
+    float top = panelTop;
+    for (float rate : rates)
+        top = std::max(top, std::ceil(rate));
+    return top;
+}
+
+QString scaleLabel(int step, float top)
+{
+    return QString::number(double(top) * (scaleSteps - step) / scaleSteps, 'f', 1);
 }
 
 } // namespace BasalChart

@@ -10,7 +10,7 @@
 namespace BasalChart {
 
 static void drawScale(QPainter &painter, const QFontMetrics &metrics, const QFont &font, QPen red, int width,
-                      int height)
+                      int height, float top)
 {
     painter.save();
     painter.setFont(font);
@@ -27,9 +27,9 @@ static void drawScale(QPainter &painter, const QFontMetrics &metrics, const QFon
         const int line = int(y);
         const int baseline = int(lineHeight / 3 + y);
         painter.drawLine(plotLeft - 5, line, plotLeft, line);
-        painter.drawText(2, baseline, scaleLabel(j));
+        painter.drawText(2, baseline, scaleLabel(j, top));
         painter.drawLine(right, line, right + 5, line);
-        painter.drawText(right + 5, baseline, scaleLabel(j));
+        painter.drawText(right + 5, baseline, scaleLabel(j, top));
         if (j != 0 && j != scaleSteps) {
             red.setStyle(Qt::DotLine);
             painter.setPen(red);
@@ -62,13 +62,13 @@ static void drawHours(QPainter &painter, const QFontMetrics &metrics, QPen red, 
     painter.restore();
 }
 
-void paintGrid(QPainter &painter, const Fonts &fonts, int width, int height)
+void paintGrid(QPainter &painter, const Fonts &fonts, int width, int height, float top)
 {
     painter.save();
     painter.setFont(fonts.labels);
     const QFontMetrics metrics = painter.fontMetrics();
     const QPen red(QColor(255, 0, 0), 1);
-    drawScale(painter, metrics, fonts.scale, red, width, height);
+    drawScale(painter, metrics, fonts.scale, red, width, height, top);
     drawHours(painter, metrics, red, width, height);
     painter.restore();
 }

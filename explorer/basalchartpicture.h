@@ -1,5 +1,7 @@
 #pragma once
 
+#include "basalchartgeometry.h"
+
 #include <QFont>
 #include <QList>
 #include <QPixmap>
@@ -19,7 +21,8 @@ struct Fonts {
 
 // The chart's background in a W x H picture on any painter: the black axes, the red scale and
 // grid, and the hour and period labels. The panel and the printed report both draw it.
-void paintGrid(QPainter &painter, const Fonts &fonts, int width, int height);
+// The scale runs from 0 to top.
+void paintGrid(QPainter &painter, const Fonts &fonts, int width, int height, float top = panelTop);
 // The total above the plot.
 void paintTitle(QPainter &painter, const Fonts &fonts, const QList<float> &rates, int width);
 

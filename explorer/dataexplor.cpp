@@ -4,6 +4,7 @@
 #include "basalchartpicture.h"
 #include "basalrates.h"
 #include "cachedsizedelegate.h"
+#include "columnunits.h"
 #include "labelfit.h"
 #include "lastchanges.h"
 #include "parametertext.h"
@@ -15,6 +16,7 @@
 #include "ui_dataexplor.h"
 
 #include <QGraphicsEllipseItem>
+#include <QGraphicsPolygonItem>
 #include <QGraphicsRectItem>
 #include <QGraphicsScene>
 #include <QHeaderView>
@@ -28,7 +30,13 @@ namespace {
 const QString changedFieldStyle = QStringLiteral("QLineEdit { background-color: #ffd966; }");
 const QColor changedBarColor(0xe0, 0x70, 0x00);
 constexpr qreal changedDotSize = 6;
+// Rows measured when a record table's columns are fitted to their contents: the first page a
+// model reads.
+constexpr int sizedRows = 256;
 const QString previousValueTip = QStringLiteral("上次：%1");
+const QColor beyondMarkColor(0xd0, 0x00, 0x00);
+constexpr qreal beyondMarkSize = 8;
+const QString beyondTip = QStringLiteral("超出图表上沿，图中未画全");
 
 // An empty previous text unmarks the field.
 const QString clockOffFieldStyle = QStringLiteral("QLineEdit { background: #ffd6d6; color: #a00000; }");
@@ -130,6 +138,10 @@ void DataExplor::refreshTable(QSqlTableModel *model, QTableView *view, const QSt
     while (model->canFetchMore())
         model->fetchMore();
     view->setModel(recordTables.value(view)->sorted());
+    view->setColumnHidden(RecordColumn::BodyCode, true);
+    // Sized from the header and a sample of rows: measuring every row of a long history costs
+    // more than reading it. A column's fit counts the rows of the vertical header's precision.
+    view->verticalHeader()->setResizeContentsPrecision(sizedRows);
     view->resizeColumnsToContents();
     // Record cells hold one line of text in one font, so the first row's height fits every row;
     // measuring each row would cost more than the select itself.
@@ -243,13 +255,24 @@ void DataExplor::redrawBasalChart()
             QGraphicsRectItem *bar = scene->addRect(rect, QPen(color, 1), QBrush(color));
             QString tip = BasalChart::barToolTip(period, rate);
             if (changed) {
-                tip += QLatin1Char('\n') + previousValueTip.arg(previousBasalRates.value(period));
+                tip += QLatin1Char('\n')
+                       + previousValueTip.arg(ColumnUnits::withUnit(previousBasalRates.value(period), ColumnUnits::basalRate));
                 // A dot above the bar: a period changed to 0 has no bar to colour.
                 const QRectF top = rect.normalized();
                 QGraphicsEllipseItem *dot = scene->addEllipse(top.center().x() - changedDotSize / 2,
                                                               top.top() - 2 * changedDotSize, changedDotSize,
                                                               changedDotSize, QPen(color), QBrush(color));
                 dot->setToolTip(tip);
+            }
+            if (BasalChart::leavesPicture(rect)) {
+                // The bar is cut by the picture's edge: a mark there says its height is not what it seems.
+                tip += QLatin1Char('\n') + beyondTip;
+                const qreal centre = rect.center().x();
+                QGraphicsPolygonItem *mark = scene->addPolygon(
+                    QPolygonF{{centre - beyondMarkSize, beyondMarkSize}, {centre + beyondMarkSize, beyondMarkSize},
+                              {centre, 0}},
+                    QPen(beyondMarkColor), QBrush(beyondMarkColor));
+                mark->setToolTip(tip);
             }
             bar->setToolTip(tip);
         }

@@ -1,6 +1,14 @@
 #include "recordsortproxy.h"
 
+#include "columnunits.h"
 #include "pumpcolumns.h"
+#include "recordtime.h"
+#include "storednumber.h"
+
+#include <QDate>
+
+// Amounts are stored with at most one decimal; all show one so that a column lines up.
+static constexpr int amountDecimals = 1;
 
 static bool asNumber(const QVariant &value, double *number)
 {
@@ -22,15 +30,57 @@ bool recordCellLess(const QVariant &a, const QVariant &b)
     return a.toString() < b.toString();
 }
 
+RecordSortProxy::RecordSortProxy(const QString &table, QObject *parent)
+    : QSortFilterProxyModel(parent), m_valueUnit(ColumnUnits::recordValue(table)),
+      m_latestYear(QDate::currentDate().year())
+{
+}
+
+QDateTime RecordSortProxy::momentAt(const QModelIndex &source) const
+{
+    const auto cell = [&](int column) { return source.siblingAtColumn(column).data().toString(); };
+    return RecordTime::moment(cell(RecordColumn::Date), cell(RecordColumn::Time), m_latestYear);
+}
+
+QVariant RecordSortProxy::data(const QModelIndex &index, int role) const
+{
+    const int column = index.column();
+    const bool amount = column == RecordColumn::Value && !m_valueUnit.isEmpty();
+    if (role == Qt::TextAlignmentRole && (column == RecordColumn::Number || amount))
+        return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+    if (role != Qt::DisplayRole || (column != RecordColumn::Date && column != RecordColumn::Time && !amount))
+        return QSortFilterProxyModel::data(index, role);
+    const QModelIndex source = mapToSource(index);
+    if (amount) {
+        const auto value = StoredNumber::value(source.data().toString());
+        return value ? StoredNumber::rounded(*value, amountDecimals) : source.data();
+    }
+    // A record without a real moment shows its stored texts, as the pump sent them.
+    const QDateTime moment = momentAt(source);
+    if (!moment.isValid())
+        return source.data();
+    return column == RecordColumn::Date ? RecordTime::dateText(moment.date()) : moment.time().toString(QStringLiteral("hh:mm"));
+}
+
+QVariant RecordSortProxy::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    const QVariant heading = QSortFilterProxyModel::headerData(section, orientation, role);
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section != RecordColumn::Value)
+        return heading;
+    return ColumnUnits::heading(heading.toString(), m_valueUnit);
+}
+
 bool RecordSortProxy::lessThan(const QModelIndex &left, const QModelIndex &right) const
 {
     if (left.column() == RecordColumn::Date) {
+        const QDateTime leftMoment = momentAt(left);
+        const QDateTime rightMoment = momentAt(right);
+        if (leftMoment.isValid() != rightMoment.isValid())
+            return leftMoment.isValid();
+        if (leftMoment.isValid())
+            return leftMoment < rightMoment;
         const auto cell = [](const QModelIndex &index, int column) { return index.siblingAtColumn(column).data(); };
-        const QString leftDate = cell(left, RecordColumn::Date).toString();
-        const QString rightDate = cell(right, RecordColumn::Date).toString();
-        if (leftDate != rightDate)
-            return leftDate < rightDate;
-        return cell(left, RecordColumn::Time).toString() < cell(right, RecordColumn::Time).toString();
+        return cell(left, RecordColumn::Date).toString() < cell(right, RecordColumn::Date).toString();
     }
     return recordCellLess(left.data(), right.data());
 }

@@ -16,9 +16,12 @@
 #include <QTableView>
 
 RecordTable::RecordTable(QTableView *view, QSqlTableModel *records)
-    : QObject(view), m_view(view), m_records(records), m_sorted(new RecordSortProxy(this)), m_count(new QLabel)
+    : QObject(view), m_view(view), m_records(records), m_sorted(new RecordSortProxy(records->tableName(), this)),
+      m_count(new QLabel)
 {
     m_sorted->setSourceModel(records);
+    // Every row of a shown pump has the same body code, and 序号 numbers the rows already.
+    view->verticalHeader()->hide();
     // Storage order until the user sorts: no column is marked before the first header click.
     view->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     view->setSortingEnabled(true);

@@ -38,7 +38,7 @@ bool write(const QString &folder, const PumpReportData &data, QString *error)
     const QList<const StoredTable *> tables = data.tables();
     for (qsizetype i = 0; i < tables.size(); ++i) {
         QSaveFile file(paths.at(i));
-        const bool written = file.open(QIODevice::WriteOnly) && file.write(CsvText::table(*tables.at(i))) >= 0
+        const bool written = file.open(QIODevice::WriteOnly) && file.write(CsvText::table(*tables.at(i), data.latestYear())) >= 0
                              && file.commit();
         if (!written) {
             *error = QStringLiteral("无法写入文件“%1”：%2").arg(QDir::toNativeSeparators(paths.at(i)), fileErrorText(file));

@@ -1,8 +1,11 @@
 #include "dailytotalchart.h"
 
+#include "columnunits.h"
+#include "recordtime.h"
 #include "reportfonts.h"
 #include "reportpage.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 
 #include <algorithm>
@@ -10,9 +13,12 @@
 
 namespace DailyTotalChart {
 
-static constexpr qreal axisLeft = 90;   // room for the unit scale
-static constexpr qreal axisBottom = 60; // room for the dates
+using namespace ReportPage::DailyChart;
+
 static constexpr int scaleLines = 4;
+// Fewer days than this still get bars of this width, not a few wide blocks.
+static constexpr int narrowestSlots = 7;
+static constexpr qreal barShare = 0.7;
 
 // A round top for the scale just above the highest bar: 10, 15, 20, 25, 30, 40, 50, 60, 80, 100, ...
 static double scaleTop(double highest)
@@ -24,42 +30,74 @@ static double scaleTop(double highest)
     return unit * 10;
 }
 
-void draw(QPainter &painter, const QRectF &area, const QList<DailyTotal> &totals)
+QDate firstShownDay(const QList<DailyTotal> &totals)
 {
-    const QList<DailyTotal> shown = totals.mid(std::max<qsizetype>(0, totals.size() - maxDays));
-    const QRectF plot = area.adjusted(axisLeft, 10, 0, -axisBottom);
-    painter.save();
-    painter.setFont(reportFont(ReportPage::smallFont - 4));
-    double highest = 0;
-    for (const DailyTotal &total : shown)
-        highest = std::max(highest, total.units);
-    const double top = scaleTop(highest);
+    return std::max(totals.first().date, totals.last().date.addDays(1 - maxDays));
+}
 
-    painter.setPen(QPen(QColor(180, 180, 180), 1, Qt::DotLine));
+QList<int> labelledSlots(int days, qreal slotWidth, qreal labelWidth)
+{
+    const int every = std::max(1, int(std::ceil((labelWidth + labelGap) / slotWidth)));
+    QList<int> labelled;
+    for (int slot = days - 1; slot >= 0; slot -= every)
+        labelled.prepend(slot);
+    return labelled;
+}
+
+QString dateLabel(const QDate &date, bool withYear)
+{
+    return withYear ? RecordTime::dateText(date) : date.toString(QStringLiteral("MM-dd"));
+}
+
+static void drawScale(QPainter &painter, const QRectF &area, const QRectF &plot, double top)
+{
+    const QPen grid(QColor(180, 180, 180), 1, Qt::DotLine);
     for (int line = 0; line <= scaleLines; ++line) {
         const qreal y = plot.bottom() - plot.height() * line / scaleLines;
+        painter.setPen(grid);
         painter.drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
         painter.setPen(Qt::black);
-        painter.drawText(QRectF(area.left(), y - 20, axisLeft - 10, 40), Qt::AlignRight | Qt::AlignVCenter,
+        painter.drawText(QRectF(area.left(), y - scaleTextHeight / 2, axisLeft - scaleGap, scaleTextHeight),
+                         Qt::AlignRight | Qt::AlignVCenter,
                          QString::number(top * line / scaleLines, 'g', 4));
-        painter.setPen(QPen(QColor(180, 180, 180), 1, Qt::DotLine));
     }
-    painter.setPen(Qt::black);
+    painter.drawText(QRectF(area.left(), area.top(), axisLeft - scaleGap, axisTop), Qt::AlignRight | Qt::AlignVCenter,
+                     ColumnUnits::insulin);
     painter.drawLine(plot.bottomLeft(), plot.bottomRight());
     painter.drawLine(plot.bottomLeft(), plot.topLeft());
+}
 
-    const qreal step = plot.width() / DailyTotalChart::maxDays;
-    // Every date would crowd the axis; a label every few bars, counted back from the latest day,
-    // keeps them legible.
-    const int labelEvery = shown.size() > 16 ? 4 : shown.size() > 8 ? 2 : 1;
-    const qsizetype last = shown.size() - 1;
-    for (qsizetype i = 0; i < shown.size(); ++i) {
-        const qreal barHeight = plot.height() * shown.at(i).units / top;
-        const QRectF bar(plot.left() + i * step + step * 0.15, plot.bottom() - barHeight, step * 0.7, barHeight);
-        painter.fillRect(bar, QColor(38, 110, 200));
-        if ((last - i) % labelEvery == 0)
-            painter.drawText(QRectF(plot.left() + i * step - step, plot.bottom() + 4, step * 3, axisBottom - 8),
-                             Qt::AlignHCenter | Qt::AlignTop, shown.at(i).date.toString(QStringLiteral("MM-dd")));
+void draw(QPainter &painter, const QRectF &area, const QList<DailyTotal> &totals)
+{
+    const QDate first = firstShownDay(totals);
+    const QDate last = totals.last().date;
+    const int days = int(first.daysTo(last)) + 1;
+    const QRectF plot = area.adjusted(axisLeft, axisTop, -axisRight, -axisBottom);
+    painter.save();
+    painter.setFont(reportFont(ReportPage::chartFont));
+    double highest = 0;
+    for (const DailyTotal &total : totals)
+        if (total.date >= first)
+            highest = std::max(highest, total.units);
+    const double top = scaleTop(highest);
+    drawScale(painter, area, plot, top);
+
+    const qreal step = plot.width() / std::max(days, narrowestSlots);
+    for (const DailyTotal &total : totals) {
+        if (total.date < first)
+            continue;
+        const qreal barHeight = plot.height() * total.units / top;
+        const qreal x = plot.left() + first.daysTo(total.date) * step;
+        painter.fillRect(QRectF(x + step * (1 - barShare) / 2, plot.bottom() - barHeight, step * barShare, barHeight),
+                         QColor(38, 110, 200));
+    }
+    const bool withYear = first.year() != last.year();
+    const QFontMetricsF metrics(painter.font(), painter.device());
+    const qreal labelWidth = metrics.horizontalAdvance(dateLabel(last, withYear));
+    for (int slot : labelledSlots(days, step, labelWidth)) {
+        const qreal centre = plot.left() + (slot + 0.5) * step;
+        painter.drawText(QRectF(centre - labelWidth, plot.bottom() + labelDrop, 2 * labelWidth, axisBottom - 2 * labelDrop),
+                         Qt::AlignHCenter | Qt::AlignTop, dateLabel(first.addDays(slot), withYear));
     }
     painter.restore();
 }

@@ -1,8 +1,11 @@
 #include "detailpage.h"
 
+#include "columnunits.h"
 #include "pumpcolumns.h"
+#include "recordtime.h"
 #include "reportfonts.h"
 #include "reportpage.h"
+#include "storednumber.h"
 #include "tablecells.h"
 
 #include <QPainter>
@@ -12,7 +15,13 @@ using namespace ReportPage;
 // 序号, 日期, 时间 and the value; the body code is in every page's header.
 static const QList<int> shownColumns{RecordColumn::Number, RecordColumn::Date, RecordColumn::Time,
                                      RecordColumn::Value};
-static const QList<qreal> columnWidths{260, 460, 380, 700};
+static const QList<qreal> columnWidths{numberWidth, dateWidth, timeWidth, valueWidth};
+// 序号 and an amount are numbers; an alarm's name is a text.
+static const QList<int> numberColumn{0};
+static const QList<int> amountColumns{0, 3};
+
+// Amounts have at most one decimal as stored; all are shown with one so that a column lines up.
+static constexpr int amountDecimals = 1;
 
 static QStringList shown(const QStringList &row)
 {
@@ -22,7 +31,23 @@ static QStringList shown(const QStringList &row)
     return cells;
 }
 
-void drawDetailPage(QPainter &painter, const StoredTable &table, const DetailPage &page)
+// A record as the user reads it: the date and time in the one form, an amount with one decimal;
+// a record without a real moment, or a value that is no number, is printed as stored.
+static QStringList readable(const QStringList &row, bool amounts, int latestYear)
+{
+    QStringList cells = shown(row);
+    const QDateTime moment = RecordTime::moment(row.value(RecordColumn::Date), row.value(RecordColumn::Time), latestYear);
+    if (moment.isValid()) {
+        cells[shownColumns.indexOf(RecordColumn::Date)] = RecordTime::dateText(moment.date());
+        cells[shownColumns.indexOf(RecordColumn::Time)] = moment.time().toString(QStringLiteral("hh:mm"));
+    }
+    const auto amount = StoredNumber::value(row.value(RecordColumn::Value));
+    if (amounts && amount)
+        cells[shownColumns.indexOf(RecordColumn::Value)] = StoredNumber::rounded(*amount, amountDecimals);
+    return cells;
+}
+
+void drawDetailPage(QPainter &painter, const StoredTable &table, const DetailPage &page, int latestYear)
 {
     const QRectF area = body();
     painter.setFont(reportFont(headingFont, true));
@@ -35,7 +60,9 @@ void drawDetailPage(QPainter &painter, const StoredTable &table, const DetailPag
     qreal y = area.top() + titleHeight;
     painter.setFont(reportFont(textFont, true));
     painter.fillRect(QRectF(area.left(), y, area.width(), headRowHeight), QColor(230, 230, 230));
-    drawCells(painter, area.left(), y, columnWidths, headRowHeight, shown(table.columns));
+    const QString unit = ColumnUnits::recordValue(table.name);
+    drawCells(painter, area.left(), y, columnWidths, headRowHeight,
+              shown(ColumnUnits::headings(table.name, table.columns)));
     y += headRowHeight;
 
     painter.setFont(reportFont(textFont));
@@ -44,7 +71,8 @@ void drawDetailPage(QPainter &painter, const StoredTable &table, const DetailPag
         return;
     }
     for (int row = page.firstRow; row < page.firstRow + page.rowCount; ++row) {
-        drawCells(painter, area.left(), y, columnWidths, rowHeight, shown(table.rows.at(row)));
+        drawCells(painter, area.left(), y, columnWidths, rowHeight, readable(table.rows.at(row), !unit.isEmpty(), latestYear),
+                  true, unit.isEmpty() ? numberColumn : amountColumns);
         y += rowHeight;
     }
 }

@@ -5,6 +5,7 @@
 
 class QPainter;
 
-// One page of a record table: its title ("（续）" on continued pages), the column names and the
-// page's rows with every value as stored.
-void drawDetailPage(QPainter &painter, const StoredTable &table, const DetailPage &page);
+// One page of a record table: its title ("（续）" on continued pages), the column names with
+// their units and the page's rows, dates and amounts in the form the user reads (dates read
+// with latestYear, PumpReportData::latestYear), a text that is no date or number as stored.
+void drawDetailPage(QPainter &painter, const StoredTable &table, const DetailPage &page, int latestYear);

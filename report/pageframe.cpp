@@ -3,23 +3,35 @@
 #include "reportfonts.h"
 #include "reportpage.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 
+#include <algorithm>
+
 using namespace ReportPage;
+
 
 void drawPageFrame(QPainter &painter, const PageFrame &frame, int page, int pages)
 {
     const qreal right = width - sideMargin;
-    const QRectF header(sideMargin, headerTop, right - sideMargin, headerBottom - headerTop - 10);
+    const QRectF header(sideMargin, headerTop, right - sideMargin, headerBottom - headerTop - ruleGap);
+    const QString title = QStringLiteral("胰岛素泵数据报告");
     painter.setFont(reportFont(titleFont, true));
-    painter.drawText(header, Qt::AlignLeft | Qt::AlignBottom, QStringLiteral("胰岛素泵数据报告"));
+    painter.drawText(header, Qt::AlignLeft | Qt::AlignBottom, title);
+    const qreal titleWidth = QFontMetricsF(painter.font(), painter.device()).horizontalAdvance(title);
+
+    // A long name is shortened rather than printed over the title, and a line break in it is a blank.
     painter.setFont(reportFont(textFont));
-    painter.drawText(header, Qt::AlignRight | Qt::AlignBottom,
-                     QStringLiteral("使用者：%1    机身码：%2").arg(frame.userName, frame.bodyCode));
+    const QFontMetricsF metrics(painter.font(), painter.device());
+    const QString code = QStringLiteral("    机身码：%1").arg(frame.bodyCode);
+    const QString label = QStringLiteral("使用者：");
+    const qreal room = header.width() - titleWidth - titleGap - metrics.horizontalAdvance(label + code);
+    const QString name = metrics.elidedText(frame.userName.simplified(), Qt::ElideRight, std::max<qreal>(room, 0));
+    painter.drawText(header, Qt::AlignRight | Qt::AlignBottom, label + name + code);
     painter.drawLine(QPointF(sideMargin, headerBottom), QPointF(right, headerBottom));
 
     painter.drawLine(QPointF(sideMargin, footerTop), QPointF(right, footerTop));
-    const QRectF footer(sideMargin, footerTop + 10, right - sideMargin, footerBottom - footerTop - 10);
+    const QRectF footer(sideMargin, footerTop + ruleGap, right - sideMargin, footerBottom - footerTop - ruleGap);
     painter.setFont(reportFont(smallFont));
     painter.drawText(footer, Qt::AlignLeft | Qt::AlignVCenter,
                      QStringLiteral("打印时间 %1").arg(frame.printedAt.toString(QStringLiteral("yyyy-MM-dd hh:mm"))));

@@ -1,11 +1,16 @@
 #include "pumpreportdata.h"
 
+#include "pumpcolumns.h"
 #include "pumpdatabase.h"
 #include "showntext.h"
 #include "pumpstatements.h"
 #include "pumptables.h"
+#include "recordorder.h"
 
+#include <QDate>
+#include <QDateTime>
 #include <QSqlQuery>
+#include <QSqlRecord>
 
 #include <memory>
 
@@ -36,6 +41,13 @@ QString PumpReportData::cell(const StoredTable &table, int column)
     return shownText(table.rows.first().at(column));
 }
 
+int PumpReportData::latestYear() const
+{
+    const QDateTime downloaded = QDateTime::fromString(cell(registration, RegistrationColumn::DownloadTime),
+                                                       QStringLiteral("yyyy-MM-dd hh:mm"));
+    return downloaded.isValid() ? downloaded.date().year() : QDate::currentDate().year();
+}
+
 static QString statementFor(const QString &table)
 {
     if (table == PumpTables::parameters)
@@ -48,32 +60,47 @@ static QString statementFor(const QString &table)
 }
 
 static bool readTable(PumpDatabase &db, const PumpTables::Table &definition, const QString &bodyCode,
-                      StoredTable *table)
+                      StoredTable *table, QString *error)
 {
     auto query = db.query(statementFor(definition.name), {bodyCode});
-    if (!query)
+    if (!query) {
+        *error = db.lastError();
         return false;
+    }
     table->name = definition.name;
     table->columns = definition.columns;
     table->rows.clear();
-    const int columns = int(definition.columns.size());
+    // By name: a table made elsewhere may hold its columns in another order.
+    const QSqlRecord record = query->record();
+    QList<int> positions;
+    for (const QString &column : definition.columns) {
+        positions << int(record.indexOf(column));
+        if (positions.last() < 0) {
+            *error = QStringLiteral("数据表“%1”中没有列“%2”").arg(definition.name, column);
+            return false;
+        }
+    }
     while (query->next()) {
         QStringList row;
-        row.reserve(columns);
-        for (int column = 0; column < columns; ++column)
-            row << query->value(column).toString();
+        row.reserve(positions.size());
+        for (int position : positions)
+            row << query->value(position).toString();
         table->rows << row;
     }
     return true;
 }
 
-ReadResult readPumpReportData(PumpDatabase &db, const QString &bodyCode, PumpReportData *data)
+ReadResult readPumpReportData(PumpDatabase &db, const QString &bodyCode, PumpReportData *data, QString *error)
 {
     data->bodyCode = bodyCode;
     const QList<StoredTable *> targets = tablesOf(*data);
     const QList<PumpTables::Table> &definitions = PumpTables::all();
     for (qsizetype i = 0; i < definitions.size(); ++i)
-        if (!readTable(db, definitions.at(i), bodyCode, targets.at(i)))
+        if (!readTable(db, definitions.at(i), bodyCode, targets.at(i), error))
             return ReadResult::DatabaseError;
+    const int latestYear = data->latestYear();
+    for (StoredTable *records : {&data->bolusRecords, &data->dailyTotalRecords, &data->primingRecords,
+                                 &data->alarmRecords})
+        sortRecordsByTime(records->rows, latestYear);
     return data->parameters.rows.isEmpty() ? ReadResult::UnknownPump : ReadResult::Found;
 }

@@ -29,12 +29,16 @@ struct PumpReportData {
     // The four record tables in the order they are printed.
     QList<const StoredTable *> recordTables() const;
 
-    // The text in a column of a one-row table; empty when the pump has no row there.
+    // The text in a column of a one-row table; empty when the pump has no row there. Of several
+    // registration rows the newest download's comes first, as read.
     static QString cell(const StoredTable &table, int column);
+    // The year of the newest download (this year without one): a record dated later is garbled.
+    int latestYear() const;
 };
 
 enum class ReadResult { Found, UnknownPump, DatabaseError };
 
-// Reads a pump's rows from the seven tables. A pump is known by its parameters row, as in the
-// main window's selector. On DatabaseError, db.lastError() says why.
-ReadResult readPumpReportData(PumpDatabase &db, const QString &bodyCode, PumpReportData *data);
+// Reads a pump's rows from the seven tables, columns by name, the records by date and time.
+// A pump is known by its parameters row, as in the main window's selector. On DatabaseError,
+// error says why.
+ReadResult readPumpReportData(PumpDatabase &db, const QString &bodyCode, PumpReportData *data, QString *error);

@@ -20,48 +20,68 @@ static QStringList columnOf(const QList<QStringList> &rows, int column)
     return values;
 }
 
-static QDate validDate(const QStringList &record)
+static QDateTime momentOf(const QStringList &record, int latestYear)
 {
-    if (!RecordTime::isValid(record.at(RecordColumn::Date), record.at(RecordColumn::Time)))
-        return {};
-    return RecordTime::date(record.at(RecordColumn::Date));
+    return RecordTime::moment(record.at(RecordColumn::Date), record.at(RecordColumn::Time), latestYear);
 }
 
-static QList<DailyTotal> dailyTotalsOf(const QList<QStringList> &records)
+static void summarizeDailyTotals(const QList<QStringList> &records, int latestYear, PumpSummary &summary)
 {
-    QMap<QDate, double> byDate;
+    struct Latest {
+        QTime time;
+        double units = 0;
+    };
+    QMap<QDate, Latest> byDate;
+    int counted = 0;
     for (const QStringList &record : records) {
-        const QDate date = validDate(record);
+        const QDateTime moment = momentOf(record, latestYear);
         const auto units = StoredNumber::value(record.at(RecordColumn::Value));
-        if (date.isValid() && units)
-            byDate.insert(date, *units);
+        if (!moment.isValid()) {
+            ++summary.undatedDailyTotals;
+            continue;
+        }
+        if (!units) {
+            ++summary.uncountableDailyTotals;
+            continue;
+        }
+        ++counted;
+        // Rows come in stored order, so a later row of the same time replaces the earlier.
+        const auto found = byDate.find(moment.date());
+        if (found == byDate.end() || found->time <= moment.time())
+            byDate.insert(moment.date(), {moment.time(), *units});
     }
-    QList<DailyTotal> totals;
     for (auto it = byDate.cbegin(); it != byDate.cend(); ++it)
-        totals << DailyTotal{it.key(), it.value()};
-    return totals;
+        summary.dailyTotals << DailyTotal{it.key(), it.value().units};
+    summary.sameDayRowsSetAside = counted - int(summary.dailyTotals.size());
 }
 
-static std::optional<DailyTotalStats> statsOfLast(const QList<DailyTotal> &totals, qsizetype days)
+// Over the calendar days from first to the newest total.
+static DailyTotalStats statsFrom(const QList<DailyTotal> &totals, const QDate &first)
 {
-    if (totals.isEmpty())
-        return std::nullopt;
-    const qsizetype first = std::max<qsizetype>(0, totals.size() - days);
     DailyTotalStats stats;
-    stats.lowest = stats.highest = totals.at(first).units;
+    stats.first = first;
+    stats.last = totals.last().date;
     double sum = 0;
-    for (qsizetype i = first; i < totals.size(); ++i) {
-        const double units = totals.at(i).units;
-        sum += units;
-        stats.lowest = std::min(stats.lowest, units);
-        stats.highest = std::max(stats.highest, units);
+    for (const DailyTotal &total : totals) {
+        if (total.date < first)
+            continue;
+        stats.lowest = stats.recordedDays == 0 ? total.units : std::min(stats.lowest, total.units);
+        stats.highest = stats.recordedDays == 0 ? total.units : std::max(stats.highest, total.units);
+        sum += total.units;
+        ++stats.recordedDays;
     }
-    stats.days = int(totals.size() - first);
-    stats.mean = sum / stats.days;
+    stats.mean = sum / stats.recordedDays;
     return stats;
 }
 
-static void summarizeBoluses(const QList<QStringList> &records, PumpSummary &summary)
+static std::optional<DailyTotalStats> statsOfLast(const QList<DailyTotal> &totals, int calendarDays)
+{
+    if (totals.isEmpty())
+        return std::nullopt;
+    return statsFrom(totals, totals.last().date.addDays(1 - calendarDays));
+}
+
+static void summarizeBoluses(const QList<QStringList> &records, int latestYear, PumpSummary &summary)
 {
     summary.bolusCount = int(records.size());
     QDate first, last;
@@ -69,7 +89,7 @@ static void summarizeBoluses(const QList<QStringList> &records, PumpSummary &sum
     double doses = 0;
     int dosed = 0;
     for (const QStringList &record : records) {
-        if (const QDate date = validDate(record); date.isValid()) {
+        if (const QDate date = momentOf(record, latestYear).date(); date.isValid()) {
             ++dated;
             first = first.isValid() ? std::min(first, date) : date;
             last = last.isValid() ? std::max(last, date) : date;
@@ -77,6 +97,8 @@ static void summarizeBoluses(const QList<QStringList> &records, PumpSummary &sum
         if (const auto units = StoredNumber::value(record.at(RecordColumn::Value))) {
             doses += *units;
             ++dosed;
+        } else {
+            ++summary.uncountableBoluses;
         }
     }
     if (dated > 0) {
@@ -108,38 +130,44 @@ static QList<AlarmCount> alarmCountsOf(const QList<QStringList> &records)
     return sorted;
 }
 
-static int invalidDatesIn(const QList<const StoredTable *> &tables)
+static int invalidDatesIn(const QList<const StoredTable *> &tables, int latestYear)
 {
     int invalid = 0;
     for (const StoredTable *table : tables)
         for (const QStringList &record : table->rows)
-            invalid += RecordTime::isValid(record.at(RecordColumn::Date), record.at(RecordColumn::Time)) ? 0 : 1;
+            invalid += momentOf(record, latestYear).isValid() ? 0 : 1;
     return invalid;
 }
 
 PumpSummary summarize(const PumpReportData &data)
 {
     PumpSummary summary;
+    const int latestYear = data.latestYear();
     if (!data.basalRates.rows.isEmpty()) {
         const QStringList &row = data.basalRates.rows.first();
         summary.basalRates = row.mid(BasalColumn::FirstPeriod, BasalColumn::periods);
-        summary.basalTotal = StoredNumber::sum(summary.basalRates);
+        const StoredNumber::Sum basal = StoredNumber::sum(summary.basalRates);
+        summary.basalTotal = basal.text;
+        summary.emptyBasalPeriods = basal.skipped;
     }
 
-    summary.dailyTotals = dailyTotalsOf(data.dailyTotalRecords.rows);
+    summarizeDailyTotals(data.dailyTotalRecords.rows, latestYear, summary);
     summary.lastShortSpan = statsOfLast(summary.dailyTotals, PumpSummary::shortSpan);
     summary.lastLongSpan = statsOfLast(summary.dailyTotals, PumpSummary::longSpan);
-    summary.allDays = statsOfLast(summary.dailyTotals, summary.dailyTotals.size());
+    if (!summary.dailyTotals.isEmpty())
+        summary.allDays = statsFrom(summary.dailyTotals, summary.dailyTotals.first().date);
 
-    summarizeBoluses(data.bolusRecords.rows, summary);
+    summarizeBoluses(data.bolusRecords.rows, latestYear, summary);
 
     summary.primingCount = int(data.primingRecords.rows.size());
-    summary.primingTotal = StoredNumber::sum(columnOf(data.primingRecords.rows, RecordColumn::Value));
+    const StoredNumber::Sum priming = StoredNumber::sum(columnOf(data.primingRecords.rows, RecordColumn::Value));
+    summary.primingTotal = priming.text;
+    summary.uncountablePrimings = priming.skipped;
 
     summary.alarms = alarmCountsOf(data.alarmRecords.rows);
 
     const QList<const StoredTable *> records = data.recordTables();
-    summary.invalidDates = invalidDatesIn(records);
+    summary.invalidDates = invalidDatesIn(records, latestYear);
     summary.hasRecords = std::any_of(records.cbegin(), records.cend(),
                                      [](const StoredTable *table) { return !table->rows.isEmpty(); });
     return summary;

@@ -9,9 +9,11 @@
 
 #include <optional>
 
-// Mean, lowest and highest daily total over some recorded days.
+// Mean, lowest and highest daily total over a range of calendar days.
 struct DailyTotalStats {
-    int days = 0;
+    QDate first;
+    QDate last;
+    int recordedDays = 0; // days of the range with a total
     double mean = 0;
     double lowest = 0;
     double highest = 0;
@@ -33,21 +35,29 @@ struct PumpSummary {
     static constexpr int shortSpan = 7;
     static constexpr int longSpan = 14;
 
-    QStringList basalRates; // the 24 stored texts; empty without a basal row
-    QString basalTotal;     // the sum of basalRates as printed
+    QStringList basalRates;  // the 24 stored texts; empty without a basal row
+    QString basalTotal;      // the sum of basalRates as printed
+    int emptyBasalPeriods = 0; // periods whose rate is not a number, left out of the sum
 
-    // One per recorded day with a valid date, oldest first; a day recorded twice keeps its later record.
+    // One per recorded day with a valid date, oldest first. A pump writes a day's total at its
+    // end, so of two rows of one date the latest in the day is the total (ties: the one stored later).
     QList<DailyTotal> dailyTotals;
-    // Over the last 7 and 14 recorded days and over all; nothing when there is no day.
+    int sameDayRowsSetAside = 0;
+    int uncountableDailyTotals = 0; // validly dated rows whose total is not a number
+    int undatedDailyTotals = 0;     // rows whose date or time is not a real moment
+    // The 7 and 14 calendar days ending at the newest total, and all days from the first to the
+    // newest; nothing when there is no total.
     std::optional<DailyTotalStats> lastShortSpan, lastLongSpan, allDays;
 
     int bolusCount = 0;
     int bolusDays = 0; // calendar days from the first to the last validly dated bolus
     std::optional<double> bolusesPerDay;
     std::optional<double> meanBolus;
+    int uncountableBoluses = 0; // doses that are not a number, left out of the mean
 
     int primingCount = 0;
     QString primingTotal;
+    int uncountablePrimings = 0;
 
     // The most frequent alarm names, most frequent first, then one "其他" entry for the rest.
     QList<AlarmCount> alarms;

@@ -58,14 +58,15 @@ bool ReportActions::load(PumpReportData *data)
 {
     PumpDatabase db;
     db.open();
-    switch (readPumpReportData(db, m_selector->currentText(), data)) {
+    QString error;
+    switch (readPumpReportData(db, m_selector->currentText(), data, &error)) {
     case ReadResult::Found:
         return true;
     case ReadResult::UnknownPump:
         warn(reportTitle, QStringLiteral("数据库中没有机身码为“%1”的记录。").arg(m_selector->currentText()));
         return false;
     case ReadResult::DatabaseError:
-        warn(reportTitle, QStringLiteral("读取记录失败：%1").arg(db.lastError()));
+        warn(reportTitle, QStringLiteral("读取记录失败：%1").arg(error));
         return false;
     }
     return false;

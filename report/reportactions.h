@@ -20,11 +20,6 @@ class ReportActions : public QObject
 public:
     ReportActions(QWidget *window, QMenu *menu, QAction *before, QToolBar *toolBar, QComboBox *selector);
 
-    QAction *previewAction() const { return m_preview; }
-    QAction *printAction() const { return m_print; }
-    QAction *pdfAction() const { return m_pdf; }
-    QAction *csvAction() const { return m_csv; }
-
 public slots:
     void preview();
     void print();

@@ -22,8 +22,10 @@ static QStringList existingOutputs(const ReportRequest &request, const PumpRepor
 
 ReportOutcome runReportRequest(const ReportRequest &request)
 {
-    // Opening a missing file would create an empty database where none was meant.
-    const DatabaseUrl &url = PumpDatabase::configured();
+    // A report only reads: it creates no file, no table and no row.
+    DatabaseUrl url = PumpDatabase::configured();
+    url.readOnly = true;
+    PumpDatabase::configure(url);
     if (url.backend == DatabaseUrl::Backend::Sqlite && !QFileInfo::exists(url.path))
         return failure(ReportExit::unusableDatabase,
                        QStringLiteral("找不到数据库文件“%1”").arg(QDir::current().absoluteFilePath(url.path)));
@@ -33,11 +35,12 @@ ReportOutcome runReportRequest(const ReportRequest &request)
         return failure(ReportExit::unusableDatabase, problem);
 
     PumpReportData data;
-    switch (readPumpReportData(db, request.bodyCode, &data)) {
+    QString error;
+    switch (readPumpReportData(db, request.bodyCode, &data, &error)) {
     case ReadResult::UnknownPump:
         return failure(ReportExit::unknownPump, QStringLiteral("数据库中没有机身码为“%1”的记录").arg(request.bodyCode));
     case ReadResult::DatabaseError:
-        return failure(ReportExit::unusableDatabase, QStringLiteral("读取记录失败：%1").arg(db.lastError()));
+        return failure(ReportExit::unusableDatabase, QStringLiteral("读取记录失败：%1").arg(error));
     case ReadResult::Found:
         break;
     }
@@ -45,7 +48,6 @@ ReportOutcome runReportRequest(const ReportRequest &request)
     if (const QStringList existing = existingOutputs(request, data); !request.overwrite && !existing.isEmpty())
         return failure(ReportExit::unwritable, QStringLiteral("文件已存在，未覆盖（需要覆盖时加 --overwrite）：%1")
                                                    .arg(QDir::toNativeSeparators(existing.join(QStringLiteral("，")))));
-    QString error;
     const bool written = request.csvFolder.isEmpty()
                              ? writeReportPdf(request.pdfPath, data, QDateTime::currentDateTime(), &error)
                              : CsvExport::write(request.csvFolder, data, &error);

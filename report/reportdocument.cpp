@@ -45,7 +45,7 @@ bool paintReport(QPagedPaintDevice &device, const PumpReportData &data, const QD
     for (qsizetype i = 0; i < details.size(); ++i) {
         device.newPage();
         drawPageFrame(painter, frame, int(i) + 2, pages);
-        drawDetailPage(painter, *tables.at(details.at(i).table), details.at(i));
+        drawDetailPage(painter, *tables.at(details.at(i).table), details.at(i), data.latestYear());
     }
     return painter.end();
 }

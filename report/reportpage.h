@@ -2,8 +2,9 @@
 
 #include <QRectF>
 
-// The report's page in tenths of a millimetre on A4 portrait. Rows have fixed heights, so how
-// many fit on a page does not depend on the data or the fonts installed.
+// The report's page in tenths of a millimetre on A4 portrait: every position and size of the
+// pages is named here. Rows have fixed heights, so how many fit on a page does not depend on
+// the data or the fonts installed.
 namespace ReportPage {
 
 inline constexpr int width = 2100;
@@ -15,18 +16,87 @@ inline constexpr int footerTop = 2790;   // the rule over the footer
 inline constexpr int footerBottom = 2870;
 inline constexpr int bodyTop = 260;
 inline constexpr int bodyBottom = 2760;
-
-// Detail tables.
-inline constexpr int titleHeight = 90;
-inline constexpr int headRowHeight = 64;
-inline constexpr int rowHeight = 54;
-inline constexpr int rowsPerPage = (bodyBottom - bodyTop - titleHeight - headRowHeight) / rowHeight;
+inline constexpr int ruleGap = 10;       // header and footer text to their rule
+inline constexpr int titleGap = 60;      // the title to the user's name in the header
 
 // Font sizes.
 inline constexpr int titleFont = 46;
 inline constexpr int headingFont = 36;
 inline constexpr int textFont = 30;
 inline constexpr int smallFont = 25;
+inline constexpr int chartFont = smallFont - 4;
+
+// Table cells: text keeps this far from a cell's side.
+inline constexpr int cellPadding = 12;
+
+// Detail tables: 序号, 日期, 时间 and the value.
+inline constexpr int titleHeight = 90;
+inline constexpr int headRowHeight = 64;
+inline constexpr int rowHeight = 54;
+inline constexpr int rowsPerPage = (bodyBottom - bodyTop - titleHeight - headRowHeight) / rowHeight;
+inline constexpr int numberWidth = 260;
+inline constexpr int dateWidth = 460;
+inline constexpr int timeWidth = 380;
+inline constexpr int valueWidth = 700;
+
+// The first page's sections, one under the other.
+namespace Summary {
+inline constexpr int headingHeight = 62;
+inline constexpr int headingRuleRise = 6; // the rule under a heading, above its bottom
+inline constexpr int lineHeight = 48;
+inline constexpr int sectionGap = 18;
+inline constexpr int left = sideMargin;
+inline constexpr int fullWidth = width - 2 * sideMargin;
+// Charts take the left part of their section, tables the right.
+inline constexpr int chartWidth = 1100;
+inline constexpr int chartToTable = 20;
+inline constexpr int sideTableLeft = left + chartWidth + chartToTable;
+inline constexpr int sideTableWidth = fullWidth - chartWidth - chartToTable;
+
+// Label widths of the label/value sections.
+inline constexpr int userLabelWidth = 230;
+inline constexpr int parameterLabelWidth = 330;
+inline constexpr int bolusLabelWidth = 210;
+inline constexpr int alarmLabelWidth = 420;
+inline constexpr int userColumns = 2;
+inline constexpr int parameterColumns = 3;
+inline constexpr int bolusColumns = 3;
+inline constexpr int alarmColumns = 3;
+
+// The basal section: the chart drawn in the panel's own pixel sizes, then scaled onto the page,
+// and the rates in two blocks of 时段, 时间, 基础率 beside it.
+inline constexpr int basalChartPixels = 700;
+inline constexpr int basalLabelPixels = 13;
+inline constexpr int basalScalePixels = 12;
+inline constexpr int basalTitlePixels = 14;
+inline constexpr int basalRowHeight = 38;
+inline constexpr int basalPeriodWidth = 80;
+inline constexpr int basalTimeWidth = 140;
+inline constexpr int basalRateWidth = sideTableWidth / 2 - basalPeriodWidth - basalTimeWidth;
+inline constexpr int basalTotalLabel = 200;
+
+// The daily-total section: the chart, the ranges' table and the notes under it.
+inline constexpr int dailyChartHeight = 400;
+inline constexpr int spanWidth = 150;
+inline constexpr int recordedWidth = 120;
+inline constexpr int meanWidth = 150;
+inline constexpr int highestWidth = 150;
+inline constexpr int lowestWidth = sideTableWidth - spanWidth - recordedWidth - meanWidth - highestWidth;
+inline constexpr int noteGap = 6;
+inline constexpr int noteHeight = 38;
+} // namespace Summary
+
+// The daily-total chart inside its rectangle.
+namespace DailyChart {
+inline constexpr int axisLeft = 90;   // room for the unit scale
+inline constexpr int axisBottom = 60; // room for the dates
+inline constexpr int axisTop = 40;    // room for the unit over the scale
+inline constexpr int axisRight = 70;  // room for half of the newest day's label
+inline constexpr int scaleGap = 10;   // scale values to the axis
+inline constexpr int scaleTextHeight = 40;
+inline constexpr int labelGap = 16;   // between two date labels
+inline constexpr int labelDrop = 4;   // date labels below the axis
+} // namespace DailyChart
 
 inline QRectF body()
 {

@@ -3,36 +3,39 @@
 #include "basalchartgeometry.h"
 #include "basalchartpicture.h"
 #include "basalrates.h"
+#include "columnunits.h"
 #include "dailytotalchart.h"
 #include "pumpcolumns.h"
+#include "recordtime.h"
 #include "reportfonts.h"
 #include "reportpage.h"
+#include "storednumber.h"
 #include "tablecells.h"
 
 #include <QPainter>
 
 using namespace ReportPage;
+using namespace ReportPage::Summary;
+using ColumnUnits::withUnit;
 
 namespace {
 
-constexpr qreal headingHeight = 62;
-constexpr qreal lineHeight = 48;
-constexpr qreal sectionGap = 18;
-constexpr qreal left = sideMargin;
-constexpr qreal fullWidth = width - 2 * sideMargin;
-// Charts take the left part of their section, tables the right.
-constexpr qreal chartWidth = 1100;
-constexpr qreal sideTableLeft = left + chartWidth + 20;
-constexpr qreal sideTableWidth = fullWidth - chartWidth - 20;
-// The basal chart is drawn in the panel's own pixel sizes, then scaled onto the page.
-constexpr int basalChartPixels = 700;
+// Means are printed with two decimals, amounts as the pump stores them with one.
+constexpr int meanDecimals = 2;
+constexpr int amountDecimals = 1;
 
 const QString none = QStringLiteral("—");
 const QString noRecords = QStringLiteral("无记录");
 
-QString units(double value, int decimals)
+// How many values a sum or mean left out, said next to it; nothing when none.
+QString skippedNote(int skipped, const QString &what)
 {
-    return QString::number(value, 'f', decimals);
+    return skipped == 0 ? QString() : QStringLiteral("（%1 %2）").arg(skipped).arg(what);
+}
+
+QString uncountable(int skipped)
+{
+    return skippedNote(skipped, QStringLiteral("条无法计算"));
 }
 
 // Draws a section's heading at y and returns where its content starts.
@@ -40,7 +43,7 @@ qreal heading(QPainter &painter, qreal y, const QString &text)
 {
     painter.setFont(reportFont(headingFont, true));
     painter.drawText(QRectF(left, y, fullWidth, headingHeight), Qt::AlignLeft | Qt::AlignVCenter, text);
-    painter.drawLine(QPointF(left, y + headingHeight - 6), QPointF(left + fullWidth, y + headingHeight - 6));
+    painter.drawLine(QPointF(left, y + headingHeight - headingRuleRise), QPointF(left + fullWidth, y + headingHeight - headingRuleRise));
     painter.setFont(reportFont(textFont));
     return y + headingHeight;
 }
@@ -66,62 +69,63 @@ qreal userBlock(QPainter &painter, qreal y, const PumpReportData &data)
                  {{QStringLiteral("使用者："), registered(RegistrationColumn::UserName)},
                   {QStringLiteral("机身码："), data.bodyCode},
                   {QStringLiteral("性别："), registered(RegistrationColumn::Sex)},
-                  {QStringLiteral("年龄："), registered(RegistrationColumn::Age)},
-                  {QStringLiteral("身高："), registered(RegistrationColumn::Height)},
-                  {QStringLiteral("体重："), registered(RegistrationColumn::Weight)},
+                  {QStringLiteral("年龄："), withUnit(registered(RegistrationColumn::Age), ColumnUnits::age)},
+                  {QStringLiteral("身高："), withUnit(registered(RegistrationColumn::Height), ColumnUnits::height)},
+                  {QStringLiteral("体重："), withUnit(registered(RegistrationColumn::Weight), ColumnUnits::weight)},
                   {QStringLiteral("下载时间："), registered(RegistrationColumn::DownloadTime)},
-                  {QStringLiteral("系统时间："), parameter(ParameterColumn::SystemTime)}},
-                 2, 230);
+                  {QStringLiteral("系统时间："), RecordTime::clockText(parameter(ParameterColumn::SystemTime))}},
+                 userColumns, userLabelWidth);
 }
 
 qreal parameterBlock(QPainter &painter, qreal y, const PumpReportData &data)
 {
-    const auto value = [&](int column) { return PumpReportData::cell(data.parameters, column); };
+    const auto value = [&](int column) {
+        return withUnit(PumpReportData::cell(data.parameters, column), ColumnUnits::parameter(column));
+    };
     y = heading(painter, y, QStringLiteral("仪器基本参数"));
     // The labels and units of the panel's fields; the panel has no value for 代谢速度.
     return pairs(painter, y,
-                 {{QStringLiteral("系统时间："), value(ParameterColumn::SystemTime)},
+                 {{QStringLiteral("系统时间："), RecordTime::clockText(value(ParameterColumn::SystemTime))},
                   {QStringLiteral("装药量："), value(ParameterColumn::BoxVolume)},
                   {QStringLiteral("输注模式："), value(ParameterColumn::InfuseMode)},
                   {QStringLiteral("代谢速度："), QString()},
                   {QStringLiteral("日已输注量："), value(ParameterColumn::DayInfused)},
                   {QStringLiteral("目标血糖值："), value(ParameterColumn::TargetBlood)},
                   {QStringLiteral("基础量限制值："), value(ParameterColumn::MaxBasal)},
-                  {QStringLiteral("临时基础率："), QStringLiteral("%1%").arg(value(ParameterColumn::TempBasalPercent))},
+                  {QStringLiteral("临时基础率："), value(ParameterColumn::TempBasalPercent)},
                   {QStringLiteral("餐前量限制值："), value(ParameterColumn::MaxBolus)},
                   {QStringLiteral("CHO系数："), value(ParameterColumn::ChoCoef)},
                   {QStringLiteral("日总量限制值："), value(ParameterColumn::MaxDaily)},
                   {QStringLiteral("胰岛素敏感系数："), value(ParameterColumn::InsulinCoef)},
-                  {QStringLiteral("临时基础执行时间："), QStringLiteral("%1分钟").arg(value(ParameterColumn::TempBasalMinutes))},
+                  {QStringLiteral("临时基础执行时间："), value(ParameterColumn::TempBasalMinutes)},
                   {QStringLiteral("大剂量设定值："), value(ParameterColumn::BolusSetting)}},
-                 3, 330);
+                 parameterColumns, parameterLabelWidth);
 }
 
-void basalChart(QPainter &painter, const QRectF &area, const QStringList &rates)
+void basalChart(QPainter &painter, const QRectF &area, const QStringList &stored)
 {
+    QList<float> rates;
+    for (const QString &rate : stored)
+        rates << basalRate(rate);
+    // The panel's scale stops at 6.0; on paper the scale grows so that every bar shows its height.
+    const float top = BasalChart::scaleTopFor(rates);
     const int pixelsHigh = int(basalChartPixels * area.height() / area.width());
-    const BasalChart::Fonts fonts{reportFont(13), reportFont(12), reportFont(14)};
+    const BasalChart::Fonts fonts{reportFont(basalLabelPixels), reportFont(basalScalePixels), reportFont(basalTitlePixels)};
     painter.save();
     painter.translate(area.topLeft());
     painter.scale(area.width() / basalChartPixels, area.width() / basalChartPixels);
-    BasalChart::paintGrid(painter, fonts, basalChartPixels, pixelsHigh);
-    // A rate above the scale is cut at its top rather than drawn over the page.
-    painter.setClipRect(QRectF(BasalChart::plotLeft, BasalChart::plotTop,
-                               basalChartPixels - BasalChart::plotLeft - BasalChart::sideMargin,
-                               BasalChart::plotBottom(pixelsHigh) - BasalChart::plotTop));
+    BasalChart::paintGrid(painter, fonts, basalChartPixels, pixelsHigh, top);
     for (int period = 0; period < rates.size(); ++period)
-        painter.fillRect(BasalChart::barRect(period, basalRate(rates.at(period)), basalChartPixels, pixelsHigh),
-                         Qt::black);
+        painter.fillRect(BasalChart::barRect(period, rates.at(period), basalChartPixels, pixelsHigh, top), Qt::black);
     painter.restore();
 }
 
 qreal basalBlock(QPainter &painter, qreal y, const PumpSummary &summary)
 {
-    y = heading(painter, y, QStringLiteral("24时段基础率"));
-    constexpr qreal rowHeight = 38;
+    y = heading(painter, y, ColumnUnits::heading(QStringLiteral("24时段基础率"), ColumnUnits::basalRate));
     constexpr int rowsPerBlock = BasalColumn::periods / 2;
-    const QList<qreal> widths{80, 140, sideTableWidth / 2 - 220};
-    const qreal tableHeight = rowHeight * (rowsPerBlock + 1) + lineHeight;
+    const QList<qreal> widths{basalPeriodWidth, basalTimeWidth, basalRateWidth};
+    const qreal tableHeight = basalRowHeight * (rowsPerBlock + 1) + lineHeight;
     if (summary.basalRates.isEmpty()) {
         painter.drawText(QRectF(left, y, fullWidth, lineHeight), Qt::AlignLeft | Qt::AlignVCenter, noRecords);
         return y + lineHeight;
@@ -132,18 +136,23 @@ qreal basalBlock(QPainter &painter, qreal y, const PumpSummary &summary)
     const QStringList head{QStringLiteral("时段"), QStringLiteral("时间"), QStringLiteral("基础率")};
     for (int block = 0; block < 2; ++block) {
         const qreal x = sideTableLeft + block * sideTableWidth / 2;
-        drawCells(painter, x, y, widths, rowHeight, head);
+        drawCells(painter, x, y, widths, basalRowHeight, head);
         for (int row = 0; row < rowsPerBlock; ++row) {
             const int period = block * rowsPerBlock + row;
-            drawCells(painter, x, y + rowHeight * (row + 1), widths, rowHeight,
+            drawCells(painter, x, y + basalRowHeight * (row + 1), widths, basalRowHeight,
                       {QString::number(period + 1),
                        QStringLiteral("%1-%2").arg(period, 2, 10, QLatin1Char('0')).arg(period + 1, 2, 10, QLatin1Char('0')),
-                       summary.basalRates.value(period)});
+                       summary.basalRates.value(period)},
+                      true, QList<int>{0, 2});
         }
     }
     painter.setFont(reportFont(textFont, true));
-    drawCells(painter, sideTableLeft, y + rowHeight * (rowsPerBlock + 1), {sideTableWidth / 2, sideTableWidth / 2},
-              lineHeight, {QStringLiteral("基础总量"), summary.basalTotal + QStringLiteral(" U")});
+    drawCells(painter, sideTableLeft, y + basalRowHeight * (rowsPerBlock + 1),
+              {basalTotalLabel, sideTableWidth - basalTotalLabel},
+              lineHeight,
+              {QStringLiteral("基础总量"),
+               withUnit(summary.basalTotal, ColumnUnits::insulin)
+                   + skippedNote(summary.emptyBasalPeriods, QStringLiteral("个时段无数据"))});
     painter.setFont(reportFont(textFont));
     return y + tableHeight;
 }
@@ -152,55 +161,78 @@ QStringList statsRow(const QString &span, const std::optional<DailyTotalStats> &
 {
     if (!stats)
         return {span, QStringLiteral("0"), none, none, none};
-    return {span, QString::number(stats->days), units(stats->mean, 2), QString::number(stats->lowest),
-            QString::number(stats->highest)};
+    const int calendarDays = int(stats->first.daysTo(stats->last)) + 1;
+    return {span, QStringLiteral("%1/%2").arg(stats->recordedDays).arg(calendarDays),
+            StoredNumber::rounded(stats->mean, meanDecimals), StoredNumber::rounded(stats->lowest, amountDecimals),
+            StoredNumber::rounded(stats->highest, amountDecimals)};
+}
+
+QString rangeLine(const QString &span, const std::optional<DailyTotalStats> &stats)
+{
+    if (!stats)
+        return {};
+    return QStringLiteral("%1：%2 至 %3").arg(span, RecordTime::dateText(stats->first), RecordTime::dateText(stats->last));
 }
 
 qreal dailyBlock(QPainter &painter, qreal y, const PumpSummary &summary)
 {
-    y = heading(painter, y, QStringLiteral("日输注总量（U）"));
-    constexpr qreal chartHeight = 400;
-    const QRectF chartArea(left, y, chartWidth, chartHeight);
-    if (summary.dailyTotals.isEmpty())
-        painter.drawText(chartArea, Qt::AlignCenter, noRecords);
-    else
+    y = heading(painter, y, ColumnUnits::heading(QStringLiteral("日输注总量"), ColumnUnits::insulin));
+    const QRectF chartArea(left, y, chartWidth, dailyChartHeight);
+    if (!summary.dailyTotals.isEmpty())
         DailyTotalChart::draw(painter, chartArea, summary.dailyTotals);
+    else if (summary.undatedDailyTotals > 0)
+        painter.drawText(chartArea, Qt::AlignCenter, QStringLiteral("%1 条记录日期无效").arg(summary.undatedDailyTotals));
+    else
+        painter.drawText(chartArea, Qt::AlignCenter, noRecords);
 
-    const QList<qreal> widths{170, 100, 140, 125, sideTableWidth - 535};
+    const QList<qreal> widths{spanWidth, recordedWidth, meanWidth, lowestWidth, highestWidth};
     painter.setFont(reportFont(smallFont));
     drawCells(painter, sideTableLeft, y, widths, lineHeight,
-              {QStringLiteral("范围"), QStringLiteral("天数"), QStringLiteral("平均"), QStringLiteral("最低"),
+              {QStringLiteral("范围"), QStringLiteral("有记录"), QStringLiteral("平均（U）"), QStringLiteral("最低"),
                QStringLiteral("最高")});
-    drawCells(painter, sideTableLeft, y + lineHeight, widths, lineHeight,
-              statsRow(QStringLiteral("最近%1天").arg(PumpSummary::shortSpan), summary.lastShortSpan));
-    drawCells(painter, sideTableLeft, y + 2 * lineHeight, widths, lineHeight,
-              statsRow(QStringLiteral("最近%1天").arg(PumpSummary::longSpan), summary.lastLongSpan));
-    drawCells(painter, sideTableLeft, y + 3 * lineHeight, widths, lineHeight,
-              statsRow(QStringLiteral("全部"), summary.allDays));
-    const QString shownDays = summary.dailyTotals.isEmpty() ? QString()
-                              : summary.dailyTotals.size() > DailyTotalChart::maxDays
-                                  ? QStringLiteral("图中为最近 %1 个记录日").arg(DailyTotalChart::maxDays)
-                                  : QStringLiteral("图中为全部 %1 个记录日").arg(summary.dailyTotals.size());
-    painter.drawText(QRectF(sideTableLeft, y + 4 * lineHeight + 10, sideTableWidth, lineHeight),
-                     Qt::AlignLeft | Qt::AlignVCenter, shownDays);
+    const QString shortSpan = QStringLiteral("最近%1天").arg(PumpSummary::shortSpan);
+    const QString longSpan = QStringLiteral("最近%1天").arg(PumpSummary::longSpan);
+    const QString allDays = QStringLiteral("全部");
+    const QList<int> numbers{1, 2, 3, 4};
+    drawCells(painter, sideTableLeft, y + lineHeight, widths, lineHeight, statsRow(shortSpan, summary.lastShortSpan),
+              true, numbers);
+    drawCells(painter, sideTableLeft, y + 2 * lineHeight, widths, lineHeight, statsRow(longSpan, summary.lastLongSpan),
+              true, numbers);
+    drawCells(painter, sideTableLeft, y + 3 * lineHeight, widths, lineHeight, statsRow(allDays, summary.allDays),
+              true, numbers);
+    QStringList notes{rangeLine(shortSpan, summary.lastShortSpan), rangeLine(longSpan, summary.lastLongSpan),
+                      rangeLine(allDays, summary.allDays)};
+    if (summary.sameDayRowsSetAside > 0)
+        notes << QStringLiteral("同日多条：取当日最晚一条，另有 %1 条").arg(summary.sameDayRowsSetAside);
+    if (summary.uncountableDailyTotals > 0)
+        notes << QStringLiteral("日总量") + uncountable(summary.uncountableDailyTotals);
+    qreal noteY = y + 4 * lineHeight + noteGap;
+    for (const QString &note : notes) {
+        painter.drawText(QRectF(sideTableLeft, noteY, sideTableWidth, noteHeight), Qt::AlignLeft | Qt::AlignVCenter, note);
+        noteY += noteHeight;
+    }
     painter.setFont(reportFont(textFont));
-    return y + chartHeight;
+    return y + dailyChartHeight;
 }
 
 qreal bolusAndPrimingBlock(QPainter &painter, qreal y, const PumpSummary &summary)
 {
     y = heading(painter, y, QStringLiteral("大剂量与排气"));
-    const QString perDay = summary.bolusesPerDay
-                               ? QStringLiteral("%1 次（%2 天）").arg(units(*summary.bolusesPerDay, 1)).arg(summary.bolusDays)
-                               : none;
-    const QString meanDose = summary.meanBolus ? units(*summary.meanBolus, 2) + QStringLiteral(" U") : none;
+    const QString perDay = summary.bolusesPerDay ? QStringLiteral("%1 次（%2 天）")
+                                                        .arg(StoredNumber::rounded(*summary.bolusesPerDay, amountDecimals))
+                                                        .arg(summary.bolusDays)
+                                                  : none;
+    const QString meanDose = summary.meanBolus ? withUnit(StoredNumber::rounded(*summary.meanBolus, meanDecimals), ColumnUnits::insulin)
+                                                     + uncountable(summary.uncountableBoluses)
+                                               : none;
     return pairs(painter, y,
                  {{QStringLiteral("大剂量次数："), QString::number(summary.bolusCount)},
                   {QStringLiteral("平均每日："), perDay},
                   {QStringLiteral("平均剂量："), meanDose},
                   {QStringLiteral("排气次数："), QString::number(summary.primingCount)},
-                  {QStringLiteral("排气总量："), summary.primingTotal + QStringLiteral(" U")}},
-                 3, 210);
+                  {QStringLiteral("排气总量："), withUnit(summary.primingTotal, ColumnUnits::insulin)
+                                                    + uncountable(summary.uncountablePrimings)}},
+                 bolusColumns, bolusLabelWidth);
 }
 
 qreal alarmBlock(QPainter &painter, qreal y, const PumpSummary &summary)
@@ -215,7 +247,7 @@ qreal alarmBlock(QPainter &painter, qreal y, const PumpSummary &summary)
     for (const AlarmCount &alarm : summary.alarms)
         items << QStringList{alarm.name.isEmpty() ? QStringLiteral("（无名称）") : alarm.name,
                              QStringLiteral("%1 次").arg(alarm.count)};
-    return pairs(painter, y, items, 3, 420);
+    return pairs(painter, y, items, alarmColumns, alarmLabelWidth);
 }
 
 void recordsLine(QPainter &painter, qreal y, const PumpReportData &data, const PumpSummary &summary)

@@ -1,22 +1,23 @@
 #include "tablecells.h"
 
+#include "reportpage.h"
+
 #include <QFontMetricsF>
 #include <QPainter>
 
-// Text keeps this far from a cell's left edge.
-static constexpr qreal padding = 12;
 
 void drawCells(QPainter &painter, qreal x, qreal y, const QList<qreal> &widths, qreal height,
-               const QStringList &texts, bool ruled)
+               const QStringList &texts, bool ruled, const QList<int> &rightAligned)
 {
     const QFontMetricsF metrics(painter.font(), painter.device());
     for (qsizetype i = 0; i < widths.size(); ++i) {
         const QRectF cell(x, y, widths.at(i), height);
         if (ruled)
             painter.drawRect(cell);
-        const QRectF inside = cell.adjusted(padding, 0, -padding, 0);
+        const QRectF inside = cell.adjusted(ReportPage::cellPadding, 0, -ReportPage::cellPadding, 0);
         const QString text = i < texts.size() ? texts.at(i) : QString();
-        painter.drawText(inside, Qt::AlignLeft | Qt::AlignVCenter, metrics.elidedText(text, Qt::ElideRight, inside.width()));
+        const Qt::Alignment side = rightAligned.contains(int(i)) ? Qt::AlignRight : Qt::AlignLeft;
+        painter.drawText(inside, side | Qt::AlignVCenter, metrics.elidedText(text, Qt::ElideRight, inside.width()));
         x += widths.at(i);
     }
 }

@@ -17,6 +17,8 @@ struct DatabaseUrl {
     QString database;
     QString sslMode;
     int connectTimeoutSeconds = 5;
+    // Reads only: the file is opened read-only, no table is created, nothing is changed.
+    bool readOnly = false;
 
     // "主机 h，端口 p，数据库 d" for messages; names no password because there is none.
     QString serverDescription() const;

@@ -67,19 +67,7 @@ static QString queryError(const QSqlQuery &query)
     return storeErrorText(query.lastError());
 }
 
-// Log tables that are missing and could not be created (a read-only file or role). Reading the
-// pumps goes on without them; a change refuses, as it could not be logged.
-static QStringList &missingLogTables()
-{
-    static QStringList tables;
-    return tables;
-}
-
-static QString missingTableText(const QString &table)
-{
-    return QStringLiteral("数据库中没有数据表“%1”，且无权创建它").arg(table);
-}
-
+// The names of the tables and indexes in the store.
 static bool readSchemaNames(QSqlDatabase &db, QStringList *present, QString *error)
 {
     QSqlQuery query(db);
@@ -91,6 +79,34 @@ static bool readSchemaNames(QSqlDatabase &db, QStringList *present, QString *err
     while (query.next())
         *present << query.value(0).toString();
     return true;
+}
+
+// A reader creates nothing: a store without a pump table is not one it can read.
+static bool requirePumpTables(QSqlDatabase &db, QString *error)
+{
+    QStringList present;
+    if (!readSchemaNames(db, &present, error))
+        return false;
+    for (const auto &table : PumpTables::all()) {
+        if (!present.contains(table.name)) {
+            *error = QStringLiteral("数据库中没有数据表“%1”").arg(table.name);
+            return false;
+        }
+    }
+    return true;
+}
+
+// Log tables that are missing and could not be created (a read-only file or role). Reading the
+// pumps goes on without them; a change refuses, as it could not be logged.
+static QStringList &missingLogTables()
+{
+    static QStringList tables;
+    return tables;
+}
+
+static QString missingTableText(const QString &table)
+{
+    return QStringLiteral("数据库中没有数据表“%1”，且无权创建它").arg(table);
 }
 
 static QStringList missingOf(const QStringList &wanted, const QStringList &present)
@@ -219,7 +235,9 @@ bool PumpDatabase::ensureOpen()
         if (!probe.exec(PumpStatements::afterConnect(backend())))
             error = queryError(probe);
     }
-    if (error.isEmpty())
+    if (error.isEmpty() && configured().readOnly)
+        requirePumpTables(m_db, &error);
+    else if (error.isEmpty())
         createMissingTables(m_db, &error);
     if (!error.isEmpty()) {
         m_db.close();

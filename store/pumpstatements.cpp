@@ -80,7 +80,9 @@ QString selectBasalRates()
 
 QString selectRegistration()
 {
-    return QStringLiteral("select * from 仪器登记 where 机身码=?");
+    // Files of older versions or of two workstations may hold several rows: the newest download's
+    // is the pump's identity, so it comes first (of equal times, the one stored later).
+    return QStringLiteral("select * from 仪器登记 where 机身码=? order by 下载时间 desc, %1 desc").arg(insertionOrder());
 }
 
 QString selectRecords(const QString &table, DatabaseUrl::Backend backend)

@@ -1,5 +1,6 @@
 #include "changestext.h"
 
+#include "columnunits.h"
 #include "parametertext.h"
 
 #include <QStringList>
@@ -22,6 +23,8 @@ QString changesText(const QString &bodyCode, const LastChanges &last)
         lines << changeLine.arg(change.name, shownParameterText(change.column, change.previous),
                                 shownParameterText(change.column, change.current));
     for (const ValueChange &change : last.changes.basalPeriods)
-        lines << changeLine.arg(QStringLiteral("%1基础率").arg(change.name), change.previous, change.current);
+        lines << changeLine.arg(QStringLiteral("%1基础率").arg(change.name),
+                                ColumnUnits::withUnit(change.previous, ColumnUnits::basalRate),
+                                ColumnUnits::withUnit(change.current, ColumnUnits::basalRate));
     return lines.join(QLatin1Char('\n'));
 }

@@ -1,12 +1,12 @@
 #include "parametertext.h"
 
+#include "columnunits.h"
 #include "pumpcolumns.h"
+#include "recordtime.h"
 
 QString shownParameterText(int column, const QString &stored)
 {
-    switch (column) {
-    case ParameterColumn::TempBasalPercent: return QStringLiteral("%1%").arg(stored);
-    case ParameterColumn::TempBasalMinutes: return QStringLiteral("%1分钟").arg(stored);
-    default: return stored;
-    }
+    if (column == ParameterColumn::SystemTime)
+        return RecordTime::clockText(stored);
+    return ColumnUnits::withUnit(stored, ColumnUnits::parameter(column));
 }

@@ -107,7 +107,7 @@ void DownloadChangesTest::text_data()
     later.basalRates[3] = 12;
     QTest::newRow("units as the panel shows them, periods after parameters")
         << lastChanges(earlier, later)
-        << header + QStringLiteral("临时基础率：100% → 50%\n临时基础执行时间：120分钟 → 90分钟\n时段4基础率：0.6 → 1.2");
+        << header + QStringLiteral("临时基础率：100% → 50%\n临时基础执行时间：120分钟 → 90分钟\n时段4基础率：0.6 U/h → 1.2 U/h");
 }
 
 void DownloadChangesTest::text()

@@ -34,6 +34,7 @@ private slots:
     void recordsNotStored_data();
     void recordsNotStored();
     void absentPumpDeletesNothing();
+    void newestRegistrationKept();
     void emptyRecordListWritesNothing();
     void failedSaveChangesNothing();
 };
@@ -162,6 +163,27 @@ void DownloadSaveTest::storedPump()
     QCOMPARE(store.rows(PumpTables::registration, theirs).first().at(1), "女");
     for (const QString &table : recordTables)
         QCOMPARE(store.count(table, theirs), 1);
+}
+
+void DownloadSaveTest::newestRegistrationKept()
+{
+    TestStore store;
+    PumpDatabase db;
+    db.open();
+    const SimPump pump = PumpEncoder::samplePump(5);
+    const QString mine = QStringLiteral("机身码='%1'").arg(code(pump));
+    QVERIFY(saveDownload(db, decodedDownload(pump), "张三", StoredPump::Absent, saveTime));
+    // Two registration rows, as an older version's file may hold: the first stored is the older download's.
+    QVERIFY(TestStore::run(store.path(), "update 仪器登记 set 下载时间='2011-01-01 08:00', 性别='男', 年龄='70'"));
+    QVERIFY(TestStore::run(store.path(), QStringLiteral("insert into 仪器登记 values('%1', '女', '160', '40', '55', "
+                                                        "'2012-01-01 08:00', '张三')")
+                                             .arg(code(pump))));
+
+    QVERIFY(saveDownload(db, decodedDownload(pump), "张三", StoredPump::KeepRecords, saveTime));
+
+    const QList<QStringList> rows = store.rows(PumpTables::registration, mine);
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(rows.first().mid(1, 4), (QStringList{"女", "160", "40", "55"}));
 }
 
 void DownloadSaveTest::recordsNotStored_data()

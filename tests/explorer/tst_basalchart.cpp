@@ -9,6 +9,7 @@
 #include <QGraphicsPixmapItem>
 #include <QGraphicsRectItem>
 #include <QGraphicsView>
+#include <QGraphicsPolygonItem>
 #include <QtTest>
 
 #include <algorithm>
@@ -103,15 +104,18 @@ void BasalChartTest::bars_data()
     QTest::addColumn<QString>("stored");
     QTest::addColumn<QRectF>("rect");
     QTest::addColumn<QString>("toolTip");
-    QTest::newRow("first") << 0 << "0.8" << QRectF(28, 280, 14, 40) << "0-1:  0.8U";
-    QTest::newRow("last") << 23 << "0.8" << QRectF(488, 280, 14, 40) << "23-24:  0.8U";
-    QTest::newRow("top of the scale") << 5 << "6.0" << QRectF(128, 20, 14, 300) << "5-6:  6U";
-    QTest::newRow("above the scale, not clamped") << 6 << "7.5" << QRectF(148, -55, 14, 375) << "6-7:  7.5U";
-    QTest::newRow("negative, below the 0.0 line") << 7 << "-0.5" << QRectF(168, 345, 14, -25) << "7-8:  -0.5U";
-    QTest::newRow("two decimals") << 8 << "1.25" << QRectF(188, 257.5, 14, 62.5) << "8-9:  1.25U";
-    QTest::newRow("not a number") << 9 << "abc" << QRectF(208, 320, 14, 0) << "9-10:  0U";
-    QTest::newRow("nan") << 10 << "nan" << QRectF(228, 320, 14, 0) << "10-11:  0U";
-    QTest::newRow("empty") << 11 << "" << QRectF(248, 320, 14, 0) << "11-12:  0U";
+    QTest::addColumn<bool>("markedAtTop"); // the bar leaves the picture
+    QTest::newRow("first") << 0 << "0.8" << QRectF(28, 280, 14, 40) << "0-1:  0.8 U/h" << false;
+    QTest::newRow("last") << 23 << "0.8" << QRectF(488, 280, 14, 40) << "23-24:  0.8 U/h" << false;
+    QTest::newRow("top of the scale") << 5 << "6.0" << QRectF(128, 20, 14, 300) << "5-6:  6 U/h" << false;
+    QTest::newRow("above the scale, not clamped") << 6 << "7.5" << QRectF(148, -55, 14, 375) << "6-7:  7.5 U/h\n超出图表上沿，图中未画全" << true;
+    QTest::newRow("far above the scale") << 12 << "25.5" << QRectF(268, -955, 14, 1275)
+                                         << "12-13:  25.5 U/h\n超出图表上沿，图中未画全" << true;
+    QTest::newRow("negative, below the 0.0 line") << 7 << "-0.5" << QRectF(168, 345, 14, -25) << "7-8:  -0.5 U/h" << false;
+    QTest::newRow("two decimals") << 8 << "1.25" << QRectF(188, 257.5, 14, 62.5) << "8-9:  1.25 U/h" << false;
+    QTest::newRow("not a number") << 9 << "abc" << QRectF(208, 320, 14, 0) << "9-10:  0 U/h" << false;
+    QTest::newRow("nan") << 10 << "nan" << QRectF(228, 320, 14, 0) << "10-11:  0 U/h" << false;
+    QTest::newRow("empty") << 11 << "" << QRectF(248, 320, 14, 0) << "11-12:  0 U/h" << false;
 }
 
 void BasalChartTest::bars()
@@ -135,6 +139,16 @@ void BasalChartTest::bars()
     QCOMPARE(shown.size(), BasalChart::periods);
     QCOMPARE(shown.at(period)->rect(), rect);
     QCOMPARE(shown.at(period)->toolTip(), toolTip);
+    QFETCH(bool, markedAtTop);
+    QList<QGraphicsPolygonItem *> marks;
+    for (QGraphicsItem *item : chartView(panel)->scene()->items())
+        if (auto *mark = qgraphicsitem_cast<QGraphicsPolygonItem *>(item))
+            marks << mark;
+    QCOMPARE(marks.size(), markedAtTop ? 1 : 0);
+    if (markedAtTop) {
+        QCOMPARE(marks.first()->polygon().boundingRect().top(), 0.0);
+        QCOMPARE(marks.first()->toolTip(), toolTip);
+    }
     QCOMPARE(shown.at(period)->brush().color(), QColor(Qt::black));
     QVERIFY(!(shown.at(period)->flags() & (QGraphicsItem::ItemIsSelectable | QGraphicsItem::ItemIsMovable)));
 }
@@ -164,11 +178,11 @@ void BasalChartTest::title_data()
 {
     QTest::addColumn<QList<float>>("rates");
     QTest::addColumn<QString>("title");
-    QTest::newRow("24 x 0.8") << QList<float>(24, 0.8f) << "基础总量:19.2";
-    QTest::newRow("no rates") << QList<float>() << "基础总量:0";
+    QTest::newRow("24 x 0.8") << QList<float>(24, 0.8f) << "基础总量:19.2 U（基础率 U/h）";
+    QTest::newRow("no rates") << QList<float>() << "基础总量:0 U（基础率 U/h）";
     QList<float> withZero(24, 1.0f);
     withZero[3] = basalRate("abc");
-    QTest::newRow("a value that is not a number adds nothing") << withZero << "基础总量:23";
+    QTest::newRow("a value that is not a number adds nothing") << withZero << "基础总量:23 U（基础率 U/h）";
 }
 
 void BasalChartTest::title()

@@ -111,23 +111,23 @@ void ChangeMarksTest::marks_data()
     QTest::addColumn<QStringList>("expected");
 
     const SimPump changed = limitAndPeriodChanged();
-    const QStringList limitAndPeriod{QStringLiteral("bar: 3-4:  1.2U\n上次：0.6"),
-                                     QStringLiteral("dot: 3-4:  1.2U\n上次：0.6"),
-                                     QStringLiteral("editmaxBolus: 上次：15")};
+    const QStringList limitAndPeriod{QStringLiteral("bar: 3-4:  1.2 U/h\n上次：0.6 U/h"),
+                                     QStringLiteral("dot: 3-4:  1.2 U/h\n上次：0.6 U/h"),
+                                     QStringLiteral("editmaxBolus: 上次：15 U")};
     QTest::newRow("one download") << Downloads{first} << QStringList{};
     QTest::newRow("no change, new records") << Downloads{first, PumpEncoder::samplePump(6, 1)} << QStringList{};
     QTest::newRow("bolus limit and period 4") << Downloads{first, changed} << limitAndPeriod;
     QTest::newRow("only the last two count") << Downloads{first, changed, changed} << QStringList{};
     QTest::newRow("changed back") << Downloads{first, changed, first}
-                                  << QStringList{QStringLiteral("bar: 3-4:  0.6U\n上次：1.2"),
-                                                 QStringLiteral("dot: 3-4:  0.6U\n上次：1.2"),
-                                                 QStringLiteral("editmaxBolus: 上次：20")};
+                                  << QStringList{QStringLiteral("bar: 3-4:  0.6 U/h\n上次：1.2 U/h"),
+                                                 QStringLiteral("dot: 3-4:  0.6 U/h\n上次：1.2 U/h"),
+                                                 QStringLiteral("editmaxBolus: 上次：20 U")};
     SimPump temporary = first;
     temporary.tempBasalSteps = 2;
     temporary.basalRates[0] = 0;
     QTest::newRow("shown with its unit, a period down to 0")
         << Downloads{first, temporary}
-        << QStringList{QStringLiteral("bar: 0-1:  0U\n上次：0.7"), QStringLiteral("dot: 0-1:  0U\n上次：0.7"),
+        << QStringList{QStringLiteral("bar: 0-1:  0 U/h\n上次：0.7 U/h"), QStringLiteral("dot: 0-1:  0 U/h\n上次：0.7 U/h"),
                        QStringLiteral("edittBaseRate: 上次：100%")};
 }
 
@@ -190,7 +190,7 @@ void ChangeMarksTest::comparisonBox_data()
         << Downloads{first, limitAndPeriodChanged()}
         << QStringList{QStringLiteral("机身码：%1").arg(code), QStringLiteral("上次下载：2026-11-02 09:05"),
                        QStringLiteral("本次下载：2026-11-03 09:05"), QString(),
-                       QStringLiteral("餐前量限制值：15 → 20"), QStringLiteral("时段4基础率：0.6 → 1.2")};
+                       QStringLiteral("餐前量限制值：15 U → 20 U"), QStringLiteral("时段4基础率：0.6 U/h → 1.2 U/h")};
 }
 
 void ChangeMarksTest::comparisonBox()

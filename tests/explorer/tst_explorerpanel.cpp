@@ -96,18 +96,18 @@ void ExplorerPanelTest::parameterFields_data()
     QTest::addColumn<QString>("pumpAShows");
     QTest::addColumn<QString>("thenPumpBShows");
     QTest::newRow("system time") << QByteArray("editBcdTime") << "a1" << "b1";
-    QTest::newRow("drug load, empty for B") << QByteArray("editBoxVolume") << "a2" << "";
+    QTest::newRow("drug load, empty for B") << QByteArray("editBoxVolume") << "a2 U" << "";
     QTest::newRow("infusion mode") << QByteArray("editInfuseMode") << "a3" << "b3";
-    QTest::newRow("temporary rate, empty for B") << QByteArray("edittBaseRate") << "a4%" << "%";
+    QTest::newRow("temporary rate, empty for B: no unit alone") << QByteArray("edittBaseRate") << "a4%" << "";
     QTest::newRow("temporary duration") << QByteArray("edittBaseTime") << "a5分钟" << "b5分钟";
-    QTest::newRow("infused today") << QByteArray("editdayTotled") << "a6" << "b6";
-    QTest::newRow("basal limit") << QByteArray("editmaxBase") << "a9" << "b9";
-    QTest::newRow("bolus limit") << QByteArray("editmaxBolus") << "a10" << "b10";
-    QTest::newRow("daily limit") << QByteArray("editmaxDaily") << "a11" << "b11";
-    QTest::newRow("insulin sensitivity") << QByteArray("editinsulinCOEF") << "a13" << "b13";
-    QTest::newRow("bolus setting") << QByteArray("editBoluslist") << "a14" << "b14";
-    QTest::newRow("CHO coefficient") << QByteArray("editchoCOEF") << "a15" << "b15";
-    QTest::newRow("target glucose") << QByteArray("editTargetBlood") << "a16" << "b16";
+    QTest::newRow("infused today") << QByteArray("editdayTotled") << "a6 U" << "b6 U";
+    QTest::newRow("basal limit") << QByteArray("editmaxBase") << "a9 U/h" << "b9 U/h";
+    QTest::newRow("bolus limit") << QByteArray("editmaxBolus") << "a10 U" << "b10 U";
+    QTest::newRow("daily limit") << QByteArray("editmaxDaily") << "a11 U" << "b11 U";
+    QTest::newRow("insulin sensitivity") << QByteArray("editinsulinCOEF") << "a13 mmol/L/U" << "b13 mmol/L/U";
+    QTest::newRow("bolus setting") << QByteArray("editBoluslist") << "a14 U" << "b14 U";
+    QTest::newRow("CHO coefficient") << QByteArray("editchoCOEF") << "a15 g/U" << "b15 g/U";
+    QTest::newRow("target glucose") << QByteArray("editTargetBlood") << "a16 mmol/L" << "b16 mmol/L";
 }
 
 void ExplorerPanelTest::parameterFields()
@@ -237,10 +237,13 @@ void ExplorerPanelTest::editedCellGoneAfterRefresh()
     QTest::keyClick(editor, Qt::Key_Return);
     // The delegate hands the text to the model through a queued call.
     QCoreApplication::processEvents();
-    QCOMPARE(cell.data().toString(), "999");
+    // Amounts show with one decimal; an alarm's name is a text.
+    const QString decimals = table == PumpTables::alarmRecords ? QString() : QStringLiteral(".0");
+    QCOMPARE(cell.data().toString(), "999" + decimals);
 
     panel.showPump(pumpA);
-    QCOMPARE(tableView->model()->index(0, 4).data().toString(), pumpA);
+    // The fixture's value column holds the body code.
+    QCOMPARE(tableView->model()->index(0, 4).data().toString(), pumpA + decimals);
     QCOMPARE(store.rows(table), stored);
 }
 

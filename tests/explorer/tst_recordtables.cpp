@@ -94,6 +94,7 @@ private slots:
     void selectionText_data();
     void selectionText();
     void headerClicksSort();
+    void shownAsRead();
     void contextMenuSortsAndCopies();
     void copyWithKeys();
     void countsUnderTables();
@@ -171,13 +172,46 @@ void RecordTablesTest::headerClicksSort()
     QCOMPARE(cell(daily, 1, RecordColumn::Number), "1");
     clickHeader(daily, RecordColumn::Date);
     QCOMPARE(cell(daily, 0, RecordColumn::Number), "299");
-    QCOMPARE(cell(daily, 0, RecordColumn::Date), "12年05月29日");
+    QCOMPARE(cell(daily, 0, RecordColumn::Date), "2012-05-29");
     QCOMPARE(cell(daily, 1, RecordColumn::Number), "300");
 
     clickHeader(daily, RecordColumn::Value);
-    QCOMPARE(cell(daily, 0, RecordColumn::Value), "11"); // by value: 11 before 100
+    QCOMPARE(cell(daily, 0, RecordColumn::Value), "11.0"); // by value: 11 before 100
     // The stored rows are untouched.
     QCOMPARE(shown.store.rows(PumpTables::dailyTotalRecords).first().at(RecordColumn::Number), "1");
+}
+
+void RecordTablesTest::shownAsRead()
+{
+    TestStore store;
+    PumpDatabase db;
+    db.open();
+    QVERIFY(PumpRows::add(db, PumpTables::dailyTotalRecords, {pumpA, 1, "1a年05月01日", "08时00分", "5"}));
+    QVERIFY(PumpRows::add(db, PumpTables::dailyTotalRecords, {pumpA, 2, "25年01月05日", "23时59分", "40.5"}));
+    QVERIFY(PumpRows::add(db, PumpTables::dailyTotalRecords, {pumpA, 3, "24年12月31日", "08时00分", "x"}));
+    DataExplor panel;
+    refreshAll(panel, pumpA);
+    auto *daily = panel.findChild<QTableView *>("tableView_dayTotled");
+    // One date form with four-digit years; a record that is no real moment as the pump sent it.
+    QCOMPARE(cell(daily, 1, RecordColumn::Date), "2025-01-05");
+    QCOMPARE(cell(daily, 1, RecordColumn::Time), "23:59");
+    QCOMPARE(cell(daily, 0, RecordColumn::Date), "1a年05月01日");
+    QCOMPARE(cell(daily, 0, RecordColumn::Time), "08时00分");
+    // Amounts with one decimal and their unit in the heading, right-aligned like 序号.
+    QCOMPARE(cell(daily, 0, RecordColumn::Value), "5.0");
+    QCOMPARE(cell(daily, 2, RecordColumn::Value), "x");
+    QCOMPARE(daily->model()->headerData(RecordColumn::Value, Qt::Horizontal).toString(), "日总量（U）");
+    for (int column : {int(RecordColumn::Number), int(RecordColumn::Value)})
+        QVERIFY(daily->model()->index(1, column).data(Qt::TextAlignmentRole).value<Qt::Alignment>() & Qt::AlignRight);
+    // 序号 once, and no column that repeats the shown pump's code.
+    QVERIFY(daily->verticalHeader()->isHidden());
+    QVERIFY(daily->isColumnHidden(RecordColumn::BodyCode));
+    QCOMPARE(daily->model()->columnCount(), RecordColumn::Count);
+    // By date: across the year, the undatable last.
+    daily->sortByColumn(RecordColumn::Date, Qt::AscendingOrder);
+    QCOMPARE((QStringList{cell(daily, 0, RecordColumn::Number), cell(daily, 1, RecordColumn::Number),
+                          cell(daily, 2, RecordColumn::Number)}),
+             (QStringList{"3", "2", "1"}));
 }
 
 void RecordTablesTest::contextMenuSortsAndCopies()
@@ -201,7 +235,7 @@ void RecordTablesTest::contextMenuSortsAndCopies()
     daily->selectionModel()->clearSelection();
     daily->setCurrentIndex(daily->model()->index(4, RecordColumn::Time));
     daily->actions().at(0)->trigger();
-    QCOMPARE(QGuiApplication::clipboard()->text(), "时间\n18时00分\n");
+    QCOMPARE(QGuiApplication::clipboard()->text(), "时间\n18:00\n");
 }
 
 void RecordTablesTest::copyWithKeys()
@@ -216,9 +250,9 @@ void RecordTablesTest::copyWithKeys()
     QTest::keyClick(daily, Qt::Key_C, Qt::ControlModifier);
     const QStringList lines = QGuiApplication::clipboard()->text().split('\n');
     QCOMPARE(lines.size(), 1 + recordsOfA + 1); // header, rows, and the empty text after the last newline
-    QCOMPARE(lines.at(0), "机身码\t序号\t日期\t时间\t日总量");
-    QCOMPARE(lines.at(1), "10000000001\t299\t12年05月29日\t18时00分\t309");
-    QCOMPARE(lines.at(recordsOfA), "10000000001\t2\t12年01月01日\t07时00分\t12");
+    QCOMPARE(lines.at(0), "机身码\t序号\t日期\t时间\t日总量（U）");
+    QCOMPARE(lines.at(1), "10000000001\t299\t2012-05-29\t18:00\t309.0");
+    QCOMPARE(lines.at(recordsOfA), "10000000001\t2\t2012-01-01\t07:00\t12.0");
     QCOMPARE(lines.last(), QString());
 }
 
@@ -258,7 +292,7 @@ void RecordTablesTest::anotherPumpStartsAtTheTop()
     QCOMPARE(daily->verticalScrollBar()->value(), 0);
     // The user's order stays for the next pump.
     QCOMPARE(daily->horizontalHeader()->sortIndicatorSection(), int(RecordColumn::Value));
-    QCOMPARE(cell(daily, 0, RecordColumn::Value), "11");
+    QCOMPARE(cell(daily, 0, RecordColumn::Value), "11.0");
     QCOMPARE(daily->model()->rowCount(), 200);
 }
 

@@ -84,7 +84,7 @@ void ReportActionsTest::menuAndToolBar()
     auto *selector = window.findChild<QComboBox *>();
     const QList<QAction *> buttons = toolBar->actions();
     QCOMPARE(buttons.last(), actionNamed(window, "打印预览..."));
-    QCOMPARE(toolBar->widgetForAction(buttons.at(buttons.size() - 3)), selector);
+    QCOMPARE(toolBar->widgetForAction(buttons.at(buttons.size() - 4)), selector);
     QVERIFY(!actionNamed(window, "打印预览...")->icon().isNull());
 }
 
@@ -124,7 +124,8 @@ void ReportActionsTest::previewOpensAndCloses()
     PumpDatabase db;
     db.open();
     PumpReportData data;
-    QCOMPARE(readPumpReportData(db, code, &data), ReadResult::Found);
+    QString error;
+    QCOMPARE(readPumpReportData(db, code, &data, &error), ReadResult::Found);
     QCOMPARE(pagesShown, reportPageCount(data));
 }
 
@@ -134,7 +135,8 @@ void ReportActionsTest::printsToPdfPrinter()
     PumpDatabase db;
     db.open();
     PumpReportData data;
-    QCOMPARE(readPumpReportData(db, code, &data), ReadResult::Found);
+    QString error;
+    QCOMPARE(readPumpReportData(db, code, &data, &error), ReadResult::Found);
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(m_store->path("printed.pdf"));

@@ -1,3 +1,5 @@
+#include "columnunits.h"
+#include "csvtext.h"
 #include "pumpcolumns.h"
 #include "pumpdatabase.h"
 #include "pumprows.h"
@@ -37,6 +39,14 @@ QStringList storedRow(const TestStore &store, const QString &table, const QStrin
     return rows.isEmpty() ? QStringList() : rows.first();
 }
 
+QStringList columnsOf(const QString &table)
+{
+    for (const PumpTables::Table &definition : PumpTables::all())
+        if (definition.name == table)
+            return definition.columns;
+    return {};
+}
+
 } // namespace
 
 class ReportOutputTest : public QObject
@@ -51,6 +61,11 @@ private slots:
     void fontsEmbedded();
     void invalidDatesPrintedAsStored();
     void csvReadsBack();
+    void newestRegistrationIsTheIdentity();
+    void readsOnly_data();
+    void readsOnly();
+    void createTables_data();
+    void createTables();
     void failures_data();
     void failures();
     void helpAndVersion();
@@ -137,7 +152,8 @@ void ReportOutputTest::summaryReadsBack()
     QVERIFY(text.contains(QStringLiteral("机身码：%1").arg(code)));
     const QStringList parameters = storedRow(*m_store, PumpTables::parameters, code);
     QVERIFY(text.contains(QStringLiteral("输注模式： %1").arg(parameters.at(ParameterColumn::InfuseMode))));
-    QVERIFY(text.contains(QStringLiteral("系统时间： %1").arg(parameters.at(ParameterColumn::SystemTime))));
+    // The pump's clock with its four-digit year, as every date the user reads.
+    QVERIFY(text.contains(QStringLiteral("系统时间： 20%1").arg(parameters.at(ParameterColumn::SystemTime))));
 
     // Each period's row as stored, and the total of the rates in tenths, as a clinician adds them.
     const QStringList basal = storedRow(*m_store, PumpTables::basalRates, code);
@@ -188,7 +204,7 @@ void ReportOutputTest::invalidDatesPrintedAsStored()
     const QString pdf = m_store->path(QStringLiteral("report.pdf"));
     QCOMPARE(ReportRun::program({"--report", code, "--pdf", pdf}).exitCode, 0);
     QVERIFY(pageText(pdf, 1).contains(QStringLiteral("无效日期 2 条")));
-    QVERIFY(pageText(pdf, 3).contains(QStringLiteral("6 1a年05月23日 14时30分 88")));
+    QVERIFY(pageText(pdf, 3).contains(QStringLiteral("6 1a年05月23日 14时30分 88.0")));
     QVERIFY(pageText(pdf, 5).contains(QStringLiteral("6 12年05月23日 2f时30分 系统错误")));
 }
 
@@ -211,11 +227,31 @@ void ReportOutputTest::csvReadsBack()
         QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
         const QList<QStringList> rows = ReportRun::csvRows(QString::fromUtf8(bytes.mid(3)));
         QVERIFY(!rows.isEmpty());
-        QCOMPARE(rows.first(), table.columns);
-        const QList<QStringList> stored = m_store->rows(table.name, where(code));
+        const bool records = table.columns.size() == RecordColumn::Count;
+        QStringList head = ColumnUnits::headings(table.name, table.columns);
+        if (records)
+            head << CsvText::dateColumn << CsvText::momentColumn;
+        QCOMPARE(rows.first(), head);
+        QList<QStringList> stored = m_store->rows(table.name, where(code));
         QVERIFY(!stored.isEmpty());
-        QCOMPARE(rows.mid(1), stored);
+        QList<QStringList> read = rows.mid(1);
+        if (records) {
+            // Listed by date and time: the moments never go back, and the undated come last.
+            QStringList moments;
+            for (const QStringList &row : read)
+                moments << row.at(RecordColumn::Count + 1);
+            const auto undated = std::find(moments.cbegin(), moments.cend(), QString());
+            QVERIFY(std::is_sorted(moments.cbegin(), undated));
+            QVERIFY(std::all_of(undated, moments.cend(), [](const QString &moment) { return moment.isEmpty(); }));
+            for (QStringList &row : read)
+                row = row.mid(0, RecordColumn::Count);
+            std::sort(read.begin(), read.end());
+            std::sort(stored.begin(), stored.end());
+        }
+        QCOMPARE(read, stored);
     }
+    QCOMPARE(ColumnUnits::headings(PumpTables::dailyTotalRecords, {"机身码", "序号", "日期", "时间", "日总量"}).last(),
+             QStringLiteral("日总量（U）"));
     const QString registration = QDir(folder).filePath(QStringLiteral("%1_%2.csv").arg(code, PumpTables::registration));
     QFile file(registration);
     QVERIFY(file.open(QIODevice::ReadOnly));
@@ -223,6 +259,138 @@ void ReportOutputTest::csvReadsBack()
     QCOMPARE(row.at(RegistrationColumn::UserName), awkwardName);
     QCOMPARE(row.at(RegistrationColumn::Height), QStringLiteral("0"));
     QCOMPARE(row.at(RegistrationColumn::Age), QString());
+}
+
+void ReportOutputTest::newestRegistrationIsTheIdentity()
+{
+    // Two registration rows, as files of older versions or of two workstations hold: the
+    // first stored is the older download.
+    const QString code = storePump(3);
+    QVERIFY(m_db->exec(QStringLiteral("update 仪器登记 set 下载时间='2024-01-01 08:00', 使用者='旧名', 体重='50'")));
+    QVERIFY(PumpRows::add(*m_db, PumpTables::registration,
+                          {code, QStringLiteral("女"), QStringLiteral("160"), QStringLiteral("40"), QStringLiteral("55"),
+                           QStringLiteral("2025-06-01 10:00"), QStringLiteral("新名")}));
+    const QString pdf = m_store->path(QStringLiteral("report.pdf"));
+    QCOMPARE(ReportRun::program({"--report", code, "--pdf", pdf}).exitCode, 0);
+    const QString text = pageText(pdf, 1);
+    QVERIFY2(text.contains(QStringLiteral("使用者：新名")) && !text.contains(QStringLiteral("旧名")), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("体重： 55千克")), qPrintable(text));
+    QVERIFY(text.contains(QStringLiteral("下载时间： 2025-06-01 10:00")));
+
+    const QString folder = m_store->path(QStringLiteral("export"));
+    QVERIFY(QDir().mkpath(folder));
+    QCOMPARE(ReportRun::program({"--report", code, "--csv", folder}).exitCode, 0);
+    QFile file(QDir(folder).filePath(QStringLiteral("%1_%2.csv").arg(code, PumpTables::registration)));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QList<QStringList> rows = ReportRun::csvRows(QString::fromUtf8(file.readAll().mid(3)));
+    QCOMPARE(rows.size(), 3);
+    QCOMPARE(rows.at(1).at(RegistrationColumn::UserName), QStringLiteral("新名"));
+}
+
+void ReportOutputTest::readsOnly_data()
+{
+    QTest::addColumn<QString>("setUp");
+    QTest::addColumn<QString>("output"); // --pdf or --csv
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("said"); // on the error output, or on page 1
+    QTest::newRow("zero-byte file") << "zero bytes" << "--pdf" << ReportExit::unusableDatabase << "仪器参数";
+    QTest::newRow("zero-byte file, CSV") << "zero bytes" << "--csv" << ReportExit::unusableDatabase << "仪器参数";
+    QTest::newRow("a pump table missing") << "no basal table" << "--pdf" << ReportExit::unusableDatabase
+                                          << "仪器参数24时段基础率";
+    QTest::newRow("no log tables") << "no log tables" << "--pdf" << ReportExit::done << "使用者：";
+    QTest::newRow("no log tables, CSV") << "no log tables" << "--csv" << ReportExit::done << "";
+    QTest::newRow("columns in another order") << "reordered" << "--pdf" << ReportExit::done
+                                              << QStringLiteral("使用者：%1").arg(awkwardName);
+}
+
+void ReportOutputTest::readsOnly()
+{
+    SKIP_ON_TEST_SERVER();
+    QFETCH(QString, setUp);
+    QFETCH(QString, output);
+    const QString code = storePump(3);
+    const QStringList parameters = storedRow(*m_store, PumpTables::parameters, code);
+    m_db.reset();
+    TestStore::forgetConnection();
+    const QString file = PumpDatabase::fileName;
+    if (setUp == "zero bytes")
+        QVERIFY(QFile::resize(file, 0));
+    if (setUp == "no basal table")
+        QVERIFY(TestStore::run(file, QStringLiteral("drop table 仪器参数24时段基础率")));
+    if (setUp == "no log tables") {
+        QVERIFY(TestStore::run(file, QStringLiteral("drop table 操作日志")));
+        QVERIFY(TestStore::run(file, QStringLiteral("drop table 下载记录")));
+    }
+    if (setUp == "reordered") {
+        // The same tables with their columns the other way round.
+        for (const QString &table : {PumpTables::parameters, PumpTables::registration}) {
+            QStringList reversed = columnsOf(table);
+            std::reverse(reversed.begin(), reversed.end());
+            QVERIFY(TestStore::run(file, QStringLiteral("create table t2 as select %1 from %2").arg(reversed.join(','), table)));
+            QVERIFY(TestStore::run(file, QStringLiteral("drop table %1").arg(table)));
+            QVERIFY(TestStore::run(file, QStringLiteral("alter table t2 rename to %1").arg(table)));
+        }
+    }
+    QFile db(file);
+    QVERIFY(db.open(QIODevice::ReadOnly));
+    const QByteArray before = db.readAll();
+    db.close();
+    const int tablesBefore = setUp == "zero bytes" ? 0 : m_store->tableCount();
+
+    QVERIFY(QDir().mkpath(QStringLiteral("export")));
+    const QString target = output == "--pdf" ? QStringLiteral("r.pdf") : QStringLiteral("export");
+    const ReportRun::Result result = ReportRun::program({"--report", code, output, target});
+    QTEST(result.exitCode, "exitCode");
+    QFETCH(QString, said);
+    if (result.exitCode != ReportExit::done)
+        QVERIFY2(result.err.contains(said), qPrintable(result.err));
+    else if (output == "--pdf")
+        QVERIFY2(pageText(target, 1).contains(said), qPrintable(pageText(target, 1)));
+
+    QVERIFY(db.open(QIODevice::ReadOnly));
+    QCOMPARE(db.readAll(), before);
+    if (setUp != "zero bytes")
+        QCOMPARE(m_store->tableCount(), tablesBefore);
+    if (setUp == "reordered")
+        QVERIFY(pageText(target, 1).contains(QStringLiteral("输注模式： %1").arg(parameters.at(ParameterColumn::InfuseMode))));
+}
+
+void ReportOutputTest::createTables_data()
+{
+    QTest::addColumn<QString>("setUp");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("no file yet") << "no file" << QStringList{"--create-tables"} << ReportExit::done << "数据表已就绪";
+    QTest::newRow("a zero-byte file") << "zero bytes" << QStringList{"--create-tables"} << ReportExit::done
+                                      << "数据表已就绪";
+    QTest::newRow("tables there: kept with their rows") << "" << QStringList{"--create-tables"} << ReportExit::done
+                                                       << "数据表已就绪";
+    QTest::newRow("not with a report") << "" << QStringList{"--create-tables", "--report", "1", "--pdf", "r.pdf"}
+                                       << ReportExit::usage << "--create-tables";
+}
+
+void ReportOutputTest::createTables()
+{
+    SKIP_ON_TEST_SERVER();
+    QFETCH(QString, setUp);
+    QFETCH(QStringList, arguments);
+    const QString code = storePump(3);
+    m_db.reset();
+    TestStore::forgetConnection();
+    if (setUp == "no file")
+        QVERIFY(QFile::remove(PumpDatabase::fileName));
+    if (setUp == "zero bytes")
+        QVERIFY(QFile::resize(PumpDatabase::fileName, 0));
+
+    const ReportRun::Result result = ReportRun::program(arguments);
+    QTEST(result.exitCode, "exitCode");
+    QFETCH(QString, said);
+    QVERIFY2((result.out + result.err).contains(said), qPrintable(result.out + result.err));
+    // The seven pump tables and the two logs.
+    QCOMPARE(m_store->tableCount(), PumpTables::all().size() + 2);
+    if (setUp.isEmpty())
+        QCOMPARE(m_store->count(PumpTables::parameters, where(code)), 1);
 }
 
 void ReportOutputTest::failures_data()

@@ -266,8 +266,8 @@ void KeyboardTest::findSortAndCopyWithoutMouse()
         QTest::keyClick(shown.focus(), Qt::Key_Tab);
     QTableView *daily = shown.table("tableView_dayTotled");
     QCOMPARE(shown.focus(), daily);
+    // Home goes to 序号: the body code's column is not shown.
     QTest::keyClick(daily, Qt::Key_Home);
-    QTest::keyClick(daily, Qt::Key_Right);
     QTest::keyClick(daily, Qt::Key_Right);
     QCOMPARE(daily->currentIndex().column(), int(RecordColumn::Date));
     QStringList menuTexts;
@@ -284,9 +284,9 @@ void KeyboardTest::findSortAndCopyWithoutMouse()
     QTest::keyClick(daily, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(daily, Qt::Key_C, Qt::ControlModifier);
     QCOMPARE(QGuiApplication::clipboard()->text(),
-             "机身码\t序号\t日期\t时间\t日总量\n"
-             "30000000007\t2\t12年01月02日\t08时30分\t21\n"
-             "30000000007\t1\t12年01月01日\t07时30分\t20.5\n");
+             "机身码\t序号\t日期\t时间\t日总量（U）\n"
+             "30000000007\t2\t2012-01-02\t08:30\t21.0\n"
+             "30000000007\t1\t2012-01-01\t07:30\t20.5\n");
 }
 
 QTEST_MAIN(KeyboardTest)

@@ -41,6 +41,7 @@ private slots:
     void initTestCase();
     void init();
     void selectorFilledInRowOrder();
+    void shownUserNamed();
     void startWithoutPumps_data();
     void startWithoutPumps();
     void menusAndToolBar();
@@ -77,6 +78,28 @@ void MainWindowTest::selectorFilledInRowOrder()
     // Choosing another pump refreshes once more.
     selector->setCurrentIndex(1);
     QCOMPARE(RefreshLog::entries().size(), 2);
+}
+
+void MainWindowTest::shownUserNamed()
+{
+    TestStore store;
+    TestStore::createSchema();
+    for (const char *code : {"31415933919", "10000000001"})
+        QVERIFY(TestStore::run(store.path(), QStringLiteral("insert into 仪器参数 (机身码) values('%1')").arg(code)));
+    // Two registration rows, the older stored first: the newer download names the user; a line break prints as a blank.
+    QVERIFY(TestStore::run(store.path(), "insert into 仪器登记 (机身码, 下载时间, 使用者) values('31415933919', '2024-01-01 08:00', '旧名')"));
+    QVERIFY(TestStore::run(store.path(), "insert into 仪器登记 (机身码, 下载时间, 使用者) values('31415933919', '2025-01-05 23:59', '张\n三')"));
+    MainWindow window;
+    auto *selector = window.findChild<QComboBox *>();
+    QCOMPARE(selector->currentText(), "31415933919");
+    QCOMPARE(window.windowTitle(), "胰岛素泵数据下载软件 V2.01 — 张 三（31415933919）");
+    QStringList labels;
+    for (const QLabel *label : window.findChildren<QLabel *>())
+        labels << label->text();
+    QVERIFY2(labels.contains("使用者：张 三"), qPrintable(labels.join('|')));
+    // A pump without a registration row: the code alone.
+    selector->setCurrentIndex(1);
+    QCOMPARE(window.windowTitle(), "胰岛素泵数据下载软件 V2.01 — 10000000001");
 }
 
 void MainWindowTest::startWithoutPumps_data()
@@ -151,8 +174,9 @@ void MainWindowTest::menusAndToolBar()
             tools << action->text();
         }
     }
-    QCOMPARE(tools, (QStringList{"spacer", "删除当前记录", "仪器登记", "下载", "查看", "机身码选择:", "selector", "病人列表...",
-                                    "打印预览..."}));
+    // After the selector, the shown pump's user: no one while no pump is stored.
+    QCOMPARE(tools, (QStringList{"spacer", "删除当前记录", "仪器登记", "下载", "查看", "机身码选择:", "selector", "",
+                                    "病人列表...", "打印预览..."}));
 
     auto *view = window.findChild<QAction *>("dataexplortAct");
     QVERIFY(!view->isEnabled());

@@ -249,7 +249,7 @@ void WholeAppTest::verifyShown(int recordsShown)
     QCOMPARE(selector()->currentText(), m_code);
     // The simulator sends its own clock, read when it started: a minute may have turned since the test read its own.
     const QString shownTime = namedChild<QLineEdit>(m_window.get(), "editBcdTime")->text();
-    const QDateTime shown = QDateTime::fromString(QStringLiteral("20") + shownTime, QStringLiteral("yyyy-MM-dd hh:mm"));
+    const QDateTime shown = QDateTime::fromString(shownTime, QStringLiteral("yyyy-MM-dd hh:mm"));
     QVERIFY2(shown.isValid() && qAbs(shown.secsTo(QDateTime::currentDateTime())) <= 180, qPrintable(shownTime));
     const QList<QStringList> parameters = m_store->rows(PumpTables::parameters);
     QCOMPARE(parameters.size(), 1);
@@ -257,9 +257,9 @@ void WholeAppTest::verifyShown(int recordsShown)
         const char *field;
         int column;
         QString shown;
-    } fields[] = {{"editBoxVolume", 2, "%1"},      {"editInfuseMode", 3, "%1"}, {"edittBaseRate", 4, "%1%"},
-                  {"edittBaseTime", 5, "%1分钟"},  {"editdayTotled", 6, "%1"},  {"editmaxBolus", 10, "%1"},
-                  {"editTargetBlood", 16, "%1"}};
+    } fields[] = {{"editBoxVolume", 2, "%1 U"},      {"editInfuseMode", 3, "%1"}, {"edittBaseRate", 4, "%1%"},
+                  {"edittBaseTime", 5, "%1分钟"},  {"editdayTotled", 6, "%1 U"},  {"editmaxBolus", 10, "%1 U"},
+                  {"editTargetBlood", 16, "%1 mmol/L"}};
     for (const auto &f : fields)
         QCOMPARE(namedChild<QLineEdit>(m_window.get(), f.field)->text(), f.shown.arg(parameters.first().at(f.column)));
     for (const QString &name : recordViews)

@@ -12,8 +12,9 @@
 
 namespace {
 
-constexpr int pumpCount = 1000;
-constexpr int recordsPerTable = 1000;
+// Every size holds the same number of records: 1,000 pumps of 1,000 records per table, or
+// 100 pumps of 10,000.
+constexpr int recordsInStore = 1000 * 1000;
 
 const char *const recordTables[] = {"餐前大剂量输注记录", "日输注总量记录", "装药排气记录", "报警记录"};
 
@@ -22,9 +23,17 @@ QByteArray codeOf(int pump)
     return LargeStore::codeOf(pump);
 }
 
-void largeStore()
+// The store for the benchmark's records per table; returns its number of pumps.
+int largeStore(const benchmark::State &state)
 {
-    LargeStore::use(pumpCount, recordsPerTable);
+    const int recordsPerTable = int(state.range(0));
+    const int pumps = recordsInStore / recordsPerTable;
+    // The shared connection opens the working directory's file only when it is registered again,
+    // both for making a new store and for reading it.
+    QSqlDatabase::database(PumpDatabase::connectionName, false).close();
+    QSqlDatabase::removeDatabase(PumpDatabase::connectionName);
+    LargeStore::use(pumps, recordsPerTable);
+    return pumps;
 }
 
 } // namespace
@@ -32,7 +41,7 @@ void largeStore()
 // The main window's six refreshes for one pump, as the user sees them after choosing it.
 static void BM_RefreshOnePump(benchmark::State &state)
 {
-    largeStore();
+    const int pumpCount = largeStore(state);
     DataExplor explorer;
     explorer.resize(1280, 760);
     explorer.show();
@@ -48,12 +57,12 @@ static void BM_RefreshOnePump(benchmark::State &state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_RefreshOnePump)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RefreshOnePump)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The floor: the same four filtered selects through the C API, every row stepped.
 static void BM_PlainFilteredSelects(benchmark::State &state)
 {
-    largeStore();
+    const int pumpCount = largeStore(state);
     sqlite3 *db = nullptr;
     sqlite3_open("db.mdb", &db);
     sqlite3_stmt *selects[4];
@@ -79,12 +88,12 @@ static void BM_PlainFilteredSelects(benchmark::State &state)
         sqlite3_finalize(stmt);
     sqlite3_close(db);
 }
-BENCHMARK(BM_PlainFilteredSelects)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PlainFilteredSelects)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // One chart rebuild at 800 x 400 with 24 bars.
 static void BM_ChartRedraw(benchmark::State &state)
 {
-    largeStore();
+    largeStore(state);
     DataExplor explorer;
     explorer.show();
     auto *view = explorer.findChild<QGraphicsView *>("graphicsView_24base");
@@ -97,4 +106,4 @@ static void BM_ChartRedraw(benchmark::State &state)
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_ChartRedraw)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ChartRedraw)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -37,7 +37,7 @@ static void BM_ReportPdf(benchmark::State &state)
         for (auto _ : state) {
             PumpReportData data;
             QString error;
-            if (readPumpReportData(db, code, &data) != ReadResult::Found
+            if (readPumpReportData(db, code, &data, &error) != ReadResult::Found
                 || !writeReportPdf(pdf, data, QDateTime::currentDateTime(), &error)) {
                 state.SkipWithError("report failed");
                 break;

@@ -1,0 +1,27 @@
+#include "patienttitle.h"
+
+#include "pumpcolumns.h"
+#include "pumpdatabase.h"
+#include "pumpstatements.h"
+
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+static const QString programTitle = QStringLiteral("胰岛素泵数据下载软件 V2.01");
+
+QString windowTitleFor(const QString &userName, const QString &bodyCode)
+{
+    if (bodyCode.isEmpty())
+        return programTitle;
+    if (userName.simplified().isEmpty())
+        return QStringLiteral("%1 — %2").arg(programTitle, bodyCode);
+    return QStringLiteral("%1 — %2（%3）").arg(programTitle, userName.simplified(), bodyCode);
+}
+
+QString registeredUserName(PumpDatabase &db, const QString &bodyCode)
+{
+    const auto query = db.query(PumpStatements::selectRegistration(), {bodyCode});
+    if (!query || !query->next())
+        return {};
+    return query->value(QStringLiteral("使用者")).toString().simplified();
+}

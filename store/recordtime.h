@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QTime>
+
+// The dates and times of records as the download stores them: "12年05月23日" and "14时30分".
+// A pump sends invalid BCD as letters ("1a年05月23日"); such texts are not dates. Two-digit years
+// are this century's; a year after the newest download (latestYear) is a garbled one, not 2099.
+namespace RecordTime {
+
+// The date of a stored date text, or an invalid QDate.
+QDate date(const QString &stored, int latestYear);
+// The time of a stored time text, or an invalid QTime.
+QTime time(const QString &stored);
+// The moment of a record's date and time texts; invalid unless both read.
+QDateTime moment(const QString &date, const QString &time, int latestYear);
+// Whether a record's date and time texts both read as a real moment.
+bool isValid(const QString &date, const QString &time, int latestYear);
+
+// "2025-01-05" and "2025-01-05 23:59", the one form the user reads dates and times in.
+QString dateText(const QDate &date);
+QString momentText(const QDateTime &moment);
+// The pump's clock as stored ("25-01-05 23:59") in that form; a text that is no such time as it is.
+QString clockText(const QString &stored);
+
+} // namespace RecordTime
