@@ -8,3 +8,6 @@ class QSqlError;
 // causes, followed by the driver's own words in parentheses for support; the driver's words alone
 // otherwise.
 QString storeErrorText(const QSqlError &error);
+// The same, with fallbackSentence before the driver's words when no common cause matched, so that
+// the text always begins in Chinese.
+QString storeErrorText(const QSqlError &error, const QString &fallbackSentence);
