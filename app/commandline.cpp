@@ -13,18 +13,34 @@
 
 #include <cstdio>
 
-void preferOffscreenForCommandLine(int argc, char *argv[])
+bool runsWithoutWindow(const QStringList &arguments)
 {
     // The program's options are long ones (and -h, -v); Qt's own, such as -platform or -style,
     // have a single dash and leave the window to be shown.
+    const QString database = QStringLiteral("--database");
     bool windowless = false;
-    for (int i = 1; i < argc; ++i) {
-        const QByteArray argument(argv[i]);
-        if (argument == "-platform" || argument == "--platform")
-            return;
-        windowless = windowless || argument.startsWith("--") || argument == "-h" || argument == "-v" || argument == "-?";
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
+        const QString &argument = arguments.at(i);
+        if (argument == QLatin1String("-platform") || argument == QLatin1String("--platform"))
+            return false;
+        if (argument == database && i + 1 < arguments.size()) {
+            ++i; // its address, whatever it looks like
+            continue;
+        }
+        if (argument.startsWith(database + QLatin1Char('=')))
+            continue;
+        windowless = windowless || argument.startsWith(QLatin1String("--")) || argument == QLatin1String("-h")
+                     || argument == QLatin1String("-v") || argument == QLatin1String("-?");
     }
-    if (windowless && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+    return windowless;
+}
+
+void preferOffscreenForCommandLine(int argc, char *argv[])
+{
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    if (runsWithoutWindow(arguments) && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
 }
 

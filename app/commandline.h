@@ -7,9 +7,13 @@
 
 class QCoreApplication;
 
-// Runs that show no window (a report, --help, --version, a mistyped option) need no display: for
-// them, when no platform was chosen, Qt's offscreen platform is used. Call before the
-// application object is created.
+// Whether the arguments (those after the program's name) ask for a run that shows no window: a
+// report, a replay, a copy, --help, --version or a mistyped option. --database with its address
+// alone still opens the main window; a platform chosen with -platform is left as chosen.
+bool runsWithoutWindow(const QStringList &arguments);
+
+// Runs that show no window need no display: for them, when no platform was chosen, Qt's
+// offscreen platform is used. Call before the application object is created.
 void preferOffscreenForCommandLine(int argc, char *argv[]);
 
 // The program's options. A new option is one more member, added to the parser in the constructor

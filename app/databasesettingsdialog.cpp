@@ -7,6 +7,7 @@
 
 #include <QDialogButtonBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -55,22 +56,57 @@ DatabaseSettingsDialog::DatabaseSettingsDialog(QWidget *parent) : QDialog(parent
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 }
 
-bool DatabaseSettingsDialog::check()
+DatabaseSettingsDialog::Found DatabaseSettingsDialog::check()
 {
     const DatabaseUrlParse parsed = parseDatabaseUrl(m_url->text());
     QString problem = parsed.error;
     if (parsed.ok) {
-        m_status->setText(QStringLiteral("正在连接……"));
+        showStatus(QStringLiteral("正在连接……"));
         m_status->repaint();
         problem = tryConnection(parsed.url);
     }
-    m_status->setText(problem.isEmpty() ? QStringLiteral("连接成功。") : QStringLiteral("连接失败：%1").arg(problem));
-    return problem.isEmpty();
+    if (!problem.isEmpty()) {
+        showStatus(QStringLiteral("连接失败：%1").arg(problem));
+        return Found::Unusable;
+    }
+    if (parsed.url.backend == DatabaseUrl::Backend::Sqlite && !QFileInfo::exists(parsed.url.path)) {
+        showStatus(QStringLiteral("文件不存在；保存后将新建一个空数据库"));
+        return Found::NoFileYet;
+    }
+    showStatus(QStringLiteral("连接成功。"));
+    return Found::Database;
+}
+
+void DatabaseSettingsDialog::showStatus(const QString &text)
+{
+    m_status->setText(text);
+    // A long message takes more lines: the dialog grows to hold them rather than squeezing the
+    // help text and the buttons into each other.
+    layout()->activate();
+    const int needed = layout()->totalHeightForWidth(width());
+    if (needed > height())
+        resize(width(), needed);
+}
+
+bool DatabaseSettingsDialog::newFileConfirmed()
+{
+    const QString path = QFileInfo(parseDatabaseUrl(m_url->text()).url.path).absoluteFilePath();
+    QMessageBox box(QMessageBox::Question, QStringLiteral("数据库设置"),
+                    QStringLiteral("文件“%1”不存在。\n保存后，下次启动时将在此新建一个空数据库，其中没有任何记录。\n\n"
+                                   "确定使用这个文件吗？")
+                        .arg(path),
+                    QMessageBox::Yes | QMessageBox::No, this);
+    box.button(QMessageBox::Yes)->setText(QStringLiteral("保存"));
+    box.button(QMessageBox::No)->setText(QStringLiteral("取消"));
+    // A mistyped path must not be saved by a reflex.
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
 }
 
 void DatabaseSettingsDialog::save()
 {
-    if (!check())
+    const Found found = check();
+    if (found == Found::Unusable || (found == Found::NoFileYet && !newFileConfirmed()))
         return;
     const QString text = m_url->text().trimmed();
     QSettings settings;
@@ -84,7 +120,7 @@ void DatabaseSettingsDialog::save()
         && (!QFile::exists(settings.fileName())
             || QFile::setPermissions(settings.fileName(), QFileDevice::ReadOwner | QFileDevice::WriteOwner));
     if (!ownerOnly) {
-        m_status->setText(QStringLiteral("设置无法保存：配置文件 %1 不可写入。").arg(settings.fileName()));
+        showStatus(QStringLiteral("设置无法保存：配置文件 %1 不可写入。").arg(settings.fileName()));
         return;
     }
     QMessageBox box(QMessageBox::Information, QStringLiteral("数据库设置"),

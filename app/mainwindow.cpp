@@ -2,10 +2,12 @@
 
 #include "about.h"
 #include "changesaction.h"
+#include "databaseinuse.h"
 #include "databasesettingsdialog.h"
 #include "dataexplor.h"
 #include "download.h"
 #include "downloadhistorydialog.h"
+#include "elidedlabel.h"
 #include "operationlogdialog.h"
 #include "patienttitle.h"
 #include "patientlistdialog.h"
@@ -24,6 +26,7 @@
 #include <QLoggingCategory>
 #include <QMessageBox>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QShortcut>
 #include <QSqlQuery>
 #include <QTableView>
@@ -40,6 +43,7 @@ constexpr int deletedMessageMs = 5000;
 constexpr int userNameWidth = 200;
 const QString noPumpHint = QStringLiteral("尚无数据：连接泵后，选择 记录下载 → 下载");
 const QString sessionLostText = QStringLiteral("与数据库服务器的连接已中断，机身码列表暂停更新；按 F5 重新连接");
+const QString storeUnusableText = QStringLiteral("数据库无法使用，不能下载或修改记录。原因：%1");
 } // namespace
 
 MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWindow)
@@ -58,6 +62,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWi
 
     refreshEnabled = false;
     database.open();
+    showDatabaseInUse();
     // Watching before the first read, so that no change falls between the two.
     setUpPumpListUpdates();
     fillPumpSelector();
@@ -66,16 +71,36 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWi
         selPump->setCurrentIndex(0);
         on_selPump_currentIndexChanged(0);
     }
-    showHintWhenEmpty();
     warnIfStoreUnusable();
+    showHintWhenEmpty();
 }
 
 void MainWindow::showHintWhenEmpty()
 {
-    if (selPump->count() == 0)
+    if (!storeProblem.isEmpty())
+        statusBar()->showMessage(storeUnusableText.arg(storeProblem));
+    else if (selPump->count() == 0)
         statusBar()->showMessage(noPumpHint);
     else if (statusBar()->currentMessage() == noPumpHint)
         statusBar()->clearMessage();
+}
+
+void MainWindow::showDatabaseInUse()
+{
+    auto *label = new ElidedLabel;
+    label->setObjectName(QStringLiteral("databaseInUse"));
+    label->setFullText(databaseInUseText(PumpDatabase::configured(), QProcessEnvironment::systemEnvironment()));
+    statusBar()->addPermanentWidget(label);
+}
+
+void MainWindow::setChangesAllowed(const QString &problem)
+{
+    storeProblem = problem;
+    for (QAction *action : {ui->downloadAct, ui->deldataAct, ui->registPumpAact}) {
+        action->setEnabled(problem.isEmpty());
+        // An empty tooltip is the action's text again.
+        action->setToolTip(problem.isEmpty() ? QString() : storeUnusableText.arg(problem));
+    }
 }
 
 MainWindow::~MainWindow()
@@ -121,8 +146,10 @@ void MainWindow::setUpKeyboard()
     QList<QWidget *> pumpViews{selPump};
     for (QTableView *view : explorer->recordViewsInTabOrder())
         pumpViews << view;
+    // The Delete key itself: the platform's QKeySequence::Delete also holds Ctrl+D on X11, which
+    // would make the download's shortcut ambiguous while the selector has the focus.
     for (qsizetype i = 0; i < pumpViews.size(); ++i) {
-        auto *shortcut = new QShortcut(QKeySequence::Delete, pumpViews.at(i), nullptr, nullptr, Qt::WidgetShortcut);
+        auto *shortcut = new QShortcut(QKeySequence(Qt::Key_Delete), pumpViews.at(i), nullptr, nullptr, Qt::WidgetShortcut);
         connect(shortcut, &QShortcut::activated, ui->deldataAct, &QAction::trigger);
         if (i > 0)
             setTabOrder(pumpViews.at(i - 1), pumpViews.at(i));
@@ -171,6 +198,12 @@ void MainWindow::followStoredPumps(bool keepShown)
     // Read again, so connected again.
     if (statusBar()->currentMessage() == sessionLostText)
         statusBar()->clearMessage();
+    // A store that failed at start and can be read now (a server back up) can take changes again.
+    if (!storeProblem.isEmpty() && database.unusableReason().isEmpty()) {
+        setChangesAllowed({});
+        statusBar()->clearMessage();
+        showHintWhenEmpty();
+    }
     QStringList listed;
     listed.reserve(selPump->count());
     for (int i = 0; i < selPump->count(); ++i)
@@ -223,6 +256,7 @@ void MainWindow::warnIfStoreUnusable()
     const QString problem = database.unusableReason();
     if (problem.isEmpty())
         return;
+    setChangesAllowed(database.lastError());
     // Shown once the window is up, so the user sees what the warning is about.
     QTimer::singleShot(0, this, [this, problem] {
         QMessageBox::warning(this, QStringLiteral("数据库错误"), problem);

@@ -51,15 +51,23 @@ private:
     // shows it with one refresh.
     void showInSelector(const QString &bodyCode);
     void warnIfStoreUnusable();
-    // With no pump stored, the status bar says how to get one.
+    // A store that cannot be used saves nothing: the actions that change records are off, each
+    // saying why, rather than letting a whole download run into a failed save. Settings stay on,
+    // so that another database can be chosen.
+    void setChangesAllowed(const QString &storeProblem);
+    // With no pump stored, the status bar says how to get one (or, with the store unusable, why not).
     void showHintWhenEmpty();
     // The shown pump's user, next to the selector and in the title.
     void showUserName();
+    // The database in use, on the right of the status bar for the whole run.
+    void showDatabaseInUse();
 
     Ui::MainWindow *ui;
     DataExplor *explorer;
     QComboBox *selPump = nullptr;
     QLabel *userNameLabel = nullptr;
+    // Why the store cannot be used; empty while it can.
+    QString storeProblem;
     bool refreshEnabled = true;
     PumpDatabase database;
     QPointer<UserGuideWindow> userGuide; // one window, kept while open

@@ -36,6 +36,9 @@ QString tryConnection(const DatabaseUrl &url)
             return QFileInfo(file.absolutePath()).isWritable() ? QString()
                                                                 : QStringLiteral("文件夹“%1”不存在或不可写入").arg(file.absolutePath());
     }
+    const QString cause = url.backend == DatabaseUrl::Backend::Server
+                              ? QStringLiteral("无法使用数据库服务器（%1）").arg(url.serverDescription())
+                              : QStringLiteral("无法使用数据库文件");
     const QString name = QUuid::createUuid().toString();
     QString error;
     {
@@ -43,12 +46,12 @@ QString tryConnection(const DatabaseUrl &url)
         if (url.backend == DatabaseUrl::Backend::Sqlite)
             db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
         if (!db.open()) {
-            error = storeErrorText(db.lastError());
+            error = storeErrorText(db.lastError(), cause);
         } else {
             // A file opens even when it holds no database; the first statement tells.
             QSqlQuery probe(db);
             if (!probe.exec(PumpStatements::afterConnect(url.backend)))
-                error = storeErrorText(probe.lastError());
+                error = storeErrorText(probe.lastError(), cause);
         }
         db.close();
     }

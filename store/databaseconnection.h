@@ -10,5 +10,6 @@
 QSqlDatabase addDatabaseConnection(const DatabaseUrl &url, const QString &name);
 
 // Connects to url on a connection of its own and disconnects again; empty when that worked,
-// otherwise the reason. A file that does not exist yet is not created here.
+// otherwise the reason, in Chinese first with the driver's words after. A file that does not
+// exist yet is not created here.
 QString tryConnection(const DatabaseUrl &url);

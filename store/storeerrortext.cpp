@@ -34,6 +34,11 @@ bool isDamagedFileError(const QSqlError &error)
 
 QString storeErrorText(const QSqlError &error)
 {
+    return storeErrorText(error, {});
+}
+
+QString storeErrorText(const QSqlError &error, const QString &fallbackSentence)
+{
     QString driverText = error.text().trimmed();
     if (driverText.isEmpty())
         driverText = QStringLiteral("未知错误");
@@ -45,5 +50,7 @@ QString storeErrorText(const QSqlError &error)
     const int code = nativeCode.toInt(&numeric) & 0xFF;
     if (sentence.isEmpty() && numeric && nativeCode.size() < 5)
         sentence = sentenceFor(code);
+    if (sentence.isEmpty())
+        sentence = fallbackSentence;
     return sentence.isEmpty() ? driverText : QStringLiteral("%1（%2）").arg(sentence, driverText);
 }

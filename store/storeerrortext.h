@@ -14,3 +14,7 @@ inline const QString damagedFileText = QStringLiteral("数据库文件已损坏�
 
 // SQLite reports the file damaged (SQLITE_CORRUPT) or no database (SQLITE_NOTADB).
 bool isDamagedFileError(const QSqlError &error);
+
+// The same, with fallbackSentence before the driver's words when no common cause matched, so that
+// the text always begins in Chinese.
+QString storeErrorText(const QSqlError &error, const QString &fallbackSentence);

@@ -1,4 +1,5 @@
 #include "about.h"
+#include "elidedlabel.h"
 #include "mainwindow.h"
 #include "messageboxanswer.h"
 #include "refreshlog.h"
@@ -44,6 +45,8 @@ private slots:
     void shownUserNamed();
     void startWithoutPumps_data();
     void startWithoutPumps();
+    void changesBackOnceStoreUsable();
+    void databaseNamedInStatusBar();
     void menusAndToolBar();
     void iconsAreSmallPictures();
     void aboutBox();
@@ -129,7 +132,19 @@ void MainWindowTest::startWithoutPumps()
         QTRY_COMPARE_WITH_TIMEOUT(answer.seen(), warned, 3000);
         QTest::qWait(warned ? 0 : 500);
         QCOMPARE(answer.seen(), warned);
-        QCOMPARE(window.statusBar()->currentMessage(), QStringLiteral("尚无数据：连接泵后，选择 记录下载 → 下载"));
+        // Nothing could be saved: the changes are off, saying why, and another database can be chosen.
+        const QString status = window.statusBar()->currentMessage();
+        if (warned)
+            QVERIFY2(status.startsWith("数据库无法使用，不能下载或修改记录。原因："), qPrintable(status));
+        else
+            QCOMPARE(status, QStringLiteral("尚无数据：连接泵后，选择 记录下载 → 下载"));
+        for (const char *name : {"downloadAct", "deldataAct", "registPumpAact"}) {
+            auto *action = window.findChild<QAction *>(name);
+            QVERIFY2(action->isEnabled() != warned, name);
+            QCOMPARE(action->toolTip(), warned ? status : action->text());
+        }
+        for (const char *name : {"databaseSettingsAct", "exitAct", "aboutAct", "patientListAct"})
+            QVERIFY2(window.findChild<QAction *>(name)->isEnabled(), name);
     }
     QVERIFY(RefreshLog::entries().isEmpty());
     if (warned) {
@@ -142,6 +157,60 @@ void MainWindowTest::startWithoutPumps()
     } else {
         QVERIFY(QFile::exists(store.path())); // a fresh database was made
     }
+}
+
+// A database file put right after the start (here: the broken one moved away) is used from F5 on.
+void MainWindowTest::changesBackOnceStoreUsable()
+{
+    TestStore store;
+    {
+        QFile out(store.path());
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(QByteArray(4096, 'x'));
+    }
+    MessageBoxAnswer warning(QMessageBox::Ok, 3000);
+    MainWindow window;
+    window.show();
+    QTRY_VERIFY(warning.seen());
+    auto *download = window.findChild<QAction *>("downloadAct");
+    QVERIFY(!download->isEnabled());
+    QVERIFY(QFile::remove(store.path()));
+    window.findChild<QAction *>("reloadPumpListAct")->trigger();
+    QVERIFY(download->isEnabled());
+    QCOMPARE(download->toolTip(), download->text());
+    QCOMPARE(window.statusBar()->currentMessage(), QStringLiteral("尚无数据：连接泵后，选择 记录下载 → 下载"));
+}
+
+void MainWindowTest::databaseNamedInStatusBar()
+{
+    TestStore store;
+    MainWindow window;
+    window.resize(1024, 600);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto *label = window.statusBar()->findChild<ElidedLabel *>("databaseInUse");
+    QVERIFY(label);
+    const QString named = TestStore::onServer() ? label->fullText() : "数据库：" + store.path();
+    QCOMPARE(label->fullText(), named);
+    QCOMPARE(label->toolTip(), named);
+    QTRY_COMPARE(label->text(), named);
+    // On the right, and it stays while messages come and go.
+    QVERIFY(label->geometry().right() > window.statusBar()->width() * 3 / 4);
+    window.statusBar()->showMessage("已删除机身码 10000000001 的全部记录");
+    QVERIFY(label->isVisible());
+
+    // A long one is shortened in the middle, never widening the window, and whole in its tooltip.
+    const int narrowest = window.minimumSizeHint().width();
+    const QString longName = "数据库：/" + QString("诊所数据/").repeated(40) + "db.mdb";
+    label->setFullText(longName);
+    QCOMPARE(window.minimumSizeHint().width(), narrowest);
+    window.resize(narrowest, 480);
+    QTRY_COMPARE(window.width(), narrowest);
+    QVERIFY(label->text() != longName);
+    QVERIFY(label->text().startsWith("数据库：/"));
+    QVERIFY(label->text().endsWith("db.mdb"));
+    QVERIFY(label->fontMetrics().horizontalAdvance(label->text()) <= label->contentsRect().width());
+    QCOMPARE(label->toolTip(), longName);
 }
 
 void MainWindowTest::menusAndToolBar()
