@@ -20,7 +20,7 @@ QString windowTitleFor(const QString &userName, const QString &bodyCode)
 
 QString registeredUserName(PumpDatabase &db, const QString &bodyCode)
 {
-    const auto query = db.query(PumpStatements::selectRegistration(), {bodyCode});
+    const auto query = db.query(PumpStatements::selectRegistration(PumpDatabase::backend()), {bodyCode});
     if (!query || !query->next())
         return {};
     return query->value(QStringLiteral("使用者")).toString().simplified();

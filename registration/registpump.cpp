@@ -30,7 +30,7 @@ RegistPump::~RegistPump()
 void RegistPump::loadPump(const QString &bodyCode)
 {
     database.open();
-    auto query = database.query(PumpStatements::selectRegistration(), {bodyCode});
+    auto query = database.query(PumpStatements::selectRegistration(PumpDatabase::backend()), {bodyCode});
     if (!query || !query->next())
         return;
     ui->eiditUsername->setText(query->value(RegistrationColumn::UserName).toString());

@@ -55,7 +55,7 @@ static QString statementFor(const QString &table)
     if (table == PumpTables::basalRates)
         return PumpStatements::selectBasalRates();
     if (table == PumpTables::registration)
-        return PumpStatements::selectRegistration();
+        return PumpStatements::selectRegistration(PumpDatabase::backend());
     return PumpStatements::selectRecords(table, PumpDatabase::backend());
 }
 

@@ -78,11 +78,11 @@ QString selectBasalRates()
     return QStringLiteral("select * from 仪器参数24时段基础率 where 机身码=?");
 }
 
-QString selectRegistration()
+QString selectRegistration(DatabaseUrl::Backend backend)
 {
     // Files of older versions or of two workstations may hold several rows: the newest download's
     // is the pump's identity, so it comes first (of equal times, the one stored later).
-    return QStringLiteral("select * from 仪器登记 where 机身码=? order by 下载时间 desc, %1 desc").arg(insertionOrder());
+    return QStringLiteral("select * from 仪器登记 where 机身码=? order by 下载时间 desc, %1 desc").arg(insertionOrder(backend));
 }
 
 QString selectRecords(const QString &table, DatabaseUrl::Backend backend)

@@ -18,7 +18,7 @@ QString selectPatients(DatabaseUrl::Backend backend);
 QString countRecordsPerPump(const QString &table, DatabaseUrl::Backend backend);
 QString selectParameters();   // one bound value: body code
 QString selectBasalRates();   // one bound value: body code
-QString selectRegistration(); // one bound value: body code
+QString selectRegistration(DatabaseUrl::Backend backend); // one bound value: body code
 // One pump's rows of a record table in record order; one bound value: body code.
 QString selectRecords(const QString &table, DatabaseUrl::Backend backend);
 // Binds sex, height, age, weight, user name, body code.

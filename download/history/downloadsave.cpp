@@ -139,19 +139,6 @@ bool readPumpRows(PumpDatabase &db, const QString &statement, const QString &bod
     return true;
 }
 
-QVariantList newestRegistration(const QList<QVariantList> &registrations)
-{
-    QVariantList newest;
-    for (const QVariantList &row : registrations) {
-        // The stored text sorts as the time it is ("yyyy-MM-dd hh:mm").
-        if (newest.isEmpty()
-            || row.value(RegistrationColumn::DownloadTime).toString()
-                >= newest.value(RegistrationColumn::DownloadTime).toString())
-            newest = row;
-    }
-    return newest;
-}
-
 static QList<QVariantList> rowsOf(PumpDatabase &db, const QString &statement, const QString &bodyCode)
 {
     QList<QVariantList> rows;
@@ -222,8 +209,9 @@ bool saveDownload(PumpDatabase &db, const DownloadedData &data, const QString &u
         SaveContext context{userName, now, {}, effective == StoredPump::KeepRecords,
                             keepSettings && effective != StoredPump::Absent};
         // Read before the deletes take it away.
+        // Newest first: the pump's identity.
         context.earlierRegistration =
-            newestRegistration(rowsOf(db, PumpStatements::selectRegistration(), data.bodyCode));
+            rowsOf(db, PumpStatements::selectRegistration(PumpDatabase::backend()), data.bodyCode).value(0);
         QStringList cleared = tablesClearedFor(effective);
         if (context.keepSettings)
             for (const QString &table : tablesClearedFor(StoredPump::KeepRecords))

@@ -44,9 +44,6 @@ QList<RecordKind> recordKinds(const DownloadedData &data);
 
 // One pump's rows as statement (one bound value: the body code) selects them.
 bool readPumpRows(PumpDatabase &db, const QString &statement, const QString &bodyCode, QList<QVariantList> *rows);
-// The registration row that is the pump's identity: the newest by 下载时间, of equal times the
-// one stored later. Empty when there is none.
-QVariantList newestRegistration(const QList<QVariantList> &registrations);
 
 // Does the pump have a parameters row? A failing query counts as no.
 bool pumpIsStored(PumpDatabase &db, const QString &bodyCode);

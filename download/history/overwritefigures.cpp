@@ -18,13 +18,14 @@ bool readOverwriteFigures(PumpDatabase &db, const DownloadedData &data, Overwrit
     *figures = OverwriteFigures();
     figures->bodyCode = data.bodyCode;
     QList<QVariantList> registrations;
-    if (!readPumpRows(db, PumpStatements::selectRegistration(), data.bodyCode, &registrations))
+    if (!readPumpRows(db, PumpStatements::selectRegistration(PumpDatabase::backend()), data.bodyCode, &registrations))
         return false;
-    if (const QVariantList newest = newestRegistration(registrations); !newest.isEmpty())
-        figures->storedUser = newest.at(RegistrationColumn::UserName).toString();
+    // Newest first: the pump's identity.
+    if (!registrations.isEmpty())
+        figures->storedUser = registrations.first().value(RegistrationColumn::UserName).toString();
     for (const RecordKind &kind : recordKinds(data)) {
         QList<QVariantList> stored;
-        if (!readPumpRows(db, PumpStatements::selectRecords(kind.table), data.bodyCode, &stored))
+        if (!readPumpRows(db, PumpStatements::selectRecords(kind.table, PumpDatabase::backend()), data.bodyCode, &stored))
             return false;
         const QList<QVariantList> rows = recordRows(data.bodyCode, kind.records, kind.alarm);
         figures->tables << RecordFigures{kind.label, int(stored.size()), int(rows.size()),

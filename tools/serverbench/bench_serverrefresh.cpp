@@ -53,7 +53,7 @@ static void BM_ServerPlainSelects(benchmark::State &state)
     PgSession session;
     QList<QByteArray> names;
     QStringList selects{PumpStatements::selectParameters(), PumpStatements::selectBasalRates(),
-                        PumpStatements::selectRegistration()};
+                        PumpStatements::selectRegistration(PumpDatabase::backend())};
     for (const QString &table : {PumpTables::bolusRecords, PumpTables::dailyTotalRecords, PumpTables::primingRecords,
                                  PumpTables::alarmRecords})
         selects << PumpStatements::selectRecords(table, PumpDatabase::backend());
