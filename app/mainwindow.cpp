@@ -12,6 +12,7 @@
 #include "pumplistchange.h"
 #include "pumplistwatch.h"
 #include "pumpstatements.h"
+#include "recyclebindialog.h"
 #include "registpump.h"
 #include "reportactions.h"
 #include "ui_mainwindow.h"
@@ -103,6 +104,10 @@ void MainWindow::fillToolBar()
         popup->setUniformItemSizes(true);
     ui->toolBar->addWidget(selPump);
     connect(selPump, &QComboBox::currentIndexChanged, this, &MainWindow::on_selPump_currentIndexChanged);
+    // Deleting needs a pump to delete.
+    ui->deldataAct->setEnabled(false);
+    connect(selPump, &QComboBox::currentTextChanged, this,
+            [this](const QString &bodyCode) { ui->deldataAct->setEnabled(!bodyCode.isEmpty()); });
     ui->toolBar->addAction(ui->patientListAct);
 }
 
@@ -203,6 +208,16 @@ void MainWindow::addRecordViewItems()
     QAction *operationLog = ui->menu_3->addAction(QStringLiteral("操作日志..."));
     operationLog->setObjectName(QStringLiteral("operationLogAct"));
     connect(operationLog, &QAction::triggered, this, &MainWindow::showOperationLog);
+    QAction *recycleBin = ui->menu_3->addAction(QStringLiteral("回收站..."));
+    recycleBin->setObjectName(QStringLiteral("recycleBinAct"));
+    connect(recycleBin, &QAction::triggered, this, &MainWindow::showRecycleBin);
+}
+
+void MainWindow::showRecycleBin()
+{
+    RecycleBinDialog dialog(this);
+    connect(&dialog, &RecycleBinDialog::restored, this, &MainWindow::showInSelector);
+    dialog.exec();
 }
 
 void MainWindow::showOperationLog()

@@ -105,10 +105,4 @@ bool savedDownloads(PumpDatabase &db, const QString &bodyCode, int limit, QList<
     return true;
 }
 
-bool removePump(PumpDatabase &db, const QString &bodyCode)
-{
-    return db.requireTable(LogTables::downloads)
-        && db.exec(QStringLiteral("delete from 下载记录 where 机身码=?"), {bodyCode});
-}
-
 } // namespace DownloadLog

@@ -40,8 +40,6 @@ bool read(PumpDatabase &db, const QString &bodyCode, QList<Entry> *entries);
 bool rawBytes(PumpDatabase &db, qint64 number, QByteArray *bytes, bool *trimmed = nullptr);
 // The rows of a pump's saved downloads, newest first, with their bytes; at most limit rows.
 bool savedDownloads(PumpDatabase &db, const QString &bodyCode, int limit, QList<Entry> *entries);
-// Removes a pump's rows inside the caller's transaction.
-bool removePump(PumpDatabase &db, const QString &bodyCode);
 
 // How times are stored.
 QString timeText(const QDateTime &time);

@@ -1,10 +1,10 @@
 #include "pumpremoval.h"
 
-#include "downloadlog.h"
 #include "operationlog.h"
 #include "pumpdatabase.h"
 #include "pumpstatements.h"
 #include "pumptables.h"
+#include "recyclebin.h"
 
 bool deletePumpRows(PumpDatabase &db, const QString &bodyCode, const QStringList &tables)
 {
@@ -16,9 +16,9 @@ bool deletePumpRows(PumpDatabase &db, const QString &bodyCode, const QStringList
 
 bool deletePump(PumpDatabase &db, const QString &bodyCode)
 {
-    // The patient's downloads go with the pump; the operation log keeps only the fact.
     return db.inTransaction([&] {
-        return deletePumpRows(db, bodyCode, PumpTables::deleteOrder()) && DownloadLog::removePump(db, bodyCode)
+        return RecycleBin::keep(db, bodyCode, PumpTables::deleteOrder(), RecycleBin::Removal::Delete)
+            && deletePumpRows(db, bodyCode, PumpTables::deleteOrder())
             && OperationLog::append(db, OperationLog::Operation::Delete, bodyCode);
     }, bodyCode);
 }
