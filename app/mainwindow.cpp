@@ -216,7 +216,11 @@ void MainWindow::addRecordViewItems()
 void MainWindow::showRecycleBin()
 {
     RecycleBinDialog dialog(this);
-    connect(&dialog, &RecycleBinDialog::restored, this, &MainWindow::showInSelector);
+    connect(&dialog, &RecycleBinDialog::restored, this, [this](const QString &bodyCode) {
+        showInSelector(bodyCode);
+        // Replaces the delete's own message, which would otherwise still say the pump is gone.
+        statusBar()->showMessage(QStringLiteral("已恢复机身码 %1 的记录").arg(bodyCode), deletedMessageMs);
+    });
     dialog.exec();
 }
 

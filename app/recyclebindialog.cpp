@@ -78,8 +78,12 @@ void RecycleBinDialog::load()
     }
     for (const RecycleBin::Entry &entry : std::as_const(m_entries)) {
         QList<QStandardItem *> row;
-        for (const QString &cell : cells(entry))
-            row << new QStandardItem(cell);
+        for (const QString &cell : cells(entry)) {
+            auto *item = new QStandardItem(cell);
+            // The rows per table are longer than the column.
+            item->setToolTip(cell);
+            row << item;
+        }
         m_model->appendRow(row);
     }
     m_table->resizeColumnsToContents();

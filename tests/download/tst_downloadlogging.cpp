@@ -57,7 +57,7 @@ private slots:
     void failedSave();
     void unsavedAttempt_data();
     void unsavedAttempt();
-    void deleteTakesThePumpsDownloads();
+    void deleteKeepsThePumpsDownloads();
 };
 
 void DownloadLoggingTest::savedDownload_data()
@@ -169,8 +169,9 @@ void DownloadLoggingTest::unsavedAttempt()
     verifyRow(rows.first(), bytes, port, before);
 }
 
-// Deleting a pump removes the patient's downloads with it; the operation log keeps the fact.
-void DownloadLoggingTest::deleteTakesThePumpsDownloads()
+// Deleting a pump keeps the patient's downloads, so that one can be imported again; the operation
+// log keeps the fact.
+void DownloadLoggingTest::deleteKeepsThePumpsDownloads()
 {
     TestStore store;
     PumpDatabase db;
@@ -186,7 +187,8 @@ void DownloadLoggingTest::deleteTakesThePumpsDownloads()
     QVERIFY2(deletePump(db, code), qPrintable(db.lastError()));
 
     const QList<DownloadLog::Entry> rows = downloadLogRows();
-    QCOMPARE(rows.size(), 1);
+    QCOMPARE(rows.size(), 2);
+    QCOMPARE(rows.last().bodyCode, code);
     QCOMPARE(rows.first().bodyCode, QString::fromLatin1(other.bodyCode));
     QList<OperationLog::Line> lines;
     QVERIFY(OperationLog::read(db, code, &lines));

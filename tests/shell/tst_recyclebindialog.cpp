@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTableView>
 #include <QtTest>
 
@@ -119,6 +120,7 @@ void RecycleBinDialogTest::deleteThenRestoreShowsThePumpAgain()
     QCOMPARE(status, QStringLiteral("已恢复机身码 %1 的记录").arg(codes.at(0)));
 
     QCOMPARE(selector->currentText(), codes.at(0));
+    QCOMPARE(window.statusBar()->currentMessage(), status);
     QVERIFY(!window.findChild<QLineEdit *>("editBcdTime")->text().isEmpty());
     QCOMPARE(store.count(PumpTables::parameters, QStringLiteral("机身码='%1'").arg(codes.at(0))), 1);
     saveScreen(&window, QStringLiteral("recyclebin-restored"));
