@@ -15,6 +15,7 @@
 #include "pumplistchange.h"
 #include "pumplistwatch.h"
 #include "pumpstatements.h"
+#include "recyclebindialog.h"
 #include "registpump.h"
 #include "reportactions.h"
 #include "ui_mainwindow.h"
@@ -135,6 +136,10 @@ void MainWindow::fillToolBar()
     userNameLabel->setMaximumWidth(userNameWidth);
     ui->toolBar->addWidget(userNameLabel);
     connect(selPump, &QComboBox::currentIndexChanged, this, &MainWindow::on_selPump_currentIndexChanged);
+    // Deleting needs a pump to delete.
+    ui->deldataAct->setEnabled(false);
+    connect(selPump, &QComboBox::currentTextChanged, this,
+            [this](const QString &bodyCode) { ui->deldataAct->setEnabled(!bodyCode.isEmpty()); });
     ui->toolBar->addAction(ui->patientListAct);
 }
 
@@ -243,6 +248,20 @@ void MainWindow::addRecordViewItems()
     QAction *operationLog = ui->menu_3->addAction(QStringLiteral("操作日志..."));
     operationLog->setObjectName(QStringLiteral("operationLogAct"));
     connect(operationLog, &QAction::triggered, this, &MainWindow::showOperationLog);
+    QAction *recycleBin = ui->menu_3->addAction(QStringLiteral("回收站..."));
+    recycleBin->setObjectName(QStringLiteral("recycleBinAct"));
+    connect(recycleBin, &QAction::triggered, this, &MainWindow::showRecycleBin);
+}
+
+void MainWindow::showRecycleBin()
+{
+    RecycleBinDialog dialog(this);
+    connect(&dialog, &RecycleBinDialog::restored, this, [this](const QString &bodyCode) {
+        showInSelector(bodyCode);
+        // Replaces the delete's own message, which would otherwise still say the pump is gone.
+        statusBar()->showMessage(QStringLiteral("已恢复机身码 %1 的记录").arg(bodyCode), deletedMessageMs);
+    });
+    dialog.exec();
 }
 
 void MainWindow::showOperationLog()

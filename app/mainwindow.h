@@ -33,6 +33,7 @@ private slots:
     void on_aboutAct_triggered();
     void showDownloadHistory();
     void showOperationLog();
+    void showRecycleBin();
 
 private:
     // Shows the selected pump; connected by hand to the selector, which the form does not know.
@@ -44,7 +45,7 @@ private:
     // rest in place. keepShown leaves the shown pump listed and shown even when it is gone.
     void followStoredPumps(bool keepShown);
     void setUpPumpListUpdates();
-    // 下载历史..., 与上次下载比较... and 操作日志... after the menu's own entries, behind one separator.
+    // 下载历史..., 与上次下载比较..., 操作日志... and 回收站... after the menu's own entries, behind one separator.
     void addRecordViewItems();
     void setUpKeyboard();
     // Makes the pump current in the selector, adding it at the top when it is not listed, and

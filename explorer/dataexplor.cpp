@@ -297,7 +297,7 @@ bool DataExplor::eventFilter(QObject *watched, QEvent *event)
 bool DataExplor::deletePumpData(const QString &bodyCode)
 {
     const QMessageBox::StandardButton answer = QMessageBox::warning(
-        this, tr("数据删除"), tr("数据删除后不能再恢复......\r\n确定删除机身码:%1所有记录吗？").arg(bodyCode),
+        this, tr("数据删除"), tr("删除后可在“记录查看 → 回收站...”中恢复。\r\n确定删除机身码:%1所有记录吗？").arg(bodyCode),
         QMessageBox::Yes | QMessageBox::No, QMessageBox::No); // Enter alone must not delete a patient's data
     if (answer != QMessageBox::Yes)
         return false;

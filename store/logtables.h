@@ -5,12 +5,13 @@
 #include <QString>
 #include <QStringList>
 
-// The two tables kept beside the seven pump tables: who changed what, and every download with the
-// bytes received. Each has an integer key in insertion order.
+// The tables kept beside the seven pump tables: who changed what, every download with the bytes
+// received, and the recycle bin of removed rows. Each has an integer key in insertion order.
 namespace LogTables {
 
 inline const QString operations = QStringLiteral("操作日志");
 inline const QString downloads = QStringLiteral("下载记录");
+inline const QString recycleBin = QStringLiteral("回收站");
 
 // Filled by the server alone (its clock and the role the row was inserted as); the download
 // stations may not write them, so they say what the workstation's own columns only report.
@@ -27,6 +28,10 @@ enum : int { Number, Time, Workstation, SystemUser, DatabaseUser, Operation, Bod
 
 namespace DownloadColumn {
 enum : int { Number, BodyCode, Start, End, Workstation, Port, Result, ByteCount, RawBytes, Trimmed, Detail, Count };
+}
+
+namespace RecycleColumn {
+enum : int { Number, Time, Workstation, SystemUser, Operation, BodyCode, UserName, RowCounts, Rows, Count };
 }
 
 } // namespace LogTables

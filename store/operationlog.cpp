@@ -18,6 +18,8 @@ QString text(Operation operation)
     case Operation::Merge: return QStringLiteral("合并保存");
     case Operation::Delete: return QStringLiteral("删除");
     case Operation::RegistrationUpdate: return QStringLiteral("登记更新");
+    case Operation::Restore: return QStringLiteral("恢复");
+    case Operation::Purge: return QStringLiteral("永久删除");
     }
     return {};
 }

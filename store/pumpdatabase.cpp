@@ -375,6 +375,11 @@ bool PumpDatabase::requireTable(const QString &table)
     return true;
 }
 
+bool PumpDatabase::refuse(const QString &reason)
+{
+    return fail(reason);
+}
+
 QString PumpDatabase::lastError() const
 {
     return m_error;

@@ -49,6 +49,10 @@ public:
     // Fails, saying so, when table (a log table) is missing and could not be created.
     bool requireTable(const QString &table);
 
+    // Fails work for a reason the database does not know (a row found missing or damaged): the
+    // transaction rolls back and lastError() says reason. Always false.
+    bool refuse(const QString &reason);
+
     // The database's text for the last failure of this handle.
     QString lastError() const;
     // Registers, connects and creates what is missing; empty when the store can be used, otherwise

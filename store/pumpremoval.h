@@ -9,6 +9,6 @@ class PumpDatabase;
 // Runs inside the caller's transaction.
 bool deletePumpRows(PumpDatabase &db, const QString &bodyCode, const QStringList &tables);
 
-// Deletes a pump from all seven tables in one transaction, with a line in the operation log: all
-// rows or none. Its download-log rows stay, as every log row does.
+// Moves a pump's rows of all seven tables to the recycle bin in one transaction, with a line in
+// the operation log: all rows or none. The download log keeps the pump's downloads.
 bool deletePump(PumpDatabase &db, const QString &bodyCode);

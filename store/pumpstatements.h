@@ -21,6 +21,10 @@ QString selectBasalRates();   // one bound value: body code
 QString selectRegistration(DatabaseUrl::Backend backend); // one bound value: body code
 // One pump's rows of a record table in record order; one bound value: body code.
 QString selectRecords(const QString &table, DatabaseUrl::Backend backend);
+// One pump's rows of any of the seven tables in the order they were stored; one bound value: body code.
+QString selectInRowOrder(const QString &table);
+// The user name of a pump's newest registration row; one bound value: body code.
+QString selectNewestUserName();
 // Binds sex, height, age, weight, user name, body code.
 QString updateRegistration();
 // "insert into <table> values(?,...)" with one placeholder per column.

@@ -8,6 +8,7 @@
 #include "pumpremoval.h"
 #include "pumpstatements.h"
 #include "pumptables.h"
+#include "recyclebin.h"
 
 #include <QHash>
 #include <QSqlQuery>
@@ -91,29 +92,6 @@ QList<QVariantList> recordRows(const QString &bodyCode, const QList<PumpRecord> 
         rows << row;
     }
     return rows;
-}
-
-static QString recordKey(const QVariantList &row)
-{
-    return QStringList{row.at(RecordColumn::Date).toString(), row.at(RecordColumn::Time).toString(),
-                       row.at(RecordColumn::Value).toString()}
-        .join(QChar(0x1F));
-}
-
-QList<QVariantList> recordsNotStored(const QList<QVariantList> &rows, const QList<QVariantList> &stored)
-{
-    QHash<QString, int> storedCount;
-    for (const QVariantList &row : stored)
-        ++storedCount[recordKey(row)];
-    QList<QVariantList> added;
-    for (const QVariantList &row : rows) {
-        int &left = storedCount[recordKey(row)];
-        if (left > 0)
-            --left;
-        else
-            added << row;
-    }
-    return added;
 }
 
 QList<RecordKind> recordKinds(const DownloadedData &data)
@@ -216,6 +194,9 @@ bool saveDownload(PumpDatabase &db, const DownloadedData &data, const QString &u
         if (context.keepSettings)
             for (const QString &table : tablesClearedFor(StoredPump::KeepRecords))
                 cleared.removeAll(table);
+        if (effective == StoredPump::Overwrite
+            && !RecycleBin::keep(db, data.bodyCode, cleared, RecycleBin::Removal::Overwrite))
+            return false;
         if (!deletePumpRows(db, data.bodyCode, cleared))
             return false;
         for (FrameKind::Code kind : FrameKind::saveOrder)

@@ -3,6 +3,7 @@
 #include "downloadeddata.h"
 #include "downloadlog.h"
 #include "framekind.h"
+#include "recordsnotstored.h"
 
 #include <QDateTime>
 #include <QList>
@@ -29,9 +30,6 @@ QVariantList basalRow(const DownloadedData &data);
 QVariantList registrationRow(const DownloadedData &data, const QString &userName, const QDateTime &now,
                              const QVariantList &earlier = {});
 QList<QVariantList> recordRows(const QString &bodyCode, const QList<PumpRecord> &records, bool alarm);
-// The rows of a download whose record (date, time, stored value) the stored rows do not hold yet,
-// counted with multiplicity: two identical records in the pump stay two rows. Rows keep their numbers.
-QList<QVariantList> recordsNotStored(const QList<QVariantList> &rows, const QList<QVariantList> &stored);
 
 // One record kind of a download, with the table it is stored in.
 struct RecordKind {

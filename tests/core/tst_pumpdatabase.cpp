@@ -128,7 +128,7 @@ void PumpDatabaseTest::existingRowsSurvive()
     QVERIFY(db.unusableReason().isEmpty());
     QCOMPARE(store.rows("仪器登记"), (QList<QStringList>{{"p1", "男", "170", "40", "70", "t", "张三"}}));
     // The seven pump tables and the two logs.
-    QCOMPARE(store.tableCount(), 9);
+    QCOMPARE(store.tableCount(), 10);
 }
 
 void PumpDatabaseTest::foreignFileUntouched_data()

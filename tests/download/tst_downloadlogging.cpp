@@ -170,8 +170,8 @@ void DownloadLoggingTest::unsavedAttempt()
     verifyRow(rows.first(), bytes, port, before);
 }
 
-// The logs only grow: deleting a pump leaves its downloads in the log, and the operation log
-// gains the fact.
+// Deleting a pump keeps the patient's downloads, so that one can be imported again; the operation
+// log keeps the fact.
 void DownloadLoggingTest::deleteKeepsThePumpsDownloads()
 {
     TestStore store;
@@ -189,8 +189,8 @@ void DownloadLoggingTest::deleteKeepsThePumpsDownloads()
 
     const QList<DownloadLog::Entry> rows = downloadLogRows();
     QCOMPARE(rows.size(), 2);
-    QCOMPARE(rows.at(0).bodyCode, QString::fromLatin1(other.bodyCode));
-    QCOMPARE(rows.at(1).bodyCode, code);
+    QCOMPARE(rows.last().bodyCode, code);
+    QCOMPARE(rows.first().bodyCode, QString::fromLatin1(other.bodyCode));
     QList<OperationLog::Line> lines;
     QVERIFY(OperationLog::read(db, code, &lines));
     QCOMPARE(lines.value(0).operation, QStringLiteral("删除"));

@@ -36,7 +36,7 @@ QStringList fields(const QWidget &panel)
 
 QString question(const QString &bodyCode)
 {
-    return QStringLiteral("数据删除后不能再恢复......\r\n确定删除机身码:%1所有记录吗？").arg(bodyCode);
+    return QStringLiteral("删除后可在“记录查看 → 回收站...”中恢复。\r\n确定删除机身码:%1所有记录吗？").arg(bodyCode);
 }
 
 // Refuses any delete from the table that is deleted last, so the first six have already run.

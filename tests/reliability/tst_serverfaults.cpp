@@ -8,6 +8,7 @@
 #include "pumprows.h"
 #include "pumpstatements.h"
 #include "pumptables.h"
+#include "recyclebin.h"
 #include "registpump.h"
 #include "samplepumps.h"
 #include "servercluster.h"
@@ -203,6 +204,8 @@ void ServerFaultsTest::readOnlyRole()
         PumpDatabase db;
         code = storeSamplePump(db, 1, 5);
         QVERIFY(!storeSamplePump(db, 2, 5).isEmpty());
+        const QString deleted = storeSamplePump(db, 3, 5);
+        QVERIFY(!deleted.isEmpty() && deletePump(db, deleted));
     }
     const auto before = everything(store);
     connectReadOnly();
@@ -233,6 +236,16 @@ void ServerFaultsTest::readOnlyRole()
         QVERIFY(failure.seen());
         QVERIFY2(failure.text().startsWith(QStringLiteral("更新失败：")) && failure.text().contains(permissionText),
                  qPrintable(failure.text()));
+    }
+    {
+        // The bin can be looked at, not changed.
+        QList<RecycleBin::Entry> entries;
+        QVERIFY2(RecycleBin::list(db, &entries), qPrintable(db.lastError()));
+        QCOMPARE(entries.size(), 1);
+        QVERIFY(!RecycleBin::restore(db, entries.first()));
+        QVERIFY2(db.lastError().contains(permissionText), qPrintable(db.lastError()));
+        QVERIFY(!RecycleBin::purge(db, entries.first()));
+        QVERIFY2(db.lastError().contains(permissionText), qPrintable(db.lastError()));
     }
     QCOMPARE(everything(store), before);
 }

@@ -76,7 +76,7 @@ void ReportActionsTest::menuAndToolBar()
         texts << (action->isSeparator() ? QStringLiteral("|") : action->text());
     QCOMPARE(texts, (QStringList{"查看", "病人列表...", "|", "打印预览...", "打印...", "导出PDF...", "导出表格...",
                                  "删除当前记录", "|", "下载历史...", "与上次下载比较...",
-                                 "操作日志..."}));
+                                 "操作日志...", "回收站..."}));
     QCOMPARE(actionNamed(window, "打印...")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
 
     // The first buttons and the selector keep their places; the report button comes last.

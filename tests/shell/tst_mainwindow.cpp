@@ -224,7 +224,7 @@ void MainWindowTest::menusAndToolBar()
     QCOMPARE(menu("menu_2"), QStringList{"下载"});
     QCOMPARE(menu("menu_3"), (QStringList{"查看", "病人列表...", "|", "打印预览...", "打印...", "导出PDF...", "导出表格...",
                                           "删除当前记录", "|", "下载历史...", "与上次下载比较...",
-                                          "操作日志..."}));
+                                          "操作日志...", "回收站..."}));
     QCOMPARE(menu("menu_4"), (QStringList{"使用说明", "版本信息"}));
     QCOMPARE(window.menuBar()->font().pointSize(), 10);
     QCOMPARE(window.findChild<QMenu *>("menu")->font().pointSize(), 9);

@@ -129,13 +129,17 @@ void OperationLogDialogTest::openedFromTheMenu()
     QVERIFY(menu);
     const QList<QAction *> items = menu->actions();
     // The whole menu's order is checked with the main window; here only that the entry opens the dialog.
-    QCOMPARE(items.last()->text(), "操作日志...");
+    QAction *entry = nullptr;
+    for (QAction *item : items)
+        if (item->text() == QStringLiteral("操作日志..."))
+            entry = item;
+    QVERIFY(entry);
     int rows = -1;
     auto outcome = ModalSteps::whenShown<OperationLogDialog>([&](OperationLogDialog *dialog) {
         rows = dialog->findChild<QTableView *>()->model()->rowCount();
         dialog->reject();
     });
-    items.last()->trigger();
+    entry->trigger();
     QVERIFY(outcome->ran);
     QCOMPARE(rows, 4);
 }

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "recyclebin.h"
+
+#include <QDialog>
+
+class QLabel;
+class QPushButton;
+class QStandardItemModel;
+class QTableView;
+
+// What deletes and overwrites removed, newest first; 恢复 puts the chosen entry's rows back,
+// 永久删除 (asked first) removes it for good. A refused change (a role that may only read) says
+// why and changes nothing.
+class RecycleBinDialog : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit RecycleBinDialog(QWidget *parent = nullptr);
+
+signals:
+    // The pump's rows are back: the caller shows it.
+    void restored(const QString &bodyCode);
+
+private:
+    void load();
+    void updateButtons();
+    // The chosen entry; null when none is.
+    const RecycleBin::Entry *chosen() const;
+    void restoreChosen();
+    void purgeChosen();
+
+    QTableView *m_table;
+    QLabel *m_status;
+    QStandardItemModel *m_model;
+    QPushButton *m_restore;
+    QPushButton *m_purge;
+    QList<RecycleBin::Entry> m_entries;
+};

@@ -1,0 +1,247 @@
+#include "recyclebin.h"
+
+#include "logtables.h"
+#include "operationlog.h"
+#include "pumpdatabase.h"
+#include "pumpstatements.h"
+#include "pumptables.h"
+#include "recordsnotstored.h"
+#include "workstation.h"
+
+#include <QDateTime>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+namespace RecycleBin {
+
+namespace {
+
+using Row = QVariantList;
+
+const QString goneText = QStringLiteral("回收站中已没有这一项（可能已在别处恢复或永久删除）");
+const QString damagedText = QStringLiteral("回收站中这一项的内容已损坏，未作任何改动");
+
+// The three tables holding one row of settings per pump; the others hold records.
+bool holdsSettings(const QString &table)
+{
+    return table == PumpTables::parameters || table == PumpTables::basalRates || table == PumpTables::registration;
+}
+
+QJsonValue cell(const QSqlQuery &query, int column)
+{
+    if (query.isNull(column))
+        return QJsonValue::Null;
+    const QVariant value = query.value(column);
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        return value.toLongLong();
+    case QMetaType::Double:
+        return value.toDouble();
+    default:
+        return value.toString();
+    }
+}
+
+QVariant boundCell(const QJsonValue &value)
+{
+    return value.isNull() ? QVariant() : value.toVariant();
+}
+
+// The rows as objects of column name → value, in the order they were stored.
+bool readRows(PumpDatabase &db, const QString &table, const QString &bodyCode, QJsonArray *rows)
+{
+    const auto query = db.query(PumpStatements::selectInRowOrder(table), {bodyCode});
+    if (!query)
+        return false;
+    const QSqlRecord record = query->record();
+    while (query->next()) {
+        QJsonObject row;
+        for (int column = 0; column < record.count(); ++column)
+            row.insert(record.fieldName(column), cell(*query, column));
+        rows->append(row);
+    }
+    return true;
+}
+
+// Back in the table's column order; false when the kept row lacks one of its columns.
+bool rowInColumnOrder(const PumpTables::Table &table, const QJsonObject &kept, Row *row)
+{
+    row->clear();
+    for (const QString &column : table.columns) {
+        if (!kept.contains(column))
+            return false;
+        *row << boundCell(kept.value(column));
+    }
+    return true;
+}
+
+bool storedRows(PumpDatabase &db, const QString &table, const QString &bodyCode, QList<Row> *rows)
+{
+    const auto query = db.query(PumpStatements::selectInRowOrder(table), {bodyCode});
+    if (!query)
+        return false;
+    while (query->next()) {
+        Row row;
+        for (int column = 0; column < query->record().count(); ++column)
+            row << query->value(column);
+        *rows << row;
+    }
+    return true;
+}
+
+// The rows of one table that go back: all of them into a table without the pump, otherwise no
+// settings and only the records not stored since.
+bool rowsToRestore(PumpDatabase &db, const PumpTables::Table &table, const QString &bodyCode,
+                   const QList<Row> &kept, QList<Row> *restored)
+{
+    QList<Row> stored;
+    if (!storedRows(db, table.name, bodyCode, &stored))
+        return false;
+    if (stored.isEmpty())
+        *restored = kept;
+    else if (!holdsSettings(table.name))
+        *restored = recordsNotStored(kept, stored);
+    else
+        restored->clear();
+    return true;
+}
+
+bool putBack(PumpDatabase &db, const QString &bodyCode, const QJsonObject &content)
+{
+    for (const PumpTables::Table &table : PumpTables::all()) {
+        QList<Row> kept;
+        for (const QJsonValue &value : content.value(table.name).toArray()) {
+            Row row;
+            // A row of another pump would be restored under the wrong patient.
+            if (!rowInColumnOrder(table, value.toObject(), &row)
+                || row.value(0).toString() != bodyCode)
+                return db.refuse(damagedText);
+            kept << row;
+        }
+        QList<Row> restored;
+        if (!rowsToRestore(db, table, bodyCode, kept, &restored)
+            || !db.execEach(PumpStatements::insertInto(table.name), restored))
+            return false;
+    }
+    return true;
+}
+
+QList<QPair<QString, int>> countsOf(const QJsonObject &counts)
+{
+    QList<QPair<QString, int>> list;
+    for (const PumpTables::Table &table : PumpTables::all())
+        if (counts.contains(table.name))
+            list.append({table.name, counts.value(table.name).toInt()});
+    return list;
+}
+
+} // namespace
+
+QString text(Removal removal)
+{
+    return removal == Removal::Delete ? QStringLiteral("删除") : QStringLiteral("覆盖");
+}
+
+bool keep(PumpDatabase &db, const QString &bodyCode, const QStringList &tables, Removal removal)
+{
+    if (!db.requireTable(LogTables::recycleBin))
+        return false;
+    QJsonObject content;
+    QJsonObject counts;
+    qsizetype total = 0;
+    for (const QString &table : tables) {
+        QJsonArray rows;
+        if (!readRows(db, table, bodyCode, &rows))
+            return false;
+        content.insert(table, rows);
+        counts.insert(table, int(rows.size()));
+        total += rows.size();
+    }
+    if (total == 0)
+        return true;
+    const auto name = db.query(PumpStatements::selectNewestUserName(), {bodyCode});
+    if (!name)
+        return false;
+    const QString userName = name->next() ? name->value(0).toString() : QString();
+    return db.exec(QStringLiteral("insert into 回收站 (时间, 工作站, 系统用户, 操作, 机身码, 使用者, 行数, 内容) "
+                                  "values (?, ?, ?, ?, ?, ?, ?, ?)"),
+                   {QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")),
+                    Workstation::hostName(), Workstation::systemUser(), text(removal), bodyCode, userName,
+                    QString::fromUtf8(QJsonDocument(counts).toJson(QJsonDocument::Compact)),
+                    QString::fromUtf8(QJsonDocument(content).toJson(QJsonDocument::Compact))});
+}
+
+bool list(PumpDatabase &db, QList<Entry> *entries)
+{
+    namespace Column = LogTables::RecycleColumn;
+    if (!db.requireTable(LogTables::recycleBin))
+        return false;
+    // The rows themselves stay in the database until restored.
+    const auto query = db.query(QStringLiteral("select 编号, 时间, 工作站, 系统用户, 操作, 机身码, 使用者, 行数 "
+                                               "from 回收站 order by 编号 desc"));
+    if (!query)
+        return false;
+    entries->clear();
+    while (query->next())
+        entries->append({query->value(Column::Number).toLongLong(), query->value(Column::Time).toString(),
+                         query->value(Column::Workstation).toString(), query->value(Column::SystemUser).toString(),
+                         query->value(Column::Operation).toString(), query->value(Column::BodyCode).toString(),
+                         query->value(Column::UserName).toString(),
+                         countsOf(QJsonDocument::fromJson(query->value(Column::RowCounts).toString().toUtf8()).object())});
+    return true;
+}
+
+QString rowCountsText(const Entry &entry)
+{
+    QStringList parts;
+    for (const auto &[table, count] : entry.rowCounts)
+        if (count > 0)
+            parts << QStringLiteral("%1 %2").arg(table).arg(count);
+    return parts.join(QStringLiteral("，"));
+}
+
+bool restore(PumpDatabase &db, const Entry &entry)
+{
+    db.open();
+    return db.inTransaction([&] {
+        if (!db.requireTable(LogTables::recycleBin))
+            return false;
+        const auto query = db.query(QStringLiteral("select 内容 from 回收站 where 编号=? and 机身码=?"),
+                                    {entry.number, entry.bodyCode});
+        if (!query)
+            return false;
+        if (!query->next())
+            return db.refuse(goneText);
+        QJsonParseError error;
+        const QJsonDocument content = QJsonDocument::fromJson(query->value(0).toString().toUtf8(), &error);
+        query->finish();
+        if (error.error != QJsonParseError::NoError || !content.isObject())
+            return db.refuse(damagedText);
+        return putBack(db, entry.bodyCode, content.object())
+            && db.exec(QStringLiteral("delete from 回收站 where 编号=?"), {entry.number})
+            && OperationLog::append(db, OperationLog::Operation::Restore, entry.bodyCode,
+                                    QStringLiteral("%1于 %2：%3").arg(entry.removal, entry.time, rowCountsText(entry)));
+    }, entry.bodyCode);
+}
+
+bool purge(PumpDatabase &db, const Entry &entry)
+{
+    db.open();
+    return db.inTransaction([&] {
+        int removed = 0;
+        return db.requireTable(LogTables::recycleBin)
+            && db.exec(QStringLiteral("delete from 回收站 where 编号=? and 机身码=?"), {entry.number, entry.bodyCode},
+                       &removed)
+            && (removed == 1 || db.refuse(goneText))
+            && OperationLog::append(db, OperationLog::Operation::Purge, entry.bodyCode,
+                                    QStringLiteral("%1于 %2：%3").arg(entry.removal, entry.time, rowCountsText(entry)));
+    }, entry.bodyCode);
+}
+
+} // namespace RecycleBin

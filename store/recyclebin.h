@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+
+class PumpDatabase;
+
+// Every removal of a pump's rows keeps a copy here first, in the removal's own transaction, so that
+// a delete or an overwrite can be taken back. Each entry holds the removed rows of each table as
+// column name → value, with the values' types.
+namespace RecycleBin {
+
+enum class Removal { Delete, Overwrite };
+QString text(Removal removal); // 删除, 覆盖
+
+// Copies the pump's rows of the given tables into one entry, with this workstation, its user and
+// the pump's user name. Runs inside the caller's transaction, before the rows are deleted. Keeps
+// nothing when there are no rows.
+bool keep(PumpDatabase &db, const QString &bodyCode, const QStringList &tables, Removal removal);
+
+struct Entry {
+    qint64 number = 0;
+    QString time;
+    QString workstation;
+    QString systemUser;
+    QString removal;
+    QString bodyCode;
+    QString userName;
+    QList<QPair<QString, int>> rowCounts; // table and rows kept, in the seven tables' order
+};
+// Newest first.
+bool list(PumpDatabase &db, QList<Entry> *entries);
+// "仪器参数 1，报警记录 3": the tables with kept rows.
+QString rowCountsText(const Entry &entry);
+
+// Puts the entry's rows back and takes it out of the bin, with a line in the operation log, in
+// one transaction. A table that holds none of the pump's rows gets them back as they were; when
+// the pump has been stored again since, its settings stay and each kept record comes back unless
+// stored already.
+bool restore(PumpDatabase &db, const Entry &entry);
+// Removes the entry for good, with a line in the operation log.
+bool purge(PumpDatabase &db, const Entry &entry);
+
+} // namespace RecycleBin
