@@ -102,6 +102,13 @@ void MainWindow::setChangesAllowed(const QString &problem)
         // An empty tooltip is the action's text again.
         action->setToolTip(problem.isEmpty() ? QString() : storeUnusableText.arg(problem));
     }
+    updateDeleteAction();
+}
+
+void MainWindow::updateDeleteAction()
+{
+    // Deleting needs a pump to delete, and a store that may be changed.
+    ui->deldataAct->setEnabled(storeProblem.isEmpty() && selPump && !selPump->currentText().isEmpty());
 }
 
 MainWindow::~MainWindow()
@@ -139,7 +146,7 @@ void MainWindow::fillToolBar()
     // Deleting needs a pump to delete.
     ui->deldataAct->setEnabled(false);
     connect(selPump, &QComboBox::currentTextChanged, this,
-            [this](const QString &bodyCode) { ui->deldataAct->setEnabled(!bodyCode.isEmpty()); });
+            [this] { updateDeleteAction(); });
     ui->toolBar->addAction(ui->patientListAct);
 }
 

@@ -62,6 +62,7 @@ private:
     void showUserName();
     // The database in use, on the right of the status bar for the whole run.
     void showDatabaseInUse();
+    void updateDeleteAction();
 
     Ui::MainWindow *ui;
     DataExplor *explorer;

@@ -90,15 +90,9 @@ QString selectRecords(const QString &table, DatabaseUrl::Backend backend)
     return QStringLiteral("select * from \"%1\" where 机身码=? order by 序号, %2").arg(tableNamed(table).name, insertionOrder(backend));
 }
 
-QString selectInRowOrder(const QString &table)
+QString selectInRowOrder(const QString &table, DatabaseUrl::Backend backend)
 {
-    return QStringLiteral("select * from \"%1\" where 机身码=? order by %2").arg(tableNamed(table).name, insertionOrder());
-}
-
-QString selectNewestUserName()
-{
-    return QStringLiteral("select 使用者 from 仪器登记 where 机身码=? order by 下载时间 desc, %1 desc limit 1")
-        .arg(insertionOrder());
+    return QStringLiteral("select * from \"%1\" where 机身码=? order by %2").arg(tableNamed(table).name, insertionOrder(backend));
 }
 
 QString updateRegistration()

@@ -22,9 +22,7 @@ QString selectRegistration(DatabaseUrl::Backend backend); // one bound value: bo
 // One pump's rows of a record table in record order; one bound value: body code.
 QString selectRecords(const QString &table, DatabaseUrl::Backend backend);
 // One pump's rows of any of the seven tables in the order they were stored; one bound value: body code.
-QString selectInRowOrder(const QString &table);
-// The user name of a pump's newest registration row; one bound value: body code.
-QString selectNewestUserName();
+QString selectInRowOrder(const QString &table, DatabaseUrl::Backend backend);
 // Binds sex, height, age, weight, user name, body code.
 QString updateRegistration();
 // "insert into <table> values(?,...)" with one placeholder per column.

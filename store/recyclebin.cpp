@@ -2,6 +2,7 @@
 
 #include "logtables.h"
 #include "operationlog.h"
+#include "pumpcolumns.h"
 #include "pumpdatabase.h"
 #include "pumpstatements.h"
 #include "pumptables.h"
@@ -56,7 +57,7 @@ QVariant boundCell(const QJsonValue &value)
 // The rows as objects of column name → value, in the order they were stored.
 bool readRows(PumpDatabase &db, const QString &table, const QString &bodyCode, QJsonArray *rows)
 {
-    const auto query = db.query(PumpStatements::selectInRowOrder(table), {bodyCode});
+    const auto query = db.query(PumpStatements::selectInRowOrder(table, PumpDatabase::backend()), {bodyCode});
     if (!query)
         return false;
     const QSqlRecord record = query->record();
@@ -83,7 +84,7 @@ bool rowInColumnOrder(const PumpTables::Table &table, const QJsonObject &kept, R
 
 bool storedRows(PumpDatabase &db, const QString &table, const QString &bodyCode, QList<Row> *rows)
 {
-    const auto query = db.query(PumpStatements::selectInRowOrder(table), {bodyCode});
+    const auto query = db.query(PumpStatements::selectInRowOrder(table, PumpDatabase::backend()), {bodyCode});
     if (!query)
         return false;
     while (query->next()) {
@@ -165,10 +166,11 @@ bool keep(PumpDatabase &db, const QString &bodyCode, const QStringList &tables, 
     }
     if (total == 0)
         return true;
-    const auto name = db.query(PumpStatements::selectNewestUserName(), {bodyCode});
+    // Newest first: the pump's identity.
+    const auto name = db.query(PumpStatements::selectRegistration(PumpDatabase::backend()), {bodyCode});
     if (!name)
         return false;
-    const QString userName = name->next() ? name->value(0).toString() : QString();
+    const QString userName = name->next() ? name->value(RegistrationColumn::UserName).toString() : QString();
     return db.exec(QStringLiteral("insert into 回收站 (时间, 工作站, 系统用户, 操作, 机身码, 使用者, 行数, 内容) "
                                   "values (?, ?, ?, ?, ?, ?, ?, ?)"),
                    {QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")),

@@ -170,7 +170,9 @@ void StoreCopyTest::copiesEverythingOnceOnly()
     TestStore store;
     const QString path = store.path(workstationFile);
     const QStringList codes = fillWorkstationFile(path, {1, 2, 3});
-    const QMap<QString, int> local = fileCounts(path);
+    QMap<QString, int> local = fileCounts(path);
+    // The recycle bin stays on the workstation: what it holds was removed there.
+    local.remove(LogTables::recycleBin);
     QCOMPARE(local.value(LogTables::downloads), 5);
 
     const StoreCopy::Outcome first = copyInto(path);
@@ -178,6 +180,8 @@ void StoreCopyTest::copiesEverythingOnceOnly()
     QCOMPARE(first.copiedPumps, codes);
     QVERIFY(first.pumpsAlreadyThere.isEmpty());
     QCOMPARE(copiedCounts(first), local);
+    // The server has a bin of its own, empty.
+    local.insert(LogTables::recycleBin, 0);
     QCOMPARE(storeCounts(store), local);
     {
         PumpDatabase db;

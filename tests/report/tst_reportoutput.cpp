@@ -1,3 +1,4 @@
+#include "logtables.h"
 #include "columnunits.h"
 #include "csvtext.h"
 #include "pumpcolumns.h"
@@ -361,7 +362,9 @@ void ReportOutputTest::createTables_data()
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QString>("said");
-    QTest::newRow("no file yet") << "no file" << QStringList{"--create-tables"} << ReportExit::done << "数据表已就绪";
+    // Without a db.mdb here the default is the user's data folder: the file is named.
+    QTest::newRow("no file yet") << "no file" << QStringList{"--create-tables", "--database", "sqlite:db.mdb"}
+                                 << ReportExit::done << "数据表已就绪";
     QTest::newRow("a zero-byte file") << "zero bytes" << QStringList{"--create-tables"} << ReportExit::done
                                       << "数据表已就绪";
     QTest::newRow("tables there: kept with their rows") << "" << QStringList{"--create-tables"} << ReportExit::done
@@ -387,8 +390,8 @@ void ReportOutputTest::createTables()
     QTEST(result.exitCode, "exitCode");
     QFETCH(QString, said);
     QVERIFY2((result.out + result.err).contains(said), qPrintable(result.out + result.err));
-    // The seven pump tables and the two logs.
-    QCOMPARE(m_store->tableCount(), PumpTables::all().size() + 2);
+    // The seven pump tables, the two logs and the recycle bin.
+    QCOMPARE(m_store->tableCount(), PumpTables::all().size() + LogTables::all().size());
     if (setUp.isEmpty())
         QCOMPARE(m_store->count(PumpTables::parameters, where(code)), 1);
 }

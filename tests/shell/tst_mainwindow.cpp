@@ -140,7 +140,8 @@ void MainWindowTest::startWithoutPumps()
             QCOMPARE(status, QStringLiteral("尚无数据：连接泵后，选择 记录下载 → 下载"));
         for (const char *name : {"downloadAct", "deldataAct", "registPumpAact"}) {
             auto *action = window.findChild<QAction *>(name);
-            QVERIFY2(action->isEnabled() != warned, name);
+            // With no pump there is nothing to delete either way.
+            QVERIFY2(action->isEnabled() == (!warned && qstrcmp(name, "deldataAct") != 0), name);
             QCOMPARE(action->toolTip(), warned ? status : action->text());
         }
         for (const char *name : {"databaseSettingsAct", "exitAct", "aboutAct", "patientListAct"})
