@@ -11,4 +11,8 @@ GRANT SELECT ON 操作日志, 下载记录 TO pump_rw;
 GRANT INSERT (时间, 工作站, 系统用户, 数据库用户, 操作, 机身码, 说明) ON 操作日志 TO pump_rw;
 GRANT INSERT (机身码, 开始时间, 结束时间, 工作站, 串口, 结果, 字节数, 原始数据, 已截取, 说明) ON 下载记录 TO pump_rw;
 
+-- The recycle bin: deletes and overwrites add to it, 恢复 and 永久删除 remove from it.
+GRANT SELECT, DELETE ON 回收站 TO pump_rw;
+GRANT INSERT (时间, 工作站, 系统用户, 操作, 机身码, 使用者, 行数, 内容) ON 回收站 TO pump_rw;
+
 GRANT SELECT ON ALL TABLES IN SCHEMA public TO pump_ro;
