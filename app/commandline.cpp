@@ -1,4 +1,5 @@
 #include "commandline.h"
+#include "exitcode.h"
 
 #include "copycommand.h"
 #include "databasechoice.h"
@@ -95,29 +96,29 @@ CommandLine::CommandLine()
 std::optional<int> CommandLine::run(const QCoreApplication &app)
 {
     if (!m_parser.parse(app.arguments()))
-        return complain(m_parser.errorText(), ReportExit::usage);
+        return complain(m_parser.errorText(), ExitCode::usage);
     // Printed here rather than by the parser, which ends the process without letting the
     // application object go.
     if (m_parser.isSet(QStringLiteral("help"))) {
         std::fputs(qUtf8Printable(m_parser.helpText()), stdout);
-        return ReportExit::done;
+        return ExitCode::done;
     }
     if (m_parser.isSet(QStringLiteral("version"))) {
         std::fputs(qUtf8Printable(QStringLiteral("%1 %2\n").arg(app.applicationName(), app.applicationVersion())), stdout);
-        return ReportExit::done;
+        return ExitCode::done;
     }
     if (m_parser.isSet(m_replay) || m_parser.isSet(m_user) || m_parser.isSet(m_rename))
         return runReplay(app.arguments());
     if (!m_parser.positionalArguments().isEmpty())
         return complain(QStringLiteral("无法识别的参数：%1").arg(m_parser.positionalArguments().join(QLatin1Char(' '))),
-                        ReportExit::usage);
+                        ExitCode::usage);
     if (m_parser.isSet(m_copyTo) || m_parser.isSet(m_from))
         return runCopy();
     if (const QString problem = configureChosenDatabase(m_parser.value(m_database)); !problem.isEmpty())
-        return complain(problem, ReportExit::usage);
+        return complain(problem, ExitCode::usage);
     const bool reportToo = m_parser.isSet(m_report) || m_parser.isSet(m_pdf) || m_parser.isSet(m_csv);
     if (m_parser.isSet(m_createTables) && (reportToo || m_parser.isSet(m_overwrite)))
-        return complain(QStringLiteral("用法：pumpdownload --create-tables [--database 地址]"), ReportExit::usage);
+        return complain(QStringLiteral("用法：pumpdownload --create-tables [--database 地址]"), ExitCode::usage);
     if (m_parser.isSet(m_createTables))
         return runCreateTables();
     if (reportToo)
@@ -129,12 +130,12 @@ std::optional<int> CommandLine::runReport()
 {
     if (!m_parser.isSet(m_report) || m_parser.isSet(m_pdf) == m_parser.isSet(m_csv))
         return complain(QStringLiteral("用法：pumpdownload --report 机身码 --pdf 文件  或  pumpdownload --report 机身码 --csv 文件夹"),
-                        ReportExit::usage);
+                        ExitCode::usage);
     const ReportOutcome outcome =
         runReportRequest({m_parser.value(m_report), m_parser.value(m_pdf), m_parser.value(m_csv), m_parser.isSet(m_overwrite)});
-    if (outcome.exitCode != ReportExit::done)
+    if (outcome.exitCode != ExitCode::done)
         return complain(outcome.message, outcome.exitCode);
-    return ReportExit::done;
+    return ExitCode::done;
 }
 
 int CommandLine::runCreateTables()
@@ -143,12 +144,12 @@ int CommandLine::runCreateTables()
     // as a role that may not create them is otherwise let through without them.
     PumpDatabase db;
     if (const QString problem = db.unusableReason(); !problem.isEmpty())
-        return complain(problem, ReportExit::unusableDatabase);
+        return complain(problem, ExitCode::unusableDatabase);
     for (const QString &table : LogTables::all())
         if (!db.requireTable(table))
-            return complain(db.lastError(), ReportExit::unusableDatabase);
+            return complain(db.lastError(), ExitCode::unusableDatabase);
     QTextStream(stdout) << QStringLiteral("数据表已就绪") << Qt::endl;
-    return ReportExit::done;
+    return ExitCode::done;
 }
 
 std::optional<int> CommandLine::runReplay(const QStringList &arguments)
@@ -156,10 +157,10 @@ std::optional<int> CommandLine::runReplay(const QStringList &arguments)
     const QString usage = QStringLiteral("用法：pumpdownload --replay 文件 [--user 姓名 [--rename]] [--overwrite yes|no]");
     if (!m_parser.isSet(m_replay) || m_parser.isSet(m_report) || m_parser.isSet(m_pdf) || m_parser.isSet(m_csv)
         || m_parser.isSet(m_copyTo) || m_parser.isSet(m_from))
-        return complain(usage, ReplayExit::usage);
+        return complain(usage, ExitCode::usage);
     const UserName::Check name = UserName::check(m_parser.value(m_user), QStringLiteral("--user 的姓名"));
     if (!name.problem.isEmpty())
-        return complain(name.problem, ReplayExit::usage);
+        return complain(name.problem, ExitCode::usage);
     ReplayRequest request{m_parser.value(m_replay), name.name, std::nullopt, m_parser.isSet(m_rename)};
     // For a report --overwrite is a switch; a replay's answer is the word that follows it.
     QStringList expected;
@@ -167,18 +168,18 @@ std::optional<int> CommandLine::runReplay(const QStringList &arguments)
         const QString word = arguments.value(arguments.indexOf(QStringLiteral("--overwrite")) + 1);
         request.storedAnswer = storedAnswerOf(word);
         if (!request.storedAnswer)
-            return complain(usage, ReplayExit::usage);
+            return complain(usage, ExitCode::usage);
         expected << word;
     }
     if (m_parser.positionalArguments() != expected)
-        return complain(usage, ReplayExit::usage);
+        return complain(usage, ExitCode::usage);
     if (const QString problem = configureChosenDatabase(m_parser.value(m_database)); !problem.isEmpty())
-        return complain(problem, ReplayExit::usage);
+        return complain(problem, ExitCode::usage);
     const ReplayCommandOutcome outcome = runReplayRequest(request);
-    if (outcome.exitCode != ReplayExit::done)
+    if (outcome.exitCode != ExitCode::done)
         return complain(outcome.message, outcome.exitCode);
     QTextStream(stdout) << outcome.message << Qt::endl;
-    return ReplayExit::done;
+    return ExitCode::done;
 }
 
 std::optional<int> CommandLine::runCopy()
@@ -186,7 +187,7 @@ std::optional<int> CommandLine::runCopy()
     const bool reportToo = m_parser.isSet(m_report) || m_parser.isSet(m_pdf) || m_parser.isSet(m_csv);
     if (!m_parser.isSet(m_copyTo) || reportToo || m_parser.isSet(m_database))
         return complain(QStringLiteral("用法：pumpdownload --copy-to postgresql://用户@主机:端口/数据库 [--from 文件]"),
-                        ReportExit::usage);
+                        ExitCode::usage);
     return runCopyCommand(m_parser.value(m_copyTo),
                           m_parser.isSet(m_from) ? m_parser.value(m_from) : defaultDatabaseFileHere());
 }

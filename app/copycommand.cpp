@@ -1,4 +1,5 @@
 #include "copycommand.h"
+#include "exitcode.h"
 
 #include "databaseurl.h"
 #include "pumpdatabase.h"
@@ -13,11 +14,11 @@ int runCopyCommand(const QString &urlText, const QString &from)
     const DatabaseUrlParse parsed = parseDatabaseUrl(urlText);
     if (!parsed.ok) {
         err << parsed.error << Qt::endl;
-        return ReportExit::usage;
+        return ExitCode::usage;
     }
     if (parsed.url.backend != DatabaseUrl::Backend::Server) {
         err << QStringLiteral("--copy-to 需要服务器地址，例如 postgresql://用户@主机:端口/数据库") << Qt::endl;
-        return ReportExit::usage;
+        return ExitCode::usage;
     }
     PumpDatabase::configure(parsed.url);
     PumpDatabase db;
@@ -29,9 +30,9 @@ int runCopyCommand(const QString &urlText, const QString &from)
         for (const QString &line : StoreCopy::describe(outcome))
             out << line << Qt::endl;
     if (outcome.ok)
-        return ReportExit::done;
+        return ExitCode::done;
     err << outcome.error << Qt::endl;
     if (outcome.counted && outcome.countsMatch())
-        return CopyExit::contentRefused;
-    return outcome.counted ? CopyExit::countsDiffer : ReportExit::unusableDatabase;
+        return ExitCode::contentRefused;
+    return outcome.counted ? ExitCode::countsDiffer : ExitCode::unusableDatabase;
 }

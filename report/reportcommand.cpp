@@ -1,4 +1,5 @@
 #include "reportcommand.h"
+#include "exitcode.h"
 
 #include "csvexport.h"
 #include "pumpdatabase.h"
@@ -27,31 +28,31 @@ ReportOutcome runReportRequest(const ReportRequest &request)
     url.readOnly = true;
     PumpDatabase::configure(url);
     if (url.backend == DatabaseUrl::Backend::Sqlite && !QFileInfo::exists(url.path))
-        return failure(ReportExit::unusableDatabase,
+        return failure(ExitCode::unusableDatabase,
                        QStringLiteral("找不到数据库文件“%1”").arg(QDir::current().absoluteFilePath(url.path)));
     PumpDatabase db;
     db.open();
     if (const QString problem = db.unusableReason(); !problem.isEmpty())
-        return failure(ReportExit::unusableDatabase, problem);
+        return failure(ExitCode::unusableDatabase, problem);
 
     PumpReportData data;
     QString error;
     switch (readPumpReportData(db, request.bodyCode, &data, &error)) {
     case ReadResult::UnknownPump:
-        return failure(ReportExit::unknownPump, QStringLiteral("数据库中没有机身码为“%1”的记录").arg(request.bodyCode));
+        return failure(ExitCode::unknownPump, QStringLiteral("数据库中没有机身码为“%1”的记录").arg(request.bodyCode));
     case ReadResult::DatabaseError:
-        return failure(ReportExit::unusableDatabase, QStringLiteral("读取记录失败：%1").arg(error));
+        return failure(ExitCode::unusableDatabase, QStringLiteral("读取记录失败：%1").arg(error));
     case ReadResult::Found:
         break;
     }
 
     if (const QStringList existing = existingOutputs(request, data); !request.overwrite && !existing.isEmpty())
-        return failure(ReportExit::unwritable, QStringLiteral("文件已存在，未覆盖（需要覆盖时加 --overwrite）：%1")
+        return failure(ExitCode::unwritable, QStringLiteral("文件已存在，未覆盖（需要覆盖时加 --overwrite）：%1")
                                                    .arg(QDir::toNativeSeparators(existing.join(QStringLiteral("，")))));
     const bool written = request.csvFolder.isEmpty()
                              ? writeReportPdf(request.pdfPath, data, QDateTime::currentDateTime(), &error)
                              : CsvExport::write(request.csvFolder, data, &error);
     if (!written)
-        return failure(ReportExit::unwritable, error);
+        return failure(ExitCode::unwritable, error);
     return {};
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "exitcode.h"
+
 #include <QString>
 
 // A report or export asked for on the command line, run without a window.
@@ -10,17 +12,9 @@ struct ReportRequest {
     bool overwrite = false;
 };
 
-// Exit codes of the command line.
-namespace ReportExit {
-inline constexpr int done = 0;
-inline constexpr int usage = 1;
-inline constexpr int unknownPump = 2;
-inline constexpr int unusableDatabase = 3;
-inline constexpr int unwritable = 4;
-} // namespace ReportExit
 
 struct ReportOutcome {
-    int exitCode = ReportExit::done;
+    int exitCode = ExitCode::done;
     QString message; // for the user, empty on success
 };
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "exitcode.h"
+
 #include "downloadsave.h"
 
 #include <QString>
@@ -16,19 +18,9 @@ struct ReplayRequest {
     bool rename = false;
 };
 
-// Exit codes of a replay; 0 to 4 mean what they mean for a report run.
-namespace ReplayExit {
-inline constexpr int done = 0;
-inline constexpr int usage = 1;
-inline constexpr int unusableDatabase = 3;
-inline constexpr int unreadable = 4;
-inline constexpr int needsAnswer = 5;
-inline constexpr int incomplete = 6;
-inline constexpr int saveFailed = 7;
-} // namespace ReplayExit
 
 struct ReplayCommandOutcome {
-    int exitCode = ReplayExit::done;
+    int exitCode = ExitCode::done;
     QString message; // for the user, on success too
 };
 

@@ -1,4 +1,5 @@
 #include "downloadlogrows.h"
+#include "exitcode.h"
 #include "pumpencoder.h"
 #include "pumpseeding.h"
 #include "pumptables.h"
@@ -82,18 +83,18 @@ void ReplayCommandTest::storedPumpOrBadCapture_data()
     QTest::addColumn<QString>("user");
 
     // Stored before: 6 bolus records by 旧用户; the capture has 4, all of them among the 6.
-    QTest::newRow("no answer for a stored pump") << QStringList{} << 6 << 5
+    QTest::newRow("no answer for a stored pump") << QStringList{} << 6 << ExitCode::needsAnswer
                                                  << QStringLiteral("数据库已存在机身码为“%1”的数据，未保存").arg(code)
                                                  << 6 << QStringLiteral("旧用户");
     QTest::newRow("--overwrite yes") << QStringList{"--overwrite", "yes", "--user", "李四", "--rename"} << 6 << 0 << code
                                      << 4 << QStringLiteral("李四");
     QTest::newRow("another name without --rename")
-        << QStringList{"--overwrite", "no", "--user", "李四"} << 6 << 5
+        << QStringList{"--overwrite", "no", "--user", "李四"} << 6 << ExitCode::needsAnswer
         << QStringLiteral("机身码 %1 已登记为“旧用户”，本次填写的是“李四”，未保存。确要改名请加 --rename").arg(code) << 6
         << QStringLiteral("旧用户");
     QTest::newRow("--overwrite no keeps records and name") << QStringList{"--overwrite", "no"} << 6 << 0 << code << 6
                                                            << QStringLiteral("旧用户");
-    QTest::newRow("missing kinds") << QStringList{"--overwrite", "yes"} << 4 << 6
+    QTest::newRow("missing kinds") << QStringList{"--overwrite", "yes"} << 4 << ExitCode::incomplete
                                    << QStringLiteral("数据不完整，未保存。未收到：排气记录、报警记录") << 6
                                    << QStringLiteral("旧用户");
     QTest::newRow("answer not yes or no") << QStringList{"--overwrite", "是"} << 6 << 1 << "--overwrite yes|no" << 6
@@ -154,7 +155,7 @@ void ReplayCommandTest::captureThatIsNoDownloadRefused()
         QVERIFY(large.open(QIODevice::WriteOnly) && large.resize((qint64(64) << 20) + 1)); // sparse: no disk used
     }
     const ReportRun::Result run = ReportRun::program({"--replay", capture});
-    QCOMPARE(run.exitCode, ReplayExit::unreadable);
+    QCOMPARE(run.exitCode, ExitCode::unreadable);
     QVERIFY2(run.err.contains(message), qPrintable(run.err));
     QCOMPARE(downloadLogRows().size(), 0);
 }

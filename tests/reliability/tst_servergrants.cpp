@@ -120,7 +120,8 @@ void ServerGrantsTest::savesAndDeletesStillWork()
     QCOMPARE(store.count(LogTables::downloads), 1);
     QCOMPARE(store.count(LogTables::operations), 2);
     const QRegularExpression serverTime(QStringLiteral("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d$"));
-    for (const QString &table : LogTables::all()) {
+    // The two logs vouch for themselves; the recycle bin holds copies, not a record of events.
+    for (const QString &table : {LogTables::operations, LogTables::downloads}) {
         const auto query = db.query(QStringLiteral("select 服务器时间, 服务器用户 from %1").arg(table));
         QVERIFY(query);
         while (query->next()) {

@@ -1,4 +1,5 @@
 #include "logtables.h"
+#include "exitcode.h"
 #include "columnunits.h"
 #include "csvtext.h"
 #include "pumpcolumns.h"
@@ -294,13 +295,13 @@ void ReportOutputTest::readsOnly_data()
     QTest::addColumn<QString>("output"); // --pdf or --csv
     QTest::addColumn<int>("exitCode");
     QTest::addColumn<QString>("said"); // on the error output, or on page 1
-    QTest::newRow("zero-byte file") << "zero bytes" << "--pdf" << ReportExit::unusableDatabase << "仪器参数";
-    QTest::newRow("zero-byte file, CSV") << "zero bytes" << "--csv" << ReportExit::unusableDatabase << "仪器参数";
-    QTest::newRow("a pump table missing") << "no basal table" << "--pdf" << ReportExit::unusableDatabase
+    QTest::newRow("zero-byte file") << "zero bytes" << "--pdf" << ExitCode::unusableDatabase << "仪器参数";
+    QTest::newRow("zero-byte file, CSV") << "zero bytes" << "--csv" << ExitCode::unusableDatabase << "仪器参数";
+    QTest::newRow("a pump table missing") << "no basal table" << "--pdf" << ExitCode::unusableDatabase
                                           << "仪器参数24时段基础率";
-    QTest::newRow("no log tables") << "no log tables" << "--pdf" << ReportExit::done << "使用者：";
-    QTest::newRow("no log tables, CSV") << "no log tables" << "--csv" << ReportExit::done << "";
-    QTest::newRow("columns in another order") << "reordered" << "--pdf" << ReportExit::done
+    QTest::newRow("no log tables") << "no log tables" << "--pdf" << ExitCode::done << "使用者：";
+    QTest::newRow("no log tables, CSV") << "no log tables" << "--csv" << ExitCode::done << "";
+    QTest::newRow("columns in another order") << "reordered" << "--pdf" << ExitCode::done
                                               << QStringLiteral("使用者：%1").arg(awkwardName);
 }
 
@@ -343,7 +344,7 @@ void ReportOutputTest::readsOnly()
     const ReportRun::Result result = ReportRun::program({"--report", code, output, target});
     QTEST(result.exitCode, "exitCode");
     QFETCH(QString, said);
-    if (result.exitCode != ReportExit::done)
+    if (result.exitCode != ExitCode::done)
         QVERIFY2(result.err.contains(said), qPrintable(result.err));
     else if (output == "--pdf")
         QVERIFY2(pageText(target, 1).contains(said), qPrintable(pageText(target, 1)));
@@ -364,13 +365,13 @@ void ReportOutputTest::createTables_data()
     QTest::addColumn<QString>("said");
     // Without a db.mdb here the default is the user's data folder: the file is named.
     QTest::newRow("no file yet") << "no file" << QStringList{"--create-tables", "--database", "sqlite:db.mdb"}
-                                 << ReportExit::done << "数据表已就绪";
-    QTest::newRow("a zero-byte file") << "zero bytes" << QStringList{"--create-tables"} << ReportExit::done
+                                 << ExitCode::done << "数据表已就绪";
+    QTest::newRow("a zero-byte file") << "zero bytes" << QStringList{"--create-tables"} << ExitCode::done
                                       << "数据表已就绪";
-    QTest::newRow("tables there: kept with their rows") << "" << QStringList{"--create-tables"} << ReportExit::done
+    QTest::newRow("tables there: kept with their rows") << "" << QStringList{"--create-tables"} << ExitCode::done
                                                        << "数据表已就绪";
     QTest::newRow("not with a report") << "" << QStringList{"--create-tables", "--report", "1", "--pdf", "r.pdf"}
-                                       << ReportExit::usage << "--create-tables";
+                                       << ExitCode::usage << "--create-tables";
 }
 
 void ReportOutputTest::createTables()
@@ -404,24 +405,24 @@ void ReportOutputTest::failures_data()
     QTest::addColumn<QString>("message");
     const QString known = QStringLiteral("KNOWN");
     QTest::newRow("unknown body code") << "" << QStringList{"--report", "99999999999", "--pdf", "r.pdf"}
-                                       << ReportExit::unknownPump << "没有机身码为“99999999999”";
+                                       << ExitCode::unknownPump << "没有机身码为“99999999999”";
     QTest::newRow("folder of the PDF missing") << "" << QStringList{"--report", known, "--pdf", "missing/r.pdf"}
-                                               << ReportExit::unwritable << "无法写入文件";
+                                               << ExitCode::unwritable << "无法写入文件";
     QTest::newRow("CSV folder missing") << "" << QStringList{"--report", known, "--csv", "missing"}
-                                        << ReportExit::unwritable << "不存在";
+                                        << ExitCode::unwritable << "不存在";
     QTest::newRow("PDF exists") << "existing pdf" << QStringList{"--report", known, "--pdf", "r.pdf"}
-                                << ReportExit::unwritable << "文件已存在";
+                                << ExitCode::unwritable << "文件已存在";
     QTest::newRow("CSV file exists") << "existing csv" << QStringList{"--report", known, "--csv", "."}
-                                     << ReportExit::unwritable << "文件已存在";
+                                     << ExitCode::unwritable << "文件已存在";
     QTest::newRow("database file missing") << "no database" << QStringList{"--report", known, "--pdf", "r.pdf"}
-                                           << ReportExit::unusableDatabase << "找不到数据库文件";
+                                           << ExitCode::unusableDatabase << "找不到数据库文件";
     QTest::newRow("database file not a database")
-        << "garbage database" << QStringList{"--report", known, "--pdf", "r.pdf"} << ReportExit::unusableDatabase
+        << "garbage database" << QStringList{"--report", known, "--pdf", "r.pdf"} << ExitCode::unusableDatabase
         << "无法打开数据库文件";
     QTest::newRow("both outputs") << "" << QStringList{"--report", known, "--pdf", "r.pdf", "--csv", "."}
-                                  << ReportExit::usage << "用法";
-    QTest::newRow("no output") << "" << QStringList{"--report", known} << ReportExit::usage << "用法";
-    QTest::newRow("unknown option") << "" << QStringList{"--reprot", known} << ReportExit::usage << "reprot";
+                                  << ExitCode::usage << "用法";
+    QTest::newRow("no output") << "" << QStringList{"--report", known} << ExitCode::usage << "用法";
+    QTest::newRow("unknown option") << "" << QStringList{"--reprot", known} << ExitCode::usage << "reprot";
 }
 
 void ReportOutputTest::failures()
