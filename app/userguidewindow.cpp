@@ -7,6 +7,7 @@
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextBrowser>
+#include <QTextFrame>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QVBoxLayout>
@@ -58,6 +59,10 @@ UserGuideWindow::UserGuideWindow(QWidget *parent) : QWidget(parent, Qt::Window)
     layout->addWidget(m_browser);
     m_browser->setSource(QUrl(guideSource), QTextDocument::MarkdownResource);
     fitPictures(m_browser->document());
+    // Room below the last section, so that its heading too can be brought to the top.
+    QTextFrameFormat root = m_browser->document()->rootFrame()->frameFormat();
+    root.setBottomMargin(initialHeight);
+    m_browser->document()->rootFrame()->setFrameFormat(root);
     // Following a link itself, the browser would load the guide again as another document.
     m_browser->setOpenLinks(false);
     connect(m_browser, &QTextBrowser::anchorClicked, this, [this](const QUrl &link) { showSection(link.fragment()); });
