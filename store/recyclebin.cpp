@@ -4,6 +4,7 @@
 #include "operationlog.h"
 #include "pumpcolumns.h"
 #include "pumpdatabase.h"
+#include "pumprows.h"
 #include "pumpstatements.h"
 #include "pumptables.h"
 #include "recordsnotstored.h"
@@ -84,16 +85,7 @@ bool rowInColumnOrder(const PumpTables::Table &table, const QJsonObject &kept, R
 
 bool storedRows(PumpDatabase &db, const QString &table, const QString &bodyCode, QList<Row> *rows)
 {
-    const auto query = db.query(PumpStatements::selectInRowOrder(table, PumpDatabase::backend()), {bodyCode});
-    if (!query)
-        return false;
-    while (query->next()) {
-        Row row;
-        for (int column = 0; column < query->record().count(); ++column)
-            row << query->value(column);
-        *rows << row;
-    }
-    return true;
+    return readPumpRows(db, PumpStatements::selectInRowOrder(table, PumpDatabase::backend()), bodyCode, rows);
 }
 
 // The rows of one table that go back: all of them into a table without the pump, otherwise no

@@ -3,6 +3,7 @@
 #include "pumpclock.h"
 #include "pumpcolumns.h"
 #include "pumpdatabase.h"
+#include "pumprows.h"
 #include "pumpstatements.h"
 
 #include <QStringList>
@@ -38,7 +39,7 @@ FinishOutcome failed(PumpDatabase &db, FinishOutcome outcome, DownloadLog::Entry
 QString clockNote(const QString &systemTime, const std::optional<QDateTime> &reference)
 {
     if (!reference)
-        return QStringLiteral("采集时间未知，未比较泵时钟");
+        return clockNotCompared;
     return pumpClockWarning(systemTime, *reference);
 }
 

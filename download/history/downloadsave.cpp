@@ -6,13 +6,13 @@
 #include "pumpcolumns.h"
 #include "pumpdatabase.h"
 #include "pumpremoval.h"
+#include "pumprows.h"
 #include "pumpstatements.h"
 #include "pumptables.h"
 #include "recyclebin.h"
 
 #include <QHash>
 #include <QSqlQuery>
-#include <QSqlRecord>
 
 #include <memory>
 
@@ -100,21 +100,6 @@ QList<RecordKind> recordKinds(const DownloadedData &data)
             {PumpTables::dailyTotalRecords, QStringLiteral("日总量"), data.dailyTotalRecords, false},
             {PumpTables::primingRecords, QStringLiteral("装药排气"), data.primingRecords, false},
             {PumpTables::alarmRecords, QStringLiteral("报警"), data.alarmRecords, true}};
-}
-
-bool readPumpRows(PumpDatabase &db, const QString &statement, const QString &bodyCode, QList<QVariantList> *rows)
-{
-    rows->clear();
-    const auto query = db.query(statement, {bodyCode});
-    if (!query)
-        return false;
-    while (query->next()) {
-        QVariantList row;
-        for (int column = 0; column < query->record().count(); ++column)
-            row << query->value(column);
-        *rows << row;
-    }
-    return true;
 }
 
 static QList<QVariantList> rowsOf(PumpDatabase &db, const QString &statement, const QString &bodyCode)

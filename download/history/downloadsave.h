@@ -40,8 +40,6 @@ struct RecordKind {
 };
 QList<RecordKind> recordKinds(const DownloadedData &data);
 
-// One pump's rows as statement (one bound value: the body code) selects them.
-bool readPumpRows(PumpDatabase &db, const QString &statement, const QString &bodyCode, QList<QVariantList> *rows);
 
 // Does the pump have a parameters row? A failing query counts as no.
 bool pumpIsStored(PumpDatabase &db, const QString &bodyCode);

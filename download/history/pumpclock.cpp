@@ -54,5 +54,5 @@ QString pumpClockWarning(const QString &systemTime, const QDateTime &now)
 
 bool pumpClockWasOff(const QString &note)
 {
-    return note.endsWith(QStringLiteral("请校准泵的时间"));
+    return !note.isEmpty() && note != clockNotCompared;
 }

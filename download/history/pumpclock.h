@@ -14,5 +14,8 @@ QDateTime pumpClockTime(const QString &systemTime);
 // the pump is fast or slow and by how much; empty when the two agree within the tolerance.
 QString pumpClockWarning(const QString &systemTime, const QDateTime &now);
 
+// The note of a download whose bytes came without the time they were received.
+inline const QString clockNotCompared = QStringLiteral("采集时间未知，未比较泵时钟");
+
 // Does a download's clock note say the pump's clock was off (not merely unknown or in agreement)?
 bool pumpClockWasOff(const QString &note);

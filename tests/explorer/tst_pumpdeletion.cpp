@@ -58,10 +58,7 @@ QStringList samplePumps(int count)
 {
     PumpDatabase db;
     db.open();
-    QStringList codes;
-    for (int seed = 1; seed <= count; ++seed)
-        codes << storeSamplePump(db, seed, 3);
-    return codes.contains(QString()) ? QStringList() : codes;
+    return storeSamplePumps(db, count, 3);
 }
 
 } // namespace

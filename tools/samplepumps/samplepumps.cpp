@@ -28,3 +28,11 @@ QString storeSamplePump(PumpDatabase &db, int seed, int recordsPerKind)
         return {};
     return data.bodyCode;
 }
+
+QStringList storeSamplePumps(PumpDatabase &db, int count, int recordsPerKind)
+{
+    QStringList codes;
+    for (int seed = 1; seed <= count; ++seed)
+        codes << storeSamplePump(db, seed, recordsPerKind);
+    return codes.contains(QString()) ? QStringList() : codes;
+}

@@ -4,6 +4,7 @@
 #include "pumpencoder.h"
 
 #include <QString>
+#include <QStringList>
 
 class PumpDatabase;
 
@@ -15,3 +16,5 @@ DownloadedData decodedDownload(const SimPump &pump, bool *ok = nullptr);
 // and saved by the program's own save path, replacing the pump if it is already stored.
 // Returns its body code, or an empty text on failure (db.lastError() says why).
 QString storeSamplePump(PumpDatabase &db, int seed, int recordsPerKind = 30);
+// The pumps of seeds 1 to count, their body codes in seed order; empty when any save failed.
+QStringList storeSamplePumps(PumpDatabase &db, int count, int recordsPerKind = 30);
