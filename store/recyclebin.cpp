@@ -4,7 +4,7 @@
 #include "operationlog.h"
 #include "pumpcolumns.h"
 #include "pumpdatabase.h"
-#include "pumprows.h"
+#include "storedrows.h"
 #include "pumpstatements.h"
 #include "pumptables.h"
 #include "recordsnotstored.h"

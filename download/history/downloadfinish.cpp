@@ -3,7 +3,7 @@
 #include "pumpclock.h"
 #include "pumpcolumns.h"
 #include "pumpdatabase.h"
-#include "pumprows.h"
+#include "storedrows.h"
 #include "pumpstatements.h"
 
 #include <QStringList>

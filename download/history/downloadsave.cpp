@@ -6,7 +6,7 @@
 #include "pumpcolumns.h"
 #include "pumpdatabase.h"
 #include "pumpremoval.h"
-#include "pumprows.h"
+#include "storedrows.h"
 #include "pumpstatements.h"
 #include "pumptables.h"
 #include "recyclebin.h"

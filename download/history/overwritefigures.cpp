@@ -3,7 +3,7 @@
 #include "downloadsave.h"
 #include "pumpcolumns.h"
 #include "pumpdatabase.h"
-#include "pumprows.h"
+#include "storedrows.h"
 #include "pumpstatements.h"
 
 int OverwriteFigures::total(int RecordFigures::*figure) const

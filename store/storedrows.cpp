@@ -1,4 +1,4 @@
-#include "pumprows.h"
+#include "storedrows.h"
 
 #include "pumpdatabase.h"
 
