@@ -98,6 +98,7 @@ class DownloadFinishTest : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void liveAndReimportWriteTheSameLogRow();
     void replayedFileHasNoClockReference();
     void overwriteFiguresSayWhatEachAnswerDoes();
@@ -108,6 +109,11 @@ private slots:
     void olderDownloadKeepsNewerSettings();
     void summarySaysWhatWasSaved();
 };
+
+void DownloadFinishTest::initTestCase()
+{
+    SKIP_WITHOUT_TEST_SERVER();
+}
 
 // Given the same bytes and the same moment of reading, a live download and a re-import of its
 // logged bytes leave the same log row, clock note included.
