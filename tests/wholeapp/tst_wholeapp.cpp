@@ -8,6 +8,7 @@
 #include "namedchild.h"
 #include "pumpencoder.h"
 #include "pumptables.h"
+#include "recyclebindialog.h"
 #include "qtchinesetexts.h"
 #include "registpump.h"
 #include "screenshots.h"
@@ -17,6 +18,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -82,9 +84,11 @@ private slots:
     void cablePulledPartWay();
     void registerItsUser();
     void downloadAgainKeepingRecords();
+    void downloadUnderAnotherName();
     void downloadAChangedPump();
     void historyExportAndReplay();
     void deleteThePump();
+    void restoreFromTheBin();
     void showTheVersion();
     void exitFromTheMenu();
     void cleanupTestCase();
@@ -93,7 +97,7 @@ private:
     void clickMenuItem(const char *actionName, const QString &step);
     // Downloads the simulator's pump through 记录下载 > 下载, answering the boxes that follow.
     void download(const QString &step, const QList<QMessageBox::StandardButton> &answers, QList<Box> *boxes,
-                  const QStringList &options = simulatorOptions);
+                  const QStringList &options = simulatorOptions, const QString &typedName = user);
     // Opens the download dialog, runs steps on it, then closes it with 关闭.
     void inDownloadDialog(const QString &step, const std::function<void(Download *, DownloadForm &)> &steps);
     // Arms answers for boxes that come one after another, each pictured before it is answered.
@@ -104,6 +108,8 @@ private:
     std::unique_ptr<TestStore> m_store;
     std::unique_ptr<Screenshots> m_shots;
     std::unique_ptr<MainWindow> m_window;
+    // Every table's rows just before the pump was deleted.
+    QMap<QString, QList<QStringList>> m_rowsBeforeDelete;
     const SimPump m_pump = PumpEncoder::samplePump(records, 4);
     const QString m_code = QString::fromLatin1(m_pump.bodyCode);
 };
@@ -168,7 +174,7 @@ void WholeAppTest::answerBoxes(const QString &step, const QList<QMessageBox::Sta
 }
 
 void WholeAppTest::download(const QString &step, const QList<QMessageBox::StandardButton> &answers, QList<Box> *boxes,
-                            const QStringList &options)
+                            const QStringList &options, const QString &typedName)
 {
     SimulatorProcess simulator;
     const QString line = simulator.start(options);
@@ -180,7 +186,7 @@ void WholeAppTest::download(const QString &step, const QList<QMessageBox::Standa
         DownloadForm form(*dialog);
         m_shots->take(step + QStringLiteral("-dialog"));
         typeInto(form.port->lineEdit(), line);
-        typeInto(form.userName, user);
+        typeInto(form.userName, typedName);
         typedPort = form.port->currentText();
         m_shots->take(step + QStringLiteral("-typed"));
         answerBoxes(step, answers, boxes);
@@ -352,6 +358,21 @@ void WholeAppTest::downloadAgainKeepingRecords()
     m_shots->take(QStringLiteral("again-shown"));
 }
 
+// Another name typed for a pump registered to 张三: Enter in each box keeps the records and the name.
+void WholeAppTest::downloadUnderAnotherName()
+{
+    const QString other = QStringLiteral("李四");
+    QList<Box> boxes;
+    download(QStringLiteral("renamed"), {QMessageBox::No, QMessageBox::No, QMessageBox::Ok}, &boxes, simulatorOptions, other);
+    QCOMPARE(boxes.size(), 3);
+    QCOMPARE(boxes.at(1).title, QStringLiteral("使用者姓名"));
+    QVERIFY2(boxes.at(1).text.contains(user) && boxes.at(1).text.contains(other), qPrintable(boxes.at(1).text));
+    QVERIFY2(boxes.at(1).defaultButton.contains(QStringLiteral("否")), qPrintable(boxes.at(1).defaultButton));
+    QVERIFY(boxes.at(2).text.startsWith(QStringLiteral("下载成功\n")));
+    QCOMPARE(m_store->rows(PumpTables::registration).first().at(6), user);
+    verifyShown(records);
+}
+
 // The pump's settings are changed on the pump itself (its file for the simulator) and it is downloaded
 // again: the panel marks what changed, and the comparison lists it.
 void WholeAppTest::downloadAChangedPump()
@@ -413,8 +434,8 @@ void WholeAppTest::historyExportAndReplay()
     clickMenuItem("downloadHistoryAct", QStringLiteral("history-menu"));
     QVERIFY(shown->ran);
     QVERIFY(exported);
-    // The first download, the one that kept the records, and the changed pump's.
-    QCOMPARE(rows, 3);
+    // The first download, the one that kept the records, the one under another name and the changed pump's.
+    QCOMPARE(rows, 4);
 
     const QString fresh = m_store->path(QStringLiteral("fresh.mdb"));
     QProcess replay;
@@ -437,6 +458,8 @@ void WholeAppTest::historyExportAndReplay()
 
 void WholeAppTest::deleteThePump()
 {
+    for (const PumpTables::Table &table : PumpTables::all())
+        m_rowsBeforeDelete.insert(table.name, m_store->rows(table.name));
     QList<Box> boxes;
     answerBoxes(QStringLiteral("delete"), {QMessageBox::Yes}, &boxes);
     clickMenuItem("deldataAct", QStringLiteral("delete-menu"));
@@ -452,6 +475,32 @@ void WholeAppTest::deleteThePump()
     for (const QString &name : recordViews)
         QCOMPARE(namedChild<QTableView>(m_window.get(), qPrintable(name))->model()->rowCount(), 0);
     m_shots->take(QStringLiteral("delete-done"));
+}
+
+// The deleted pump waits in the recycle bin; 恢复 gives back every row and the panel shows it again.
+void WholeAppTest::restoreFromTheBin()
+{
+    QString shownCode; // the newest entry's cells
+    QString statusAfter;
+    const auto dialogShown = ModalSteps::whenShown<RecycleBinDialog>([&](RecycleBinDialog *dialog) {
+        auto *table = dialog->findChild<QTableView *>();
+        for (int column = 0; column < table->model()->columnCount(); ++column)
+            shownCode += table->model()->index(0, column).data().toString() + QLatin1Char('|');
+        m_shots->take(QStringLiteral("bin-dialog"));
+        QTest::mouseClick(namedChild<QPushButton>(dialog, "restoreButton"), Qt::LeftButton);
+        statusAfter = namedChild<QLabel>(dialog, "status")->text();
+        m_shots->take(QStringLiteral("bin-restored"));
+        QTest::mouseClick(dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Close), Qt::LeftButton);
+    });
+    clickMenuItem("recycleBinAct", QStringLiteral("bin-menu"));
+    QVERIFY(dialogShown->ran);
+    QVERIFY2(shownCode.contains(m_code), qPrintable(shownCode));
+    QCOMPARE(statusAfter, QStringLiteral("已恢复机身码 %1 的记录").arg(m_code));
+    for (const PumpTables::Table &table : PumpTables::all())
+        QCOMPARE(m_store->rows(table.name), m_rowsBeforeDelete.value(table.name));
+    QCOMPARE(m_window->statusBar()->currentMessage(), QStringLiteral("已恢复机身码 %1 的记录").arg(m_code));
+    verifyShown(records);
+    m_shots->take(QStringLiteral("bin-shown"));
 }
 
 void WholeAppTest::showTheVersion()
