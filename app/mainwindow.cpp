@@ -1,6 +1,7 @@
 #include "mainwindow.h"
 
 #include "about.h"
+#include "bodycodeselector.h"
 #include "changesaction.h"
 #include "databaseinuse.h"
 #include "databasesettingsdialog.h"
@@ -18,6 +19,7 @@
 #include "recyclebindialog.h"
 #include "registpump.h"
 #include "reportactions.h"
+#include "showntext.h"
 #include "ui_mainwindow.h"
 #include "userguidewindow.h"
 
@@ -129,7 +131,7 @@ void MainWindow::fillToolBar()
     label->setMinimumWidth(100);
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     ui->toolBar->addWidget(label);
-    selPump = new QComboBox;
+    selPump = new BodyCodeSelector;
     selPump->setMinimumWidth(120);
     // Sized for one body code rather than by measuring every stored pump, which a clinic's
     // tens of thousands would make slow; the popup lays out only the rows it shows.
@@ -301,7 +303,8 @@ void MainWindow::on_selPump_currentIndexChanged(int)
 void MainWindow::showUserName()
 {
     const QString bodyCode = selPump->currentText();
-    const QString name = bodyCode.isEmpty() ? QString() : registeredUserName(database, bodyCode);
+    // A name from a foreign file may be any length: the label, its tooltip and the title show a bounded part.
+    const QString name = bodyCode.isEmpty() ? QString() : shownText(registeredUserName(database, bodyCode));
     const QString shown = QStringLiteral("使用者：%1").arg(name);
     userNameLabel->setText(userNameLabel->fontMetrics().elidedText(shown, Qt::ElideRight, userNameWidth));
     userNameLabel->setToolTip(name);

@@ -3,6 +3,7 @@
 #include "pumpcolumns.h"
 #include "pumpdatabase.h"
 #include "pumpstatements.h"
+#include "showntext.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -13,9 +14,12 @@ QString windowTitleFor(const QString &userName, const QString &bodyCode)
 {
     if (bodyCode.isEmpty())
         return programTitle;
-    if (userName.simplified().isEmpty())
-        return QStringLiteral("%1 — %2").arg(programTitle, bodyCode);
-    return QStringLiteral("%1 — %2（%3）").arg(programTitle, userName.simplified(), bodyCode);
+    // A title bar lays out all it is given, and a foreign file's texts may be any length.
+    const QString code = shownText(bodyCode);
+    const QString name = shownText(userName).simplified();
+    if (name.isEmpty())
+        return QStringLiteral("%1 — %2").arg(programTitle, code);
+    return QStringLiteral("%1 — %2（%3）").arg(programTitle, name, code);
 }
 
 QString registeredUserName(PumpDatabase &db, const QString &bodyCode)

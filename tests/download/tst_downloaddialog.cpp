@@ -42,6 +42,8 @@ private slots:
     void openFailure_data();
     void openFailure();
     void anotherPortAfterOpenFailure();
+    void uncleanNameOpensNoLine_data();
+    void uncleanNameOpensNoLine();
     void closingReleasesThePort_data();
     void closingReleasesThePort();
     void receiveAreaDumpsEveryByte();
@@ -142,6 +144,33 @@ void DownloadDialogTest::anotherPortAfterOpenFailure()
     QVERIFY(!form.download->isEnabled());
     QVERIFY(scanTimer(dialog)->isActive());
     QVERIFY(!lineIsFree(pty.slavePath()));
+}
+
+// A name the tables may not keep is refused before the line is opened: nothing is read, so nothing
+// can be saved under it.
+void DownloadDialogTest::uncleanNameOpensNoLine_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("problem");
+    QTest::newRow("65 characters") << QString(65, QChar(u'名')) << QStringLiteral("用户名过长：最多 64 个字符");
+    QTest::newRow("right-to-left override") << QStringLiteral("张\u202E三")
+                                            << QStringLiteral("用户名中含有控制字符或改变文字方向的字符");
+    QTest::newRow("tab") << QStringLiteral("张\t三") << QStringLiteral("用户名中含有控制字符或改变文字方向的字符");
+}
+
+void DownloadDialogTest::uncleanNameOpensNoLine()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, problem);
+    PseudoTerminal pty;
+    Download dialog;
+    DownloadForm form(dialog);
+    dialog.show();
+    form.start(pty.slavePath(), typed);
+    QCOMPARE(form.status->text(), problem);
+    QVERIFY(form.download->isEnabled());
+    QVERIFY(!scanTimer(dialog)->isActive());
+    QVERIFY(lineIsFree(pty.slavePath()));
 }
 
 void DownloadDialogTest::closingReleasesThePort_data()

@@ -198,20 +198,27 @@ void RegistPumpTest::failedSaveIsReported()
     QCOMPARE(store.rows(PumpTables::registration), before);
 }
 
-// A value outside its range is refused, naming the field, before anything is written.
+// A value outside its range, or a name too long or unclean, is refused, naming the field, before
+// anything is written.
 void RegistPumpTest::outOfRangeIsRefused_data()
 {
+    QTest::addColumn<QString>("user");
     QTest::addColumn<QString>("age");
     QTest::addColumn<QString>("height");
     QTest::addColumn<QString>("weight");
     QTest::addColumn<QString>("field");
-    QTest::newRow("age letters") << "abc" << "168" << "60" << "年龄";
-    QTest::newRow("height in metres") << "45" << "1.68" << "60" << "身高";
-    QTest::newRow("weight too high") << "45" << "168" << "600" << "体重";
+    const QString user = QStringLiteral("新用户");
+    QTest::newRow("age letters") << user << "abc" << "168" << "60" << "年龄";
+    QTest::newRow("height in metres") << user << "45" << "1.68" << "60" << "身高";
+    QTest::newRow("weight too high") << user << "45" << "168" << "600" << "体重";
+    QTest::newRow("name of 65 characters") << QString(65, QChar(u'名')) << "45" << "168" << "60" << "使用者过长";
+    QTest::newRow("name reversed by an override") << QStringLiteral("张\u202E三") << "45" << "168" << "60" << "使用者中含有";
+    QTest::newRow("name with a line break") << QStringLiteral("张\n三") << "45" << "168" << "60" << "使用者中含有";
 }
 
 void RegistPumpTest::outOfRangeIsRefused()
 {
+    QFETCH(QString, user);
     QFETCH(QString, age);
     QFETCH(QString, height);
     QFETCH(QString, weight);
@@ -221,7 +228,7 @@ void RegistPumpTest::outOfRangeIsRefused()
     const auto before = store.rows(PumpTables::registration);
     RegistPump dialog;
     dialog.loadPump(pump);
-    fill(dialog, QStringLiteral("新用户"), 1, age, height, weight);
+    fill(dialog, user, 1, age, height, weight);
     MessageBoxAnswer refusal(QMessageBox::Ok);
     click(dialog, "btnSave");
     QVERIFY(refusal.seen());

@@ -2,9 +2,12 @@
 #include "elidedlabel.h"
 #include "mainwindow.h"
 #include "messageboxanswer.h"
+#include "pumpdatabase.h"
 #include "refreshlog.h"
+#include "showntext.h"
 #include "teststore.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
 #include <QFile>
@@ -43,6 +46,7 @@ private slots:
     void init();
     void selectorFilledInRowOrder();
     void shownUserNamed();
+    void hugeStoredTextsShownBounded();
     void startWithoutPumps_data();
     void startWithoutPumps();
     void changesBackOnceStoreUsable();
@@ -103,6 +107,33 @@ void MainWindowTest::shownUserNamed()
     // A pump without a registration row: the code alone.
     selector->setCurrentIndex(1);
     QCOMPARE(window.windowTitle(), "胰岛素泵数据下载软件 V2.01 — 10000000001");
+}
+
+// A code and a name of a million characters, as a foreign file can hold: the selector, the user
+// label, its tooltip and the title lay out a bounded part, and the window still paints.
+void MainWindowTest::hugeStoredTextsShownBounded()
+{
+    TestStore store;
+    TestStore::createSchema();
+    const QString code = QString(1000000, QLatin1Char('7'));
+    const QString name = QString(1000000, QChar(0x5F20));
+    PumpDatabase db;
+    db.open();
+    QVERIFY(db.exec("insert into 仪器参数 (机身码) values(?)", {code}));
+    QVERIFY(db.exec("insert into 仪器登记 (机身码, 下载时间, 使用者) values(?, '2025-01-05 23:59', ?)", {code, name}));
+    MainWindow window;
+    window.resize(1280, 800);
+    auto *selector = window.findChild<QComboBox *>();
+    QCOMPARE(selector->currentText(), code);
+    QVERIFY2(window.windowTitle().size() < 3 * maxShownCharacters, qPrintable(QString::number(window.windowTitle().size())));
+    for (const QLabel *label : window.findChildren<QLabel *>()) {
+        QVERIFY(label->text().size() <= maxShownCharacters + 4);
+        QVERIFY(label->toolTip().size() <= maxShownCharacters);
+    }
+    QVERIFY(!window.grab().isNull());
+    selector->showPopup();
+    QVERIFY(!selector->view()->grab().isNull());
+    selector->hidePopup();
 }
 
 void MainWindowTest::startWithoutPumps_data()
