@@ -66,7 +66,8 @@ QString keyText(const Row &key)
     return parts.join(QChar(0x1f));
 }
 
-// Copies the log rows not in the store yet, counting equal rows with multiplicity.
+// Copies the log rows not in the store yet, counting equal rows with multiplicity. The store's
+// rows are read once per table, so that the check stays linear in their number.
 class LogRowCopier
 {
 public:
@@ -81,14 +82,14 @@ public:
             return true;
         if (!m_target.requireTable(table.name))
             return false;
+        if (!m_stored.contains(table.name) && !storedKeys(table, &m_stored[table.name]))
+            return false;
+        QHash<QString, int> &stored = m_stored[table.name];
         QHash<QString, int> seen;
         QList<Row> inserts;
         for (const Row &row : rows) {
-            const Row key = keyOf(table, row);
-            int stored = 0;
-            if (!storedCount(table, key, &stored))
-                return false;
-            if (stored < ++seen[keyText(key)])
+            const QString key = keyText(keyOf(table, row));
+            if (stored.value(key) < ++seen[key])
                 inserts << row;
         }
         QStringList marks;
@@ -107,47 +108,52 @@ public:
         if (!m_target.execEach(insert, values))
             return false;
         *copied += int(inserts.size());
-        for (const Row &row : std::as_const(inserts))
-            m_copiedKeys[table.name] << keyOf(table, row);
+        for (const Row &row : std::as_const(inserts)) {
+            const Row key = keyOf(table, row);
+            ++stored[keyText(key)];
+            m_copiedKeys[table.name] << key;
+        }
         return true;
     }
 
-    // How many of the rows copied the store holds now.
+    // How many of the rows copied the store holds now, read afresh as another reader would.
     bool found(const CopiedTable &table, int *found)
     {
         QHash<QString, int> wanted;
-        QHash<QString, Row> keys;
-        for (const Row &key : m_copiedKeys.value(table.name)) {
+        for (const Row &key : m_copiedKeys.value(table.name))
             ++wanted[keyText(key)];
-            keys.insert(keyText(key), key);
-        }
         *found = 0;
-        for (auto it = keys.cbegin(); it != keys.cend(); ++it) {
-            int stored = 0;
-            if (!storedCount(table, it.value(), &stored))
-                return false;
-            *found += std::min(stored, wanted.value(it.key()));
-        }
+        if (wanted.isEmpty())
+            return true;
+        QHash<QString, int> stored;
+        if (!storedKeys(table, &stored))
+            return false;
+        for (auto it = wanted.cbegin(); it != wanted.cend(); ++it)
+            *found += std::min(stored.value(it.key()), it.value());
         return true;
     }
 
 private:
-    bool storedCount(const CopiedTable &table, const Row &key, int *count)
+    // How often each key occurs in the store's table, in one select.
+    bool storedKeys(const CopiedTable &table, QHash<QString, int> *counts)
     {
-        QStringList conditions;
-        for (const QString &column : table.keyColumns)
-            conditions << column + QStringLiteral("=?");
-        const auto query = m_target.query(QStringLiteral("select count(*) from %1 where %2")
-                                              .arg(table.name, conditions.join(QStringLiteral(" and "))),
-                                          key);
-        if (!query || !query->next())
+        const auto query =
+            m_target.query(QStringLiteral("select %1 from %2").arg(table.keyColumns.join(QStringLiteral(", ")), table.name));
+        if (!query)
             return false;
-        *count = query->value(0).toInt();
+        const int columns = int(table.keyColumns.size());
+        while (query->next()) {
+            Row key;
+            for (int column = 0; column < columns; ++column)
+                key << keyValue(query->value(column));
+            ++(*counts)[keyText(key)];
+        }
         return true;
     }
 
     PumpDatabase &m_target;
     QHash<QString, QList<Row>> m_copiedKeys; // without the bytes, for the count afterwards
+    QHash<QString, QHash<QString, int>> m_stored; // per table: how often each key is in the store
 };
 
 bool pumpStored(PumpDatabase &target, const QString &bodyCode, bool *stored)
