@@ -2,6 +2,7 @@
 
 #include "connectionevents.h"
 #include "databaseconnection.h"
+#include "inlinedstatement.h"
 #include "logtables.h"
 #include "pumpstatements.h"
 #include "pumptables.h"
@@ -204,11 +205,14 @@ static QVariant boundValue(const QVariant &value)
     return value;
 }
 
-// Runs a statement once; values are bound to its placeholders in order, never pasted into it.
+// Runs a statement once; values are bound to its placeholders in order, or on a server written
+// in as the driver formats them (one round trip instead of three), never pasted in as they stand.
 static bool run(QSqlQuery &query, const QString &statement, const QVariantList &values)
 {
     if (values.isEmpty())
         return query.exec(statement);
+    if (PumpDatabase::backend() == DatabaseUrl::Backend::Server)
+        return query.exec(inlinedStatement(statement, values, *query.driver()));
     if (!query.prepare(statement))
         return false;
     for (const QVariant &value : values)
@@ -315,6 +319,12 @@ bool PumpDatabase::execEach(const QString &statement, const QList<QVariantList> 
     if (!ensureOpen())
         return false;
     auto query = std::make_unique<QSqlQuery>(m_db);
+    if (backend() == DatabaseUrl::Backend::Server) {
+        for (const QString &batch : inlinedBatches(statement, rows, *m_db.driver()))
+            if (!query->exec(batch))
+                return failed(std::move(query));
+        return true;
+    }
     if (!query->prepare(statement))
         return failed(std::move(query));
     for (const QVariantList &row : rows) {

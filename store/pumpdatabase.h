@@ -34,7 +34,7 @@ public:
     std::unique_ptr<QSqlQuery> query(const QString &statement, const QVariantList &values = {});
     // Runs a statement once; rowsAffected, when given, receives the changed row count.
     bool exec(const QString &statement, const QVariantList &values = {}, int *rowsAffected = nullptr);
-    // Runs one prepared statement once per row of values; stops at the first failure.
+    // Runs one statement once per row of values (on a server, in batches); stops at the first failure.
     bool execEach(const QString &statement, const QList<QVariantList> &rows);
     // A whole table in manual-submit mode, already selected. The caller owns it.
     QSqlTableModel *tableModel(const QString &table);
