@@ -140,8 +140,8 @@ void DataExplor::refreshTable(QSqlTableModel *model, QTableView *view, const QSt
     view->setModel(recordTables.value(view)->sorted());
     view->setColumnHidden(RecordColumn::BodyCode, true);
     // Sized from the header and a sample of rows: measuring every row of a long history costs
-    // more than reading it. A column's fit counts the rows of the vertical header's precision.
-    view->verticalHeader()->setResizeContentsPrecision(sizedRows);
+    // more than reading it. A column's fit counts the rows of the horizontal header's precision.
+    view->horizontalHeader()->setResizeContentsPrecision(sizedRows);
     view->resizeColumnsToContents();
     // Record cells hold one line of text in one font, so the first row's height fits every row;
     // measuring each row would cost more than the select itself.

@@ -6,6 +6,8 @@
 #include <QCoreApplication>
 #include <QGraphicsView>
 #include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QSqlRecord>
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -89,6 +91,42 @@ static void BM_PlainFilteredSelects(benchmark::State &state)
     sqlite3_close(db);
 }
 BENCHMARK(BM_PlainFilteredSelects)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// What the Qt SQL driver itself costs: the same four selects, prepared once, forward only, every
+// value read. The refresh reads its rows this way too, so this is its floor within the program.
+static void BM_QtSqlFilteredSelects(benchmark::State &state)
+{
+    const int pumpCount = largeStore(state);
+    const QString connection = QStringLiteral("floor");
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+        db.setDatabaseName(QStringLiteral("db.mdb"));
+        db.open();
+        QList<QSqlQuery> selects;
+        for (const char *table : recordTables) {
+            QSqlQuery select(db);
+            select.setForwardOnly(true);
+            select.prepare(QStringLiteral("select * from %1 where 机身码=?").arg(QString::fromUtf8(table)));
+            selects << select;
+        }
+        int pump = 0;
+        for (auto _ : state) {
+            const QString code = QString::fromLatin1(codeOf(pump));
+            pump = (pump + 337) % pumpCount;
+            for (QSqlQuery &select : selects) {
+                select.bindValue(0, code);
+                select.exec();
+                const int columns = select.record().count();
+                while (select.next())
+                    for (int c = 0; c < columns; ++c)
+                        benchmark::DoNotOptimize(select.value(c));
+                select.finish();
+            }
+        }
+    }
+    QSqlDatabase::removeDatabase(connection);
+}
+BENCHMARK(BM_QtSqlFilteredSelects)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // One chart rebuild at 800 x 400 with 24 bars.
 static void BM_ChartRedraw(benchmark::State &state)
