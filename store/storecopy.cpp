@@ -156,18 +156,21 @@ private:
     QHash<QString, QHash<QString, int>> m_stored; // per table: how often each key is in the store
 };
 
+// One select for the seven tables: over a distant server each select is a round trip.
 bool pumpStored(PumpDatabase &target, const QString &bodyCode, bool *stored)
 {
+    QStringList exists;
+    QVariantList codes;
     for (const PumpTables::Table &table : PumpTables::all()) {
-        const auto query = target.query(QStringLiteral("select count(*) from %1 where 机身码=?").arg(table.name), {bodyCode});
-        if (!query || !query->next())
-            return false;
-        if (query->value(0).toInt() > 0) {
-            *stored = true;
-            return true;
-        }
+        exists << QStringLiteral("exists (select 1 from %1 where 机身码=?)").arg(table.name);
+        codes << bodyCode;
     }
-    *stored = false;
+    const auto query = target.query(QStringLiteral("select case when %1 then 1 else 0 end")
+                                        .arg(exists.join(QStringLiteral(" or "))),
+                                    codes);
+    if (!query || !query->next())
+        return false;
+    *stored = query->value(0).toInt() == 1;
     return true;
 }
 
@@ -280,11 +283,16 @@ public:
     // Counted again on the store, as another reader would see it.
     bool recount()
     {
+        // A slice of codes per select: a round trip each, and within any backend's bound on values.
+        constexpr qsizetype codesPerSelect = 500;
         for (const CopiedTable &table : pumpTables()) {
             int &found = m_outcome.tables[tableIndex(m_outcome, table.name)].found;
-            for (const QString &code : std::as_const(m_outcome.copiedPumps)) {
-                const auto query =
-                    m_target.query(QStringLiteral("select count(*) from %1 where 机身码=?").arg(table.name), {code});
+            for (qsizetype first = 0; first < m_outcome.copiedPumps.size(); first += codesPerSelect) {
+                const QStringList codes = m_outcome.copiedPumps.mid(first, codesPerSelect);
+                const QStringList marks(codes.size(), QStringLiteral("?"));
+                const auto query = m_target.query(QStringLiteral("select count(*) from %1 where 机身码 in (%2)")
+                                                      .arg(table.name, marks.join(QStringLiteral(", "))),
+                                                  QVariantList(codes.cbegin(), codes.cend()));
                 if (!query || !query->next())
                     return countFailed();
                 found += query->value(0).toInt();

@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Measures the server actions straight and through delayproxy (DELAY ms each way, default 10) on a
+# throwaway cluster, and prints the round trips the difference implies. A benchmark, not a test:
+#   bash scripts/measure-link.sh [BUILD] [DELAY]
+# BUILD is a folder built with -DPUMP_BENCH=ON (default: build).
+set -euo pipefail
+repo="$(cd "$(dirname "$0")/.." && pwd)"
+build="$(cd "${1:-$repo/build}" && pwd)"
+delay="${2:-10}"
+exec pg_virtualenv -t bash -s "$build" "$delay" <<'INNER'
+set -euo pipefail
+build="$1" delay="$2"
+proxyPort=15432
+work="$(mktemp -d)"
+trap 'kill $proxy 2>/dev/null || true; rm -rf "$work"' EXIT
+"$build/tools/delayproxy/delayproxy" $proxyPort "$PGHOST" "$PGPORT" "$delay" >"$work/proxy.log" &
+proxy=$!
+sleep 1
+export QT_QPA_PLATFORM=offscreen HOME="$work"
+records=2000
+pumps=200
+# A workstation's file of $pumps pumps (10 records per kind) to copy.
+(cd "$work" && PUMP_DATABASE="sqlite:$work/ws.mdb" "$build/tools/pumpload/pumpload" 1 $pumps 10 >/dev/null)
+
+seconds() { local start end; start=$(date +%s.%N); "$@" >/dev/null 2>&1; end=$(date +%s.%N); echo "$end - $start" | bc; }
+row() { # what straight proxied
+    printf '| %s | %.3f s | %.3f s | %.0f |\n' "$1" "$2" "$3" "$(echo "($3 - $2) * 1000 / (2 * $delay)" | bc -l)"
+}
+echo "| action | straight | through ${delay} ms each way | round trips implied |"
+echo "|---|---|---|---|"
+for via in straight proxied; do
+    port=$PGPORT; [ $via = proxied ] && port=$proxyPort
+    db="bench_$via"
+    createdb "$db"
+    url="postgresql://$PGUSER@localhost:$port/$db"
+    "$build/app/pumpdownload" --create-tables --database "$url" >/dev/null
+    export PUMP_DATABASE="$url"
+    eval "save_$via=\$(seconds \"$build/tools/pumpload/pumpload\" 999 999 $records)"
+    eval "copy_$via=\$(seconds \"$build/app/pumpdownload\" --copy-to \"$url\" --from \"$work/ws.mdb\")"
+done
+row "save a new pump, $records records per kind (whole process: connect, check, save)" "$save_straight" "$save_proxied"
+row "--copy-to of a file with $pumps pumps" "$copy_straight" "$copy_proxied"
+INNER
