@@ -56,3 +56,30 @@ static void BM_InsightFigures(benchmark::State &state)
     }
 }
 BENCHMARK(BM_InsightFigures)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// What the 概览 tab does for a pump: read its rows from the file, then every figure.
+static void BM_InsightFromStore(benchmark::State &state)
+{
+    const QString old = QDir::currentPath();
+    QTemporaryDir dir;
+    QDir::setCurrent(dir.path());
+    forgetConnection();
+    {
+        PumpDatabase db;
+        db.open();
+        const QString code = storeSamplePump(db, 1, int(state.range(0)));
+        for (auto _ : state) {
+            PumpReportData data;
+            QString error;
+            if (readPumpReportData(db, code, &data, &error) != ReadResult::Found) {
+                state.SkipWithError("pump not read");
+                break;
+            }
+            const InsightFigures figures = insightFigures(data, RangeChoice::Last14Days);
+            benchmark::DoNotOptimize(figures.split.total);
+        }
+    }
+    forgetConnection();
+    QDir::setCurrent(old);
+}
+BENCHMARK(BM_InsightFromStore)->Arg(10000)->Unit(benchmark::kMillisecond);
