@@ -9,6 +9,7 @@
 #include "teststore.h"
 
 #include <QComboBox>
+#include <QDateEdit>
 #include <QDir>
 #include <QLabel>
 #include <QTabWidget>
@@ -181,6 +182,20 @@ void InsightTabTest::tabShowsTheChosenPumpAndRange()
     QVERIFY(dayChart->shownColumns().size() >= 14);
     QVERIFY2(!rangeLabel->text().endsWith(QStringLiteral("（14 天）")), qPrintable(rangeLabel->text()));
     saveScreen(window, QStringLiteral("overview-all"));
+
+    // 自定义 starts from the pump's own span; the pickers are live only then.
+    auto *from = window.findChild<QDateEdit *>(QStringLiteral("dateEdit_from"));
+    auto *to = window.findChild<QDateEdit *>(QStringLiteral("dateEdit_to"));
+    QVERIFY(from && to);
+    QVERIFY(!from->isEnabled());
+    range->setCurrentIndex(range->findText(QStringLiteral("自定义")));
+    QVERIFY(from->isEnabled() && to->isEnabled());
+    QCOMPARE(dayChart->shownColumns().size(), from->date().daysTo(to->date()) + 1);
+    const QDate first = to->date().addDays(-6);
+    from->setDate(to->date());
+    to->setDate(first); // given backwards, read forwards
+    QCOMPARE(dayChart->shownColumns().size(), 7);
+    QVERIFY2(rangeLabel->text().startsWith(first.toString(Qt::ISODate)), qPrintable(rangeLabel->text()));
 }
 
 QTEST_MAIN(InsightTabTest)
