@@ -74,7 +74,7 @@ QStringList split(const BasalBolusSplit &split)
 QString dosePerKilogram(const std::optional<double> &dose)
 {
     if (!dose)
-        return QStringLiteral("每公斤体重日剂量：未登记体重");
+        return {};
     return QStringLiteral("每公斤体重日剂量 %1 U/kg/天").arg(StoredNumber::rounded(*dose, doseDecimals));
 }
 

@@ -11,6 +11,7 @@ namespace InsightText {
 // "2025-01-05 至 2025-01-18（14 天）".
 QString range(const DayRange &days);
 QStringList split(const BasalBolusSplit &split);
+// Empty without a dose: it is shown only for a registered weight.
 QString dosePerKilogram(const std::optional<double> &dose);
 QStringList bolusTimes(const BolusTimes &times);
 QStringList siteChanges(const SiteChanges &changes);

@@ -123,8 +123,10 @@ void InsightTab::refresh()
 void InsightTab::showFigures(const InsightFigures &figures)
 {
     rangeText->setText(InsightText::range(figures.range));
-    splitText->setText(
-        (InsightText::split(figures.split) << InsightText::dosePerKilogram(figures.dosePerKilogram)).join(u'\n'));
+    QStringList split = InsightText::split(figures.split);
+    if (const QString dose = InsightText::dosePerKilogram(figures.dosePerKilogram); !dose.isEmpty())
+        split << dose;
+    splitText->setText(split.join(u'\n'));
     bolusText->setText(InsightText::bolusTimes(figures.bolusTimes).join(u'\n'));
     siteText->setText(InsightText::siteChanges(figures.siteChanges).join(u'\n'));
     coverageText->setText(InsightText::coverage(figures.coverage).join(u'\n'));

@@ -148,11 +148,13 @@ void InsightTabTest::tabShowsTheChosenPumpAndRange()
 {
     TestStore store;
     QString code;
+    QString unweighed;
     {
         PumpDatabase db;
         db.open();
+        unweighed = storeSamplePump(db, 4, 120);
         code = storeSamplePump(db, 3, 120);
-        QVERIFY2(!code.isEmpty(), qPrintable(db.lastError()));
+        QVERIFY2(!code.isEmpty() && !unweighed.isEmpty(), qPrintable(db.lastError()));
         QVERIFY(db.exec(QStringLiteral("update 仪器登记 set 体重=? where 机身码=?"), {QStringLiteral("60"), code}));
     }
     MainWindow window;
@@ -165,6 +167,10 @@ void InsightTabTest::tabShowsTheChosenPumpAndRange()
     QCOMPARE(tabs->tabText(1), QStringLiteral("概览"));
     QCOMPARE(tabs->currentIndex(), 0); // the panel is what the window opens on
 
+    // The weighed pump, whichever the selector lists first.
+    for (QComboBox *box : window.findChildren<QComboBox *>())
+        if (const int index = box->findText(code); index >= 0)
+            box->setCurrentIndex(index);
     tabs->setCurrentIndex(1);
     auto *range = window.findChild<QComboBox *>(QStringLiteral("comboBox_range"));
     auto *rangeLabel = window.findChild<QLabel *>(QStringLiteral("label_range"));
@@ -196,6 +202,14 @@ void InsightTabTest::tabShowsTheChosenPumpAndRange()
     to->setDate(first); // given backwards, read forwards
     QCOMPARE(dayChart->shownColumns().size(), 7);
     QVERIFY2(rangeLabel->text().startsWith(first.toString(Qt::ISODate)), qPrintable(rangeLabel->text()));
+
+    // Without a registered weight there is no dose per kilogram, not a made-up one.
+    InsightTab tab;
+    tab.show();
+    tab.showPump(unweighed);
+    const QString unweighedSplit = tab.findChild<QLabel *>(QStringLiteral("label_split"))->text();
+    QVERIFY2(unweighedSplit.contains(QStringLiteral("日均总量")), qPrintable(unweighedSplit));
+    QVERIFY2(!unweighedSplit.contains(QStringLiteral("U/kg")), qPrintable(unweighedSplit));
 }
 
 QTEST_MAIN(InsightTabTest)
