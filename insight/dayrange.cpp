@@ -1,13 +1,15 @@
 #include "dayrange.h"
 
 #include "dailytotals.h"
+#include "pumpsummary.h"
 
 #include <algorithm>
 
 namespace {
 
-constexpr int shortDays = 7;
-constexpr int middleDays = 14;
+// The report's first page names the same 7 and 14 days.
+constexpr int shortDays = PumpSummary::shortSpan;
+constexpr int middleDays = PumpSummary::longSpan;
 constexpr int longDays = 30;
 
 int calendarDaysOf(RangeChoice choice)
