@@ -9,6 +9,7 @@
 #include "download.h"
 #include "downloadhistorydialog.h"
 #include "elidedlabel.h"
+#include "insighttab.h"
 #include "operationlogdialog.h"
 #include "patienttitle.h"
 #include "patientlistdialog.h"
@@ -32,6 +33,8 @@
 #include <QProcessEnvironment>
 #include <QShortcut>
 #include <QSqlQuery>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTableView>
 #include <QStatusBar>
 #include <QTimer>
@@ -55,7 +58,15 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWi
     ui->menuBar->setFont(QFont(QStringLiteral("宋体"), 10));
 
     explorer = new DataExplor;
-    setCentralWidget(explorer);
+    overview = new InsightTab;
+    // The panel stays the first tab, as it was the whole window before the overview.
+    auto *tabs = new QTabWidget;
+    tabs->setObjectName(QStringLiteral("tabWidget_main"));
+    tabs->addTab(explorer, QStringLiteral("数据"));
+    tabs->addTab(overview, QStringLiteral("概览"));
+    // Tab keeps going from the selector into the record tables; Ctrl+Tab switches tabs.
+    tabs->tabBar()->setFocusPolicy(Qt::NoFocus);
+    setCentralWidget(tabs);
 
     fillToolBar();
     // After the tool bar's selector, so the report button comes after it.
@@ -297,6 +308,7 @@ void MainWindow::on_selPump_currentIndexChanged(int)
         return;
     qCDebug(lcRefresh) << "refresh" << selPump->currentText();
     explorer->showPump(selPump->currentText());
+    overview->showPump(selPump->currentText());
     showUserName();
 }
 

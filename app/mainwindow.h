@@ -6,6 +6,7 @@
 #include <QPointer>
 
 class DataExplor;
+class InsightTab;
 class UserGuideWindow;
 class QComboBox;
 class QLabel;
@@ -66,6 +67,7 @@ private:
 
     Ui::MainWindow *ui;
     DataExplor *explorer;
+    InsightTab *overview;
     QComboBox *selPump = nullptr;
     QLabel *userNameLabel = nullptr;
     // Why the store cannot be used; empty while it can.

@@ -20,8 +20,7 @@ static constexpr int scaleLines = 4;
 static constexpr int narrowestSlots = 7;
 static constexpr qreal barShare = 0.7;
 
-// A round top for the scale just above the highest bar: 10, 15, 20, 25, 30, 40, 50, 60, 80, 100, ...
-static double scaleTop(double highest)
+double scaleTop(double highest)
 {
     double unit = std::pow(10.0, std::floor(std::log10(std::max(highest, 1.0))));
     for (double factor : {1.0, 1.5, 2.0, 2.5, 3.0, 4.0, 5.0, 6.0, 8.0, 10.0})

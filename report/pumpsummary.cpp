@@ -5,7 +5,6 @@
 #include "storednumber.h"
 
 #include <QHash>
-#include <QMap>
 
 #include <algorithm>
 
@@ -23,36 +22,6 @@ static QStringList columnOf(const QList<QStringList> &rows, int column)
 static QDateTime momentOf(const QStringList &record, int latestYear)
 {
     return RecordTime::moment(record.at(RecordColumn::Date), record.at(RecordColumn::Time), latestYear);
-}
-
-static void summarizeDailyTotals(const QList<QStringList> &records, int latestYear, PumpSummary &summary)
-{
-    struct Latest {
-        QTime time;
-        double units = 0;
-    };
-    QMap<QDate, Latest> byDate;
-    int counted = 0;
-    for (const QStringList &record : records) {
-        const QDateTime moment = momentOf(record, latestYear);
-        const auto units = StoredNumber::value(record.at(RecordColumn::Value));
-        if (!moment.isValid()) {
-            ++summary.undatedDailyTotals;
-            continue;
-        }
-        if (!units) {
-            ++summary.uncountableDailyTotals;
-            continue;
-        }
-        ++counted;
-        // Rows come in stored order, so a later row of the same time replaces the earlier.
-        const auto found = byDate.find(moment.date());
-        if (found == byDate.end() || found->time <= moment.time())
-            byDate.insert(moment.date(), {moment.time(), *units});
-    }
-    for (auto it = byDate.cbegin(); it != byDate.cend(); ++it)
-        summary.dailyTotals << DailyTotal{it.key(), it.value().units};
-    summary.sameDayRowsSetAside = counted - int(summary.dailyTotals.size());
 }
 
 // Over the calendar days from first to the newest total.
@@ -78,7 +47,7 @@ static std::optional<DailyTotalStats> statsOfLast(const QList<DailyTotal> &total
 {
     if (totals.isEmpty())
         return std::nullopt;
-    return statsFrom(totals, totals.last().date.addDays(1 - calendarDays));
+    return statsFrom(totals, firstOfLastDays(totals.last().date, calendarDays));
 }
 
 static void summarizeBoluses(const QList<QStringList> &records, int latestYear, PumpSummary &summary)
@@ -151,7 +120,11 @@ PumpSummary summarize(const PumpReportData &data)
         summary.emptyBasalPeriods = basal.skipped;
     }
 
-    summarizeDailyTotals(data.dailyTotalRecords.rows, latestYear, summary);
+    const DailyTotals totals = latestDailyTotals(data.dailyTotalRecords.rows, latestYear);
+    summary.dailyTotals = totals.days;
+    summary.sameDayRowsSetAside = totals.sameDayRowsSetAside;
+    summary.uncountableDailyTotals = totals.uncountable;
+    summary.undatedDailyTotals = totals.undated;
     summary.lastShortSpan = statsOfLast(summary.dailyTotals, PumpSummary::shortSpan);
     summary.lastLongSpan = statsOfLast(summary.dailyTotals, PumpSummary::longSpan);
     if (!summary.dailyTotals.isEmpty())

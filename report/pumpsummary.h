@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dailytotals.h"
 #include "pumpreportdata.h"
 
 #include <QDate>
@@ -19,11 +20,6 @@ struct DailyTotalStats {
     double highest = 0;
 };
 
-struct DailyTotal {
-    QDate date;
-    double units = 0;
-};
-
 struct AlarmCount {
     QString name;
     int count = 0;
@@ -39,8 +35,7 @@ struct PumpSummary {
     QString basalTotal;      // the sum of basalRates as printed
     int emptyBasalPeriods = 0; // periods whose rate is not a number, left out of the sum
 
-    // One per recorded day with a valid date, oldest first. A pump writes a day's total at its
-    // end, so of two rows of one date the latest in the day is the total (ties: the one stored later).
+    // One per recorded day with a valid date, oldest first (latestDailyTotals).
     QList<DailyTotal> dailyTotals;
     int sameDayRowsSetAside = 0;
     int uncountableDailyTotals = 0; // validly dated rows whose total is not a number

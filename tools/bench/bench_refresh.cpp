@@ -30,10 +30,8 @@ int largeStore(const benchmark::State &state)
 {
     const int recordsPerTable = int(state.range(0));
     const int pumps = recordsInStore / recordsPerTable;
-    // The shared connection opens the working directory's file only when it is registered again,
-    // both for making a new store and for reading it.
-    QSqlDatabase::database(PumpDatabase::connectionName, false).close();
-    QSqlDatabase::removeDatabase(PumpDatabase::connectionName);
+    // Both for making a new store and for reading it.
+    forgetSharedConnection();
     LargeStore::use(pumps, recordsPerTable);
     return pumps;
 }

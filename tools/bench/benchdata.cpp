@@ -97,3 +97,21 @@ void createPumpSchema(const QString &path)
     QSqlDatabase::removeDatabase(PumpDatabase::connectionName);
     QDir::setCurrent(old);
 }
+
+void forgetSharedConnection()
+{
+    QSqlDatabase::database(PumpDatabase::connectionName, false).close();
+    QSqlDatabase::removeDatabase(PumpDatabase::connectionName);
+}
+
+ScratchStore::ScratchStore() : old(QDir::currentPath())
+{
+    QDir::setCurrent(dir.path());
+    forgetSharedConnection();
+}
+
+ScratchStore::~ScratchStore()
+{
+    forgetSharedConnection();
+    QDir::setCurrent(old);
+}

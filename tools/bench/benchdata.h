@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QTemporaryDir>
 
 // Noise with the six frames of a pump spread through it; the noise never forms a frame header.
 QByteArray noiseWithFrames(qsizetype size);
@@ -17,3 +18,20 @@ DownloadedData downloadWithRecords(int records);
 
 // Creates the seven tables in a new SQLite file at path through the program's own store.
 void createPumpSchema(const QString &path);
+
+// The shared connection opens the working directory's file only when it is registered again.
+void forgetSharedConnection();
+
+// A new temporary working directory for the shared connection while it lives; the old one after.
+class ScratchStore
+{
+public:
+    ScratchStore();
+    ~ScratchStore();
+
+    QString filePath(const QString &name) const { return dir.filePath(name); }
+
+private:
+    QString old;
+    QTemporaryDir dir;
+};

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "dayrange.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// One alarm name's count in each week of a range.
+struct AlarmSeries {
+    QString name; // as stored; an alarm code without a name is stored empty
+    QList<int> perWeek;
+    int total = 0;
+};
+
+// Weeks run Monday to Sunday; the first and last week of a range may be cut by it.
+struct AlarmWeeks {
+    QList<QDate> weekStarts; // the Monday of every week the range touches, oldest first
+    QList<AlarmSeries> series; // most frequent first, then by name
+};
+
+QDate weekStartOf(const QDate &date);
+AlarmWeeks alarmWeeks(const QList<QStringList> &alarmRecords, const DayRange &range, int latestYear);

@@ -1,0 +1,46 @@
+#include "datacoverage.h"
+
+#include "pumpcolumns.h"
+#include "pumpreportdata.h"
+#include "recordtime.h"
+
+#include <QSet>
+
+#include <algorithm>
+
+TableCoverage tableCoverage(const StoredTable &table, int latestYear)
+{
+    TableCoverage coverage;
+    coverage.table = table.name;
+    coverage.records = int(table.rows.size());
+    QSet<QDate> days;
+    for (const QStringList &record : table.rows) {
+        const QDateTime moment =
+            RecordTime::moment(record.at(RecordColumn::Date), record.at(RecordColumn::Time), latestYear);
+        if (!moment.isValid()) {
+            ++coverage.invalidDates;
+            continue;
+        }
+        const QDate date = moment.date();
+        days.insert(date);
+        coverage.first = coverage.first.isValid() ? std::min(coverage.first, date) : date;
+        coverage.last = coverage.last.isValid() ? std::max(coverage.last, date) : date;
+    }
+    coverage.daysWithRecords = int(days.size());
+    return coverage;
+}
+
+DataCoverage dataCoverage(const PumpReportData &data)
+{
+    DataCoverage coverage;
+    const int latestYear = data.latestYear();
+    for (const StoredTable *table : data.recordTables()) {
+        const TableCoverage one = tableCoverage(*table, latestYear);
+        coverage.tables << one;
+        if (!one.first.isValid())
+            continue;
+        coverage.span.first = coverage.span.first.isValid() ? std::min(coverage.span.first, one.first) : one.first;
+        coverage.span.last = coverage.span.last.isValid() ? std::max(coverage.span.last, one.last) : one.last;
+    }
+    return coverage;
+}

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "dayrange.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+
+struct PumpReportData;
+struct StoredTable;
+
+// What one record table holds: its valid dates and how many rows have none.
+struct TableCoverage {
+    QString table;
+    int records = 0;
+    QDate first; // first and last valid record date; invalid without one
+    QDate last;
+    int daysWithRecords = 0;
+    int invalidDates = 0; // rows whose date or time is not a real moment
+};
+
+// The four record tables, in the order they are printed, and the span the pump's memory covers:
+// from the first to the last valid date of any of them.
+struct DataCoverage {
+    QList<TableCoverage> tables;
+    DayRange span;
+};
+
+TableCoverage tableCoverage(const StoredTable &table, int latestYear);
+DataCoverage dataCoverage(const PumpReportData &data);

@@ -1,0 +1,30 @@
+#include "insightfigures.h"
+
+#include "doseperweight.h"
+#include "pumpcolumns.h"
+#include "pumpreportdata.h"
+
+RangeAnchors rangeAnchors(const DataCoverage &coverage, const QList<DailyTotal> &totals)
+{
+    return {coverage.span.first, coverage.span.last, totals.isEmpty() ? QDate() : totals.last().date};
+}
+
+InsightFigures insightFigures(const PumpReportData &data, RangeChoice choice, const QDate &from, const QDate &to)
+{
+    InsightFigures figures;
+    const int latestYear = data.latestYear();
+    figures.coverage = dataCoverage(data);
+    const DailyTotals totals = latestDailyTotals(data.dailyTotalRecords.rows, latestYear);
+    figures.range = resolveRange(choice, rangeAnchors(figures.coverage, totals.days), from, to);
+
+    QStringList basalRates;
+    if (!data.basalRates.rows.isEmpty())
+        basalRates = data.basalRates.rows.first().mid(BasalColumn::FirstPeriod, BasalColumn::periods);
+    figures.split = basalBolusSplit(totals.days, data.bolusRecords.rows, basalRates, figures.range, latestYear);
+    figures.dosePerKilogram = dosePerKilogram(figures.split.meanTotal(),
+                                              PumpReportData::cell(data.registration, RegistrationColumn::Weight));
+    figures.bolusTimes = bolusTimes(data.bolusRecords.rows, figures.range, figures.coverage.span, latestYear);
+    figures.siteChanges = siteChanges(data.primingRecords.rows, figures.range, latestYear);
+    figures.alarms = alarmWeeks(data.alarmRecords.rows, figures.range, latestYear);
+    return figures;
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "alarmweeks.h"
+#include "basalbolussplit.h"
+#include "bolustimes.h"
+#include "datacoverage.h"
+#include "dayrange.h"
+#include "sitechanges.h"
+
+#include <optional>
+
+struct PumpReportData;
+
+// Everything the overview shows of one pump over one range, from its stored rows only.
+struct InsightFigures {
+    DayRange range;
+    DataCoverage coverage; // of all stored records, whatever the range
+    BasalBolusSplit split;
+    std::optional<double> dosePerKilogram;
+    BolusTimes bolusTimes;
+    SiteChanges siteChanges;
+    AlarmWeeks alarms;
+};
+
+RangeAnchors rangeAnchors(const DataCoverage &coverage, const QList<DailyTotal> &totals);
+
+InsightFigures insightFigures(const PumpReportData &data, RangeChoice choice, const QDate &from = {},
+                              const QDate &to = {});

@@ -1,0 +1,123 @@
+#include "insighttexts.h"
+
+#include "recordtime.h"
+#include "storednumber.h"
+
+namespace {
+
+constexpr int amountDecimals = 1;
+constexpr int percentDecimals = 0;
+constexpr int doseDecimals = 2;
+constexpr int dayDecimals = 1;
+
+QString units(double value)
+{
+    return StoredNumber::rounded(value, amountDecimals) + QStringLiteral(" U");
+}
+
+QString share(const std::optional<double> &percent)
+{
+    return percent ? StoredNumber::rounded(*percent, percentDecimals) + QStringLiteral("%") : QStringLiteral("—");
+}
+
+QString days(double value)
+{
+    return StoredNumber::rounded(value, dayDecimals) + QStringLiteral(" 天");
+}
+
+QString dateOrDash(const QDate &date)
+{
+    return date.isValid() ? RecordTime::dateText(date) : QStringLiteral("—");
+}
+
+} // namespace
+
+namespace InsightText {
+
+QString range(const DayRange &days)
+{
+    if (days.isEmpty())
+        return QStringLiteral("无有效日期的记录");
+    return QStringLiteral("%1 至 %2（%3 天）")
+        .arg(RecordTime::dateText(days.first), RecordTime::dateText(days.last))
+        .arg(days.days());
+}
+
+QStringList split(const BasalBolusSplit &split)
+{
+    QStringList lines;
+    if (split.days.isEmpty()) {
+        lines << QStringLiteral("范围内无日输注总量记录");
+    } else {
+        lines << QStringLiteral("日均总量 %1（%2 天有日总量）").arg(units(*split.meanTotal())).arg(split.days.size());
+        lines << QStringLiteral("日均基础量 %1（%2） · 日均大剂量 %3（%4）")
+                     .arg(units(*split.meanBasal()), share(split.basalPercent()), units(*split.meanBolus()),
+                          share(split.bolusPercent()));
+    }
+    if (split.programmedBasal) {
+        QString programmed = QStringLiteral("设定基础量 %1/天").arg(units(*split.programmedBasal));
+        if (split.emptyBasalPeriods > 0)
+            programmed += QStringLiteral("（%1 个时段无数据）").arg(split.emptyBasalPeriods);
+        if (const auto delivered = split.meanBasal())
+            programmed += QStringLiteral(" · 实际日均基础量 %1").arg(units(*delivered));
+        lines << programmed;
+    }
+    if (split.flaggedDays > 0)
+        lines << QStringLiteral("⚠ %1 天大剂量之和超过日总量，其基础量无法计算").arg(split.flaggedDays);
+    if (split.bolusesWithoutTotal > 0)
+        lines << QStringLiteral("%1 次大剂量所在日期无日总量记录，未计入").arg(split.bolusesWithoutTotal);
+    if (split.uncountableBoluses > 0)
+        lines << QStringLiteral("%1 条大剂量无法计算").arg(split.uncountableBoluses);
+    return lines;
+}
+
+QString dosePerKilogram(const std::optional<double> &dose)
+{
+    if (!dose)
+        return {};
+    return QStringLiteral("每公斤体重日剂量 %1 U/kg/天").arg(StoredNumber::rounded(*dose, doseDecimals));
+}
+
+QStringList bolusTimes(const BolusTimes &times)
+{
+    QStringList windows;
+    for (int window = 0; window < mealWindows; ++window)
+        windows << QStringLiteral("%1：%2 次").arg(mealWindowText(MealWindow(window))).arg(times.perWindow.at(window));
+    return {QStringLiteral("大剂量 %1 次").arg(times.boluses), windows.join(QStringLiteral(" · ")),
+            QStringLiteral("无大剂量的天数 %1").arg(times.daysWithoutBolus)};
+}
+
+QStringList siteChanges(const SiteChanges &changes)
+{
+    QStringList lines{QStringLiteral("换管（装药排气）%1 次").arg(changes.fills.size())};
+    if (changes.meanDays) {
+        lines << QStringLiteral("间隔平均 %1 · 最长 %2").arg(days(*changes.meanDays), days(*changes.longestDays));
+        if (changes.tooLong > 0)
+            lines << QStringLiteral("⚠ %1 次间隔超过 %2 天").arg(changes.tooLong).arg(longestUsualSiteDays);
+    }
+    return lines;
+}
+
+QStringList coverage(const DataCoverage &coverage)
+{
+    QStringList lines;
+    for (const TableCoverage &table : coverage.tables) {
+        QString line = QStringLiteral("%1：%2 条，%3 至 %4，%5 天有记录")
+                           .arg(table.table)
+                           .arg(table.records)
+                           .arg(dateOrDash(table.first), dateOrDash(table.last))
+                           .arg(table.daysWithRecords);
+        if (table.invalidDates > 0)
+            line += QStringLiteral("，%1 条日期无效").arg(table.invalidDates);
+        lines << line;
+    }
+    lines << QStringLiteral("泵内记录跨度：%1").arg(range(coverage.span));
+    return lines;
+}
+
+QString alarmName(const QString &stored)
+{
+    return stored.isEmpty() ? QStringLiteral("（无名称）") : stored;
+}
+
+} // namespace InsightText

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "insightfigures.h"
+
+#include <QString>
+#include <QStringList>
+
+// The overview's figures as the lines a doctor reads, each number with its unit.
+namespace InsightText {
+
+// "2025-01-05 至 2025-01-18（14 天）".
+QString range(const DayRange &days);
+QStringList split(const BasalBolusSplit &split);
+// Empty without a dose: it is shown only for a registered weight.
+QString dosePerKilogram(const std::optional<double> &dose);
+QStringList bolusTimes(const BolusTimes &times);
+QStringList siteChanges(const SiteChanges &changes);
+// One line per record table: its dates, days with records and invalid dates; then the span.
+QStringList coverage(const DataCoverage &coverage);
+// The shown name of an alarm: an alarm code without a name is stored empty.
+QString alarmName(const QString &stored);
+
+} // namespace InsightText

@@ -1,0 +1,161 @@
+#include "insighttab.h"
+
+#include "barslot.h"
+#include "dailytotalchart.h"
+#include "insightfigures.h"
+#include "insighttexts.h"
+#include "pumpreportdata.h"
+#include "rangeselector.h"
+#include "stackedbarchart.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+const QColor basalColour(70, 130, 180);
+const QColor bolusColour(240, 160, 60);
+constexpr int chartStretch = 3;
+constexpr int textStretch = 2;
+
+QLabel *textLabel(const QString &objectName)
+{
+    auto *label = new QLabel;
+    label->setObjectName(objectName);
+    label->setWordWrap(true);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    return label;
+}
+
+QGroupBox *group(const QString &title, QWidget *content)
+{
+    auto *box = new QGroupBox(title);
+    auto *layout = new QVBoxLayout(box);
+    layout->addWidget(content);
+    return box;
+}
+
+} // namespace
+
+InsightTab::InsightTab(QWidget *parent)
+    : QWidget(parent),
+      range(new RangeSelector),
+      rangeText(textLabel(QStringLiteral("label_range"))),
+      splitText(textLabel(QStringLiteral("label_split"))),
+      bolusText(textLabel(QStringLiteral("label_bolusTimes"))),
+      siteText(textLabel(QStringLiteral("label_siteChanges"))),
+      coverageText(textLabel(QStringLiteral("label_coverage"))),
+      dayChart(new StackedBarChart(QStringLiteral("每日基础量与大剂量"), QStringLiteral("U"),
+                                   {QStringLiteral("基础量"), QStringLiteral("大剂量")}, {basalColour, bolusColour})),
+      hourChart(new StackedBarChart(QStringLiteral("大剂量时间分布（按小时）"), QStringLiteral("次"),
+                                    {QStringLiteral("大剂量")}, {bolusColour})),
+      alarmTable(new QTableWidget)
+{
+    database.open();
+    dayChart->setObjectName(QStringLiteral("chart_daySplit"));
+    hourChart->setObjectName(QStringLiteral("chart_bolusHours"));
+    alarmTable->setObjectName(QStringLiteral("tableWidget_alarmWeeks"));
+    alarmTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
+
+    auto *top = new QHBoxLayout;
+    top->addWidget(range);
+    top->addWidget(rangeText, 1);
+
+    auto *texts = new QVBoxLayout;
+    texts->addWidget(group(QStringLiteral("基础量与大剂量"), splitText));
+    texts->addWidget(group(QStringLiteral("大剂量时间"), bolusText));
+    texts->addWidget(group(QStringLiteral("换管间隔"), siteText));
+    texts->addWidget(group(QStringLiteral("数据覆盖"), coverageText));
+    texts->addStretch();
+
+    auto *charts = new QVBoxLayout;
+    charts->addWidget(dayChart, 1);
+    charts->addWidget(hourChart, 1);
+    charts->addWidget(group(QStringLiteral("每周报警次数"), alarmTable), 1);
+
+    auto *body = new QHBoxLayout;
+    body->addLayout(texts, textStretch);
+    body->addLayout(charts, chartStretch);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addLayout(body, 1);
+
+    connect(range, &RangeSelector::changed, this, &InsightTab::refresh);
+}
+
+void InsightTab::showPump(const QString &code)
+{
+    bodyCode = code;
+    stale = true;
+    if (isVisible())
+        refresh();
+}
+
+void InsightTab::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (stale)
+        refresh();
+}
+
+void InsightTab::refresh()
+{
+    stale = false;
+    PumpReportData data;
+    QString error;
+    if (bodyCode.isEmpty() || readPumpReportData(database, bodyCode, &data, &error) == ReadResult::DatabaseError) {
+        const QString why = bodyCode.isEmpty() ? QStringLiteral("未选择泵") : QStringLiteral("读取失败：%1").arg(error);
+        showFigures(InsightFigures{});
+        rangeText->setText(why);
+        return;
+    }
+    const InsightFigures figures = insightFigures(data, range->choice(), range->from(), range->to());
+    range->suggestDates(figures.coverage.span);
+    showFigures(figures);
+}
+
+void InsightTab::showFigures(const InsightFigures &figures)
+{
+    rangeText->setText(InsightText::range(figures.range));
+    QStringList split = InsightText::split(figures.split);
+    if (const QString dose = InsightText::dosePerKilogram(figures.dosePerKilogram); !dose.isEmpty())
+        split << dose;
+    splitText->setText(split.join(u'\n'));
+    bolusText->setText(InsightText::bolusTimes(figures.bolusTimes).join(u'\n'));
+    siteText->setText(InsightText::siteChanges(figures.siteChanges).join(u'\n'));
+    coverageText->setText(InsightText::coverage(figures.coverage).join(u'\n'));
+    dayChart->setColumns(daySplitSlots(figures.split, figures.range));
+    hourChart->setColumns(bolusHourSlots(figures.bolusTimes));
+    showAlarms(figures);
+}
+
+void InsightTab::showAlarms(const InsightFigures &figures)
+{
+    const AlarmWeeks &weeks = figures.alarms;
+    alarmTable->clear();
+    alarmTable->setRowCount(int(weeks.series.size()));
+    alarmTable->setColumnCount(int(weeks.weekStarts.size()));
+    const bool withYear = !weeks.weekStarts.isEmpty() && weeks.weekStarts.first().year() != figures.range.last.year();
+    QStringList weekLabels;
+    for (const QDate &week : weeks.weekStarts)
+        weekLabels << QStringLiteral("%1周").arg(DailyTotalChart::dateLabel(week, withYear));
+    alarmTable->setHorizontalHeaderLabels(weekLabels);
+    QStringList names;
+    for (int row = 0; row < weeks.series.size(); ++row) {
+        const AlarmSeries &series = weeks.series.at(row);
+        names << InsightText::alarmName(series.name);
+        for (int column = 0; column < series.perWeek.size(); ++column) {
+            auto *item = new QTableWidgetItem(QString::number(series.perWeek.at(column)));
+            item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            alarmTable->setItem(row, column, item);
+        }
+    }
+    alarmTable->setVerticalHeaderLabels(names);
+    alarmTable->resizeColumnsToContents();
+}

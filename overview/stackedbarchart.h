@@ -1,0 +1,33 @@
+#pragma once
+
+#include "barslot.h"
+
+#include <QColor>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+// Columns of stacked parts over a scale from 0, labels thinned so that they never overlap.
+class StackedBarChart : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit StackedBarChart(const QString &title, const QString &unit, const QStringList &partNames,
+                             const QList<QColor> &partColours, QWidget *parent = nullptr);
+
+    void setColumns(const QList<BarSlot> &columns);
+    const QList<BarSlot> &shownColumns() const { return bars; }
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QString title;
+    QString unit;
+    QStringList partNames;
+    QList<QColor> partColours;
+    QList<BarSlot> bars;
+};

@@ -1,0 +1,50 @@
+#include "benchdata.h"
+#include "insightfigures.h"
+#include "pumpdatabase.h"
+#include "pumpreportdata.h"
+#include "samplepumps.h"
+
+#include <benchmark/benchmark.h>
+
+// Every overview figure of one pump over all its days, from rows already read: the work the
+// overview adds to reading the pump.
+static void BM_InsightFigures(benchmark::State &state)
+{
+    PumpReportData data;
+    {
+        const ScratchStore store;
+        PumpDatabase db;
+        db.open();
+        const QString code = storeSamplePump(db, 1, int(state.range(0)));
+        QString error;
+        if (readPumpReportData(db, code, &data, &error) != ReadResult::Found) {
+            state.SkipWithError("sample pump not stored");
+            return;
+        }
+    }
+    for (auto _ : state) {
+        const InsightFigures figures = insightFigures(data, RangeChoice::All);
+        benchmark::DoNotOptimize(figures.split.total);
+    }
+}
+BENCHMARK(BM_InsightFigures)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// What the 概览 tab does for a pump: read its rows from the file, then every figure.
+static void BM_InsightFromStore(benchmark::State &state)
+{
+    const ScratchStore store;
+    PumpDatabase db;
+    db.open();
+    const QString code = storeSamplePump(db, 1, int(state.range(0)));
+    for (auto _ : state) {
+        PumpReportData data;
+        QString error;
+        if (readPumpReportData(db, code, &data, &error) != ReadResult::Found) {
+            state.SkipWithError("pump not read");
+            break;
+        }
+        const InsightFigures figures = insightFigures(data, RangeChoice::Last14Days);
+        benchmark::DoNotOptimize(figures.split.total);
+    }
+}
+BENCHMARK(BM_InsightFromStore)->Arg(10000)->Unit(benchmark::kMillisecond);
