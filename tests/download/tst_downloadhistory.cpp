@@ -6,8 +6,8 @@
 #include "modalsteps.h"
 #include "pumpdatabase.h"
 #include "pumpencoder.h"
-#include "pumpseeding.h"
 #include "pumptables.h"
+#include "samplepumps.h"
 #include "teststore.h"
 
 #include <QCheckBox>
@@ -166,7 +166,11 @@ void DownloadHistoryTest::reimportSavesLikeADownload()
     SimPump earlier = PumpEncoder::samplePump(5, 2);
     // Stored from an earlier download, so the re-imported one is the newer.
     earlier.clock = PumpEncoder::clockAt(QDateTime::currentDateTime().addDays(-30));
-    QVERIFY(storePump(earlier, QStringLiteral("旧用户")));
+    {
+        PumpDatabase db;
+        db.open();
+        QVERIFY(!storeSamplePump(db, earlier, QStringLiteral("旧用户")).isEmpty());
+    }
     appendRow(code, QStringLiteral("新泵保存"), PumpEncoder::frames(pump).join(), 1);
     DownloadHistoryDialog dialog(code);
     dialog.show();
@@ -190,7 +194,11 @@ void DownloadHistoryTest::reimportSavesLikeADownload()
 void DownloadHistoryTest::reimportOfAnIncompleteRowSavesNothing()
 {
     TestStore store;
-    QVERIFY(storePump(PumpEncoder::samplePump(5, 2), QStringLiteral("旧用户")));
+    {
+        PumpDatabase db;
+        db.open();
+        QVERIFY(!storeSamplePump(db, PumpEncoder::samplePump(5, 2), QStringLiteral("旧用户")).isEmpty());
+    }
     appendRow(code, QStringLiteral("通信中断"), PumpEncoder::frames(pump).mid(0, 5).join(), 1);
     DownloadHistoryDialog dialog(code);
     dialog.show();
@@ -208,7 +216,11 @@ void DownloadHistoryTest::reimportOfAnIncompleteRowSavesNothing()
 void DownloadHistoryTest::mainWindowShowsTheReimportedPump()
 {
     TestStore store;
-    QVERIFY(storePump(PumpEncoder::samplePump(2, 5), QString()));
+    {
+        PumpDatabase db;
+        db.open();
+        QVERIFY(!storeSamplePump(db, PumpEncoder::samplePump(2, 5), QString()).isEmpty());
+    }
     // A pump deleted since, or downloaded into another database: only its log row is here.
     appendRow(code, QStringLiteral("新泵保存"), PumpEncoder::frames(pump).join(), 1);
     MainWindow window;

@@ -4,8 +4,8 @@
 #include "pseudoterminal.h"
 #include "pumpdatabase.h"
 #include "pumpencoder.h"
-#include "pumpseeding.h"
 #include "pumptables.h"
+#include "samplepumps.h"
 #include "simstream.h"
 #include "teststore.h"
 
@@ -127,7 +127,11 @@ void DownloadLineTest::wholeDownloadFillsAllTables()
 void DownloadLineTest::mainWindowSelectsTheNewPump()
 {
     TestStore store;
-    QVERIFY(storePump(PumpEncoder::samplePump(2, 5), QString()));
+    {
+        PumpDatabase db;
+        db.open();
+        QVERIFY(!storeSamplePump(db, PumpEncoder::samplePump(2, 5), QString()).isEmpty());
+    }
     const SimPump pump = PumpEncoder::samplePump(6, 4);
     const QString code = QString::fromLatin1(pump.bodyCode);
     PseudoTerminal pty;

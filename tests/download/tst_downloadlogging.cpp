@@ -3,9 +3,9 @@
 #include "messageboxanswer.h"
 #include "operationlog.h"
 #include "pseudoterminal.h"
+#include "pumpdatabase.h"
 #include "pumpremoval.h"
 #include "pumpencoder.h"
-#include "pumpseeding.h"
 #include "pumptables.h"
 #include "samplepumps.h"
 #include "simstream.h"
@@ -79,8 +79,11 @@ void DownloadLoggingTest::savedDownload()
 
     TestStore store;
     // Stored under the same name, so that no rename is asked.
-    if (storedBefore)
-        QVERIFY(storePump(PumpEncoder::samplePump(5, 6), QStringLiteral("新用户")));
+    if (storedBefore) {
+        PumpDatabase db;
+        db.open();
+        QVERIFY(!storeSamplePump(db, PumpEncoder::samplePump(5, 6), QStringLiteral("新用户")).isEmpty());
+    }
     const QDateTime before = QDateTime::currentDateTime();
     const QByteArray stream = noisyStream();
     PseudoTerminal pty;
@@ -98,7 +101,11 @@ void DownloadLoggingTest::savedDownload()
 void DownloadLoggingTest::failedSave()
 {
     TestStore store;
-    QVERIFY(storePump(pump, QStringLiteral("旧用户")));
+    {
+        PumpDatabase db;
+        db.open();
+        QVERIFY(!storeSamplePump(db, pump, QStringLiteral("旧用户")).isEmpty());
+    }
     QVERIFY(TestStore::refuse(QStringLiteral("delete"), PumpTables::bolusRecords));
     const QDateTime before = QDateTime::currentDateTime();
     const QByteArray stream = noisyStream();

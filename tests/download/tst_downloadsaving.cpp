@@ -2,9 +2,9 @@
 #include "pseudoterminal.h"
 #include "pumpdatabase.h"
 #include "pumpencoder.h"
-#include "pumpseeding.h"
 #include "pumpstatements.h"
 #include "pumptables.h"
+#include "samplepumps.h"
 #include "teststore.h"
 
 #include <QLabel>
@@ -121,8 +121,12 @@ void DownloadSavingTest::knownPump()
 
     TestStore store;
     const SimPump other = PumpEncoder::samplePump(3, 2);
-    QVERIFY(storePump(PumpEncoder::samplePump(3), QStringLiteral("旧用户")));
-    QVERIFY(storePump(other, QStringLiteral("别人")));
+    {
+        PumpDatabase db;
+        db.open();
+        QVERIFY(!storeSamplePump(db, PumpEncoder::samplePump(3), QStringLiteral("旧用户")).isEmpty());
+        QVERIFY(!storeSamplePump(db, other, QStringLiteral("别人")).isEmpty());
+    }
 
     const SimPump pump = PumpEncoder::samplePump(2);
     const QString code = QString::fromLatin1(pump.bodyCode);
@@ -197,7 +201,11 @@ void DownloadSavingTest::failedSaveChangesNothing()
 {
     TestStore store;
     const SimPump pump = PumpEncoder::samplePump(3);
-    QVERIFY(storePump(pump, QStringLiteral("旧用户")));
+    {
+        PumpDatabase db;
+        db.open();
+        QVERIFY(!storeSamplePump(db, pump, QStringLiteral("旧用户")).isEmpty());
+    }
     QList<QList<QStringList>> before;
     for (const QString &table : tables)
         before << store.rows(table);

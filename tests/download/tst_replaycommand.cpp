@@ -1,10 +1,11 @@
 #include "downloadlogrows.h"
 #include "exitcode.h"
+#include "pumpdatabase.h"
 #include "pumpencoder.h"
-#include "pumpseeding.h"
 #include "pumptables.h"
 #include "replaycommand.h"
 #include "reportrun.h"
+#include "samplepumps.h"
 #include "simstream.h"
 #include "teststore.h"
 
@@ -118,7 +119,11 @@ void ReplayCommandTest::storedPumpOrBadCapture()
     QFETCH(QString, user);
 
     TestStore store;
-    QVERIFY(storePump(PumpEncoder::samplePump(6, 8), QStringLiteral("旧用户")));
+    {
+        PumpDatabase db;
+        db.open();
+        QVERIFY(!storeSamplePump(db, PumpEncoder::samplePump(6, 8), QStringLiteral("旧用户")).isEmpty());
+    }
     QVERIFY(writeFile(store.path(QStringLiteral("capture.bin")), PumpEncoder::frames(pump).mid(0, frameCount).join()));
 
     const ReportRun::Result run = ReportRun::program(QStringList{"--replay", "capture.bin"} + options);

@@ -1,9 +1,8 @@
 #include "inputseeds.h"
 
 #include "capturechecker.h"
+#include "linenoise.h"
 #include "pumpencoder.h"
-
-#include "seednoise.h"
 
 QList<FuzzSeed> urlSeeds()
 {
@@ -44,19 +43,18 @@ QList<FuzzSeed> captureSeeds()
     const QByteArray longer = PumpEncoder::frames(PumpEncoder::samplePump(8, 3)).join();
     // A kind header whose length runs far past the bytes that follow.
     const QByteArray hugeLength("\x55\xF2\xFF\xF0", 4);
-    QByteArray broken = six[2];
-    broken[broken.size() - 5] = char(broken[broken.size() - 5] ^ 0x01);
+    const QByteArray broken = PumpEncoder::withChecksumBroken(six[2]);
 
     return {
         {QStringLiteral("whole"), captureInput({}, capture)},
         {QStringLiteral("no records"), captureInput({}, PumpEncoder::frames(PumpEncoder::samplePump(0, 2)).join())},
         {QStringLiteral("odd pieces"), captureInput({7, 13, 29, 2, 63}, longer)},
         {QStringLiteral("byte by byte"), captureInput({1}, capture)},
-        {QStringLiteral("noise between frames"), captureInput({11, 40}, seedNoise(20, 1) + six.join(seedNoise(9, 2)) + seedNoise(15, 3))},
+        {QStringLiteral("noise between frames"), captureInput({11, 40}, LineNoise::amid(six, 15, 1, LineNoise::dense))},
         {QStringLiteral("broken checksum first"), captureInput({5}, broken + capture)},
         {QStringLiteral("every frame twice"), captureInput({37}, capture + capture)},
         {QStringLiteral("huge length before the frames"), captureInput({3, 200}, hugeLength + capture)},
         {QStringLiteral("pulled mid frame"), captureInput({17}, capture.left(capture.size() - six.last().size() / 2))},
-        {QStringLiteral("noise only"), captureInput({50}, seedNoise(600, 4))},
+        {QStringLiteral("noise only"), captureInput({50}, LineNoise::noise(600, 4, LineNoise::dense))},
     };
 }

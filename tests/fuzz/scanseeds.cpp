@@ -1,21 +1,14 @@
 #include "scanseeds.h"
 
+#include "linenoise.h"
 #include "pumpencoder.h"
 #include "scanchecker.h"
-
-#include "seednoise.h"
 
 namespace {
 
 QByteArray steps(std::initializer_list<quint8> list)
 {
     return QByteArray(reinterpret_cast<const char *>(list.begin()), qsizetype(list.size()));
-}
-
-QByteArray withChecksumBroken(QByteArray frame)
-{
-    frame[frame.size() - 5] = char(frame[frame.size() - 5] ^ 0x01);
-    return frame;
 }
 
 } // namespace
@@ -36,14 +29,14 @@ QList<ScanSeed> scanSeeds()
         {"byte by byte", scanInput(steps({1}), stream), 6},
         {"chunks with short pauses", scanInput(steps({scanStep(5, 1), scanStep(17, 2), scanStep(3)}), stream), 6},
         {"pause splits a frame for good", scanInput(steps({scanStep(30, 3), 0}), stream), 5},
-        {"noise between frames", scanInput(steps({11, 40}), seedNoise(20, 1) + six.join(seedNoise(9, 2)) + seedNoise(15, 3)), 6},
+        {"noise between frames", scanInput(steps({11, 40}), LineNoise::amid(six, 15, 1, LineNoise::dense)), 6},
         {"broken checksum before the good frame",
-         scanInput({}, withChecksumBroken(six[0]) + six[0] + withChecksumBroken(six[1]) + stream.mid(six[0].size())), 6},
+         scanInput({}, PumpEncoder::withChecksumBroken(six[0]) + six[0] + PumpEncoder::withChecksumBroken(six[1]) + stream.mid(six[0].size())), 6},
         {"every frame twice", scanInput(steps({37}), stream + stream), 6},
         {"huge length before the frames", scanInput({}, hugeLength + stream), 6},
         {"huge length freed mid stream", scanInput(steps({scanStep(5, 3), 0}), hugeLength + stream), 6},
         {"frame cut short at the end", scanInput({}, stream + six[1].left(30)), 6},
         {"headers only", scanInput(steps({9}), QByteArray("\x55\xF1\x41\x00\x55\xFA\x14\x00", 8).repeated(40)), 0},
-        {"noise only", scanInput(steps({scanStep(50, 1)}), seedNoise(600, 4)), 0},
+        {"noise only", scanInput(steps({scanStep(50, 1)}), LineNoise::noise(600, 4, LineNoise::dense)), 0},
     };
 }

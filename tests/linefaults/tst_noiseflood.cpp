@@ -1,7 +1,7 @@
 #include "downloadsession.h"
 #include "floodwriter.h"
-#include "headernoise.h"
 #include "heartbeat.h"
+#include "linenoise.h"
 #include "processusage.h"
 #include "pseudoterminal.h"
 #include "pumpencoder.h"
@@ -80,7 +80,7 @@ void NoiseFloodTest::framesAfterAFlood()
     const int seconds = floodSeconds();
     const SimPump pump = PumpEncoder::samplePump(30, 8);
     PseudoTerminal pty;
-    FloodWriter writer(pty, headerNoise(2 * MiB, 8), PumpEncoder::frames(pump).join(), std::chrono::seconds(seconds));
+    FloodWriter writer(pty, LineNoise::noise(2 * MiB, 8, LineNoise::flood), PumpEncoder::frames(pump).join(), std::chrono::seconds(seconds));
     DownloadSession session;
 
     const qint64 rssBefore = ProcessUsage::residentBytes();

@@ -8,7 +8,6 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
-#include <QUuid>
 
 namespace StoredPumps {
 
@@ -49,24 +48,10 @@ QList<RowCounts> allowedOutcomes(const QList<RowCounts> &downloads)
     return outcomes;
 }
 
-template<typename F>
-static void withConnection(const QString &dbFile, F &&work)
-{
-    const QString name = QUuid::createUuid().toString();
-    {
-        QSqlDatabase db = TestStore::addSeparateConnection(dbFile, name);
-        if (db.open())
-            work(db);
-        else
-            qWarning() << dbFile << db.lastError().text();
-    }
-    QSqlDatabase::removeDatabase(name);
-}
-
 QMap<QString, RowCounts> rowsByPump(const QString &dbFile)
 {
     QMap<QString, RowCounts> counts;
-    withConnection(dbFile, [&](QSqlDatabase &db) {
+    TestStore::withSeparateConnection(dbFile, [&](QSqlDatabase &db) {
         const QList<PumpTables::Table> &tables = PumpTables::all();
         // A writer killed while creating the schema leaves some tables missing: they hold no rows.
         const QStringList present = db.tables();
@@ -89,7 +74,7 @@ QMap<QString, RowCounts> rowsByPump(const QString &dbFile)
 QString integrity(const QString &dbFile)
 {
     QStringList lines;
-    withConnection(dbFile, [&](QSqlDatabase &db) {
+    TestStore::withSeparateConnection(dbFile, [&](QSqlDatabase &db) {
         QSqlQuery query(db);
         if (!query.exec(QStringLiteral("PRAGMA integrity_check")))
             lines << query.lastError().text();

@@ -53,17 +53,13 @@ QMap<QString, QList<QStringList>> everything(const TestStore &store)
 // time through libpq's PGOPTIONS, so no password is needed or kept.
 void connectReadOnly()
 {
-    QVERIFY(TestStore::run({}, QStringLiteral("do $$ begin if not exists (select from pg_roles where rolname = 'pump_ro') "
-                                              "then create role pump_ro; end if; end $$")));
-    QVERIFY(TestStore::run({}, QStringLiteral("grant usage on schema public to pump_ro")));
+    QVERIFY(TestStore::createRole(QStringLiteral("pump_ro")));
     QVERIFY(TestStore::run({}, QStringLiteral("grant select on all tables in schema public to pump_ro")));
-    TestStore::forgetConnection();
-    qputenv("PGOPTIONS", "-c role=pump_ro");
+    TestStore::connectAsRole(QStringLiteral("pump_ro"));
+    if (QTest::currentTestFailed())
+        return;
     PumpDatabase db;
     db.open();
-    const QString problem = db.unusableReason();
-    qunsetenv("PGOPTIONS");
-    QVERIFY2(problem.isEmpty(), qPrintable(problem));
     const auto role = db.query(QStringLiteral("select current_user"));
     QVERIFY(role && role->next());
     QCOMPARE(role->value(0).toString(), QStringLiteral("pump_ro"));

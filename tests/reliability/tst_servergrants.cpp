@@ -37,23 +37,13 @@ QStringList grantStatements()
 void connectAsDownloadStation()
 {
     TestStore::createSchema();
-    for (const QString &role : {QStringLiteral("pump_rw"), QStringLiteral("pump_ro")}) {
-        QVERIFY(TestStore::run({}, QStringLiteral("do $$ begin if not exists (select from pg_roles where rolname = '%1') "
-                                                  "then create role %1; end if; end $$")
-                                       .arg(role)));
-        QVERIFY(TestStore::run({}, QStringLiteral("grant usage on schema public to %1").arg(role)));
-    }
+    for (const QString &role : {QStringLiteral("pump_rw"), QStringLiteral("pump_ro")})
+        QVERIFY(TestStore::createRole(role));
     const QStringList grants = grantStatements();
     QVERIFY(!grants.isEmpty());
     for (const QString &statement : grants)
         QVERIFY2(TestStore::run({}, statement), qPrintable(statement));
-    TestStore::forgetConnection();
-    qputenv("PGOPTIONS", "-c role=pump_rw");
-    PumpDatabase db;
-    db.open();
-    const QString problem = db.unusableReason();
-    qunsetenv("PGOPTIONS");
-    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+    TestStore::connectAsRole(QStringLiteral("pump_rw"));
 }
 
 } // namespace

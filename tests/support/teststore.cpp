@@ -11,7 +11,6 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <QUuid>
 #include <QtTest>
 
 static DatabaseUrl testServer()
@@ -37,24 +36,11 @@ QSqlDatabase TestStore::addSeparateConnection(const QString &dbFile, const QStri
     return db;
 }
 
-template<typename F>
-static auto withConnection(const QString &dbFile, F &&work)
-{
-    const QString name = QUuid::createUuid().toString();
-    struct Remover {
-        QString name;
-        ~Remover() { QSqlDatabase::removeDatabase(name); }
-    } remover{name};
-    QSqlDatabase db = TestStore::addSeparateConnection(dbFile, name);
-    db.open();
-    return work(db);
-}
-
 QString TestStore::serverMissing()
 {
     if (!onServer())
         return {};
-    return withConnection({}, [](QSqlDatabase &db) {
+    return withSeparateConnection({}, [](QSqlDatabase &db) {
         return db.isOpen() ? QString() : QStringLiteral("no test server: ") + db.lastError().text();
     });
 }
@@ -94,9 +80,28 @@ void TestStore::forgetConnection()
     }
 }
 
+bool TestStore::createRole(const QString &role)
+{
+    return run({}, QStringLiteral("do $$ begin if not exists (select from pg_roles where rolname = '%1') "
+                                  "then create role %1; end if; end $$")
+                       .arg(role))
+        && run({}, QStringLiteral("grant usage on schema public to %1").arg(role));
+}
+
+void TestStore::connectAsRole(const QString &role)
+{
+    forgetConnection();
+    qputenv("PGOPTIONS", QStringLiteral("-c role=%1").arg(role).toUtf8());
+    PumpDatabase db;
+    db.open();
+    const QString problem = db.unusableReason();
+    qunsetenv("PGOPTIONS");
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
+}
+
 bool TestStore::run(const QString &dbFile, const QString &statement)
 {
-    return withConnection(dbFile, [&](QSqlDatabase &db) {
+    return TestStore::withSeparateConnection(dbFile, [&](QSqlDatabase &db) {
         QSqlQuery query(db);
         const bool ok = query.exec(statement);
         if (!ok)
@@ -107,7 +112,7 @@ bool TestStore::run(const QString &dbFile, const QString &statement)
 
 static QList<QStringList> rowsOfStatement(const QString &dbFile, const QString &statement)
 {
-    return withConnection(dbFile, [&](QSqlDatabase &db) {
+    return TestStore::withSeparateConnection(dbFile, [&](QSqlDatabase &db) {
         QList<QStringList> result;
         QSqlQuery query(db);
         if (!query.exec(statement)) {

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QDebug>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QString>
 #include <QTemporaryDir>
+#include <QUuid>
 
 // A fresh working directory for one test, with the shared connection "db" forgotten,
 // so the next PumpDatabase::open() starts over on ./db.mdb there, and no settings.
@@ -36,6 +39,10 @@ public:
 
     // Registers (does not open) a connection of its own to the store: the file dbFile, or the server.
     static QSqlDatabase addSeparateConnection(const QString &dbFile, const QString &name);
+    // Runs work(QSqlDatabase &) on such a connection, opened (a failed open is warned about and
+    // work still runs: db.isOpen() tells), and removes the connection afterwards.
+    template<typename F>
+    static auto withSeparateConnection(const QString &dbFile, F &&work);
 
     // Makes db.mdb a store without the given table that the program may only read, so that the
     // table cannot come back (files only).
@@ -43,6 +50,12 @@ public:
 
     // Forgets the shared connection; every PumpDatabase must be gone first.
     static void forgetConnection();
+
+    // On the server: the role, made if missing, without a password, allowed to use the schema.
+    static bool createRole(const QString &role);
+    // Forgets the shared connection and opens it again as a session of role, taken at connect time
+    // through libpq's PGOPTIONS, so that no password is needed or kept.
+    static void connectAsRole(const QString &role);
 
     // Whether the tests run on a server (PUMP_TEST_DATABASE names one).
     static bool onServer();
@@ -53,6 +66,21 @@ private:
     QTemporaryDir m_dir;
     QString m_oldCwd;
 };
+
+template<typename F>
+auto TestStore::withSeparateConnection(const QString &dbFile, F &&work)
+{
+    const QString name = QUuid::createUuid().toString();
+    // Declared first so that it runs last: a connection is removed only once no handle is left.
+    struct Remover {
+        QString name;
+        ~Remover() { QSqlDatabase::removeDatabase(name); }
+    } remover{name};
+    QSqlDatabase db = addSeparateConnection(dbFile, name);
+    if (!db.open())
+        qWarning() << dbFile << db.lastError().text();
+    return work(db);
+}
 
 // In initTestCase: a server run without a reachable server skips instead of failing.
 #define SKIP_WITHOUT_TEST_SERVER()                                                                 \

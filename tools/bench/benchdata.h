@@ -9,7 +9,7 @@
 // Noise with the six frames of a pump spread through it; the noise never forms a frame header.
 QByteArray noiseWithFrames(qsizetype size);
 
-// A flood of fake frame headers (start byte, kind byte, any length, wrong checksum), as a line
+// A flood of false frame starts (headers of any length, frames whose checksum fails), as a line
 // at the wrong baud rate or a misbehaving device gives, with the six frames at its end.
 QByteArray headerFloodWithFrames(qsizetype size);
 

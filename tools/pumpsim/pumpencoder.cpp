@@ -13,20 +13,38 @@ static quint8 bcd(int value)
     return quint8(((value / 10) << 4) | (value % 10));
 }
 
+QByteArray header(quint8 kind, quint16 length)
+{
+    QByteArray bytes;
+    bytes.append(char(startByte));
+    bytes.append(char(kind));
+    putU16(bytes, length);
+    return bytes;
+}
+
+quint16 checksum(quint32 length, quint32 bodySum)
+{
+    return quint16(length + bodySum);
+}
+
 QByteArray frame(quint8 kind, const QByteArray &body, const QByteArray &trailer)
 {
-    const int length = 4 + int(body.size()) + 2 + 3;
-    QByteArray bytes;
-    bytes.append(char(0x55));
-    bytes.append(char(kind));
-    putU16(bytes, quint16(length));
+    const int length = headerSize + int(body.size()) + trailerSize;
+    QByteArray bytes = header(kind, quint16(length));
     bytes.append(body);
-    quint32 sum = quint32(length);
+    quint32 sum = 0;
     for (char c : body)
         sum += quint8(c);
-    putU16(bytes, quint16(sum));
+    putU16(bytes, checksum(quint32(length), sum));
     bytes.append(trailer.left(3).leftJustified(3, '\0'));
     return bytes;
+}
+
+QByteArray withChecksumBroken(QByteArray frame)
+{
+    const qsizetype checksumAt = frame.size() - trailerSize;
+    frame[checksumAt] = char(frame[checksumAt] ^ 0x01);
+    return frame;
 }
 
 QByteArray identityBody(const QByteArray &bodyCode)

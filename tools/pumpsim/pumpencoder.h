@@ -48,8 +48,20 @@ inline constexpr quint8 alarmKind = 0xF7;
 inline constexpr std::array<quint8, 6> kinds{identityKind, parametersKind, bolusKind,
                                              dailyTotalKind, primingKind, alarmKind};
 
+inline constexpr quint8 startByte = 0x55;
+// Before the body: start byte, kind byte, u16 length (the whole frame's). After it: u16 checksum
+// and three trailer bytes.
+inline constexpr int headerSize = 4;
+inline constexpr int trailerSize = 5;
+
 // 0x55, kind, u16 length, body, u16 checksum (length + body bytes, low 16 bits), trailer.
 QByteArray frame(quint8 kind, const QByteArray &body, const QByteArray &trailer = QByteArray("\x0D\x0A\xAA", 3));
+// The first headerSize bytes of a frame of that kind announcing that length.
+QByteArray header(quint8 kind, quint16 length);
+// The checksum field of a frame of that length whose body bytes add up to bodySum.
+quint16 checksum(quint32 length, quint32 bodySum);
+// The frame with the low byte of its checksum changed: a receiver must reject it.
+QByteArray withChecksumBroken(QByteArray frame);
 
 QByteArray identityBody(const QByteArray &bodyCode);
 QByteArray parametersBody(const SimPump &pump);

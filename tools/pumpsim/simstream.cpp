@@ -6,8 +6,9 @@
 // body, its checksum.
 static QByteArray corrupted(QByteArray frame, bool hasBody)
 {
-    const qsizetype at = hasBody ? 4 : frame.size() - 5;
-    frame[at] = char(quint8(frame[at]) ^ 0x01);
+    if (!hasBody)
+        return PumpEncoder::withChecksumBroken(frame);
+    frame[PumpEncoder::headerSize] = char(quint8(frame[PumpEncoder::headerSize]) ^ 0x01);
     return frame;
 }
 

@@ -17,16 +17,22 @@ DownloadedData decodedDownload(const SimPump &pump, bool *ok)
     return data;
 }
 
-QString storeSamplePump(PumpDatabase &db, int seed, int recordsPerKind)
+QString storeSamplePump(PumpDatabase &db, const SimPump &pump, const QString &userName, const QDateTime &savedAt,
+                        const DownloadLog::Entry *logRow)
 {
     bool ok = false;
-    const DownloadedData data = decodedDownload(PumpEncoder::samplePump(recordsPerKind, seed), &ok);
+    const DownloadedData data = decodedDownload(pump, &ok);
     if (!ok)
         return {};
     const StoredPump mode = pumpIsStored(db, data.bodyCode) ? StoredPump::Overwrite : StoredPump::Absent;
-    if (!saveDownload(db, data, QStringLiteral("用户%1").arg(seed), mode, QDateTime::currentDateTime()))
+    if (!saveDownload(db, data, userName, mode, savedAt, logRow))
         return {};
     return data.bodyCode;
+}
+
+QString storeSamplePump(PumpDatabase &db, int seed, int recordsPerKind)
+{
+    return storeSamplePump(db, PumpEncoder::samplePump(recordsPerKind, seed), QStringLiteral("用户%1").arg(seed));
 }
 
 QStringList storeSamplePumps(PumpDatabase &db, int count, int recordsPerKind)

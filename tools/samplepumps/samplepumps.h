@@ -1,8 +1,10 @@
 #pragma once
 
 #include "downloadeddata.h"
+#include "downloadlog.h"
 #include "pumpencoder.h"
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 
@@ -12,9 +14,14 @@ class PumpDatabase;
 // ok, when given, tells whether every frame decoded.
 DownloadedData decodedDownload(const SimPump &pump, bool *ok = nullptr);
 
-// Stores one realistic pump the way a download does: the encoder's six frames are decoded
-// and saved by the program's own save path, replacing the pump if it is already stored.
-// Returns its body code, or an empty text on failure (db.lastError() says why).
+// Stores the pump the way a download does: the encoder's six frames are decoded and saved by the
+// program's own save path for userName at savedAt, replacing the pump if it is already stored;
+// with logRow, that download's log row is written with it. Returns its body code, or an empty
+// text on failure (db.lastError() says why).
+QString storeSamplePump(PumpDatabase &db, const SimPump &pump, const QString &userName,
+                        const QDateTime &savedAt = QDateTime::currentDateTime(),
+                        const DownloadLog::Entry *logRow = nullptr);
+// The realistic pump of that seed (PumpEncoder::samplePump), stored for the user 用户<seed>.
 QString storeSamplePump(PumpDatabase &db, int seed, int recordsPerKind = 30);
 // The pumps of seeds 1 to count, their body codes in seed order; empty when any save failed.
 QStringList storeSamplePumps(PumpDatabase &db, int count, int recordsPerKind = 30);

@@ -1,6 +1,5 @@
 #include "databaseurl.h"
 #include "downloadlog.h"
-#include "downloadsave.h"
 #include "logtables.h"
 #include "pumpdatabase.h"
 #include "pumpremoval.h"
@@ -104,18 +103,19 @@ QStringList fillWorkstationFile(const QString &path, const QList<int> &seeds)
         PumpDatabase db;
         db.open();
         for (int seed : seeds) {
-            const DownloadedData data = decodedDownload(PumpEncoder::samplePump(20 + seed, seed));
-            DownloadLog::Entry entry = downloadEntry(data.bodyCode, seed);
-            if (!saveDownload(db, data, QStringLiteral("用户%1").arg(seed), StoredPump::Absent,
-                              QDateTime(QDate(2024, 3, 1), QTime(10, seed)), &entry))
+            const SimPump pump = PumpEncoder::samplePump(20 + seed, seed);
+            const QString code = QString::fromLatin1(pump.bodyCode);
+            const DownloadLog::Entry entry = downloadEntry(code, seed);
+            if (storeSamplePump(db, pump, QStringLiteral("用户%1").arg(seed), QDateTime(QDate(2024, 3, 1), QTime(10, seed)),
+                                &entry)
+                    .isEmpty())
                 qWarning() << db.lastError();
-            codes << data.bodyCode;
+            codes << code;
         }
         // A download that never decoded a body code, twice alike, and a pump deleted since.
         DownloadLog::appendAlone(db, downloadEntry({}, 50));
         DownloadLog::appendAlone(db, downloadEntry({}, 50));
-        storeSamplePump(db, 99, 5);
-        deletePump(db, decodedDownload(PumpEncoder::samplePump(5, 99)).bodyCode);
+        deletePump(db, storeSamplePump(db, 99, 5));
     }
     TestStore::forgetConnection();
     PumpDatabase::configure(target);

@@ -42,12 +42,6 @@ Run scan(const Chunks &chunks, int extraTicks = 0)
     return run;
 }
 
-QByteArray withChecksumBroken(QByteArray frame)
-{
-    frame[frame.size() - 5] = char(frame[frame.size() - 5] ^ 0x01);
-    return frame;
-}
-
 } // namespace
 
 class FrameScannerTest : public QObject
@@ -78,7 +72,7 @@ void FrameScannerTest::streams_data()
         << Chunks{six[0].left(7), six[0].mid(7) + six[1].left(3), six.mid(1).join().mid(3)} << 0
         << QStringList{"", "fa", "f1 f2 f6 f3 f7"};
     QTest::newRow("bad checksum then the good frame")
-        << Chunks{withChecksumBroken(six[0]) + allSix} << 0 << QStringList{all};
+        << Chunks{PumpEncoder::withChecksumBroken(six[0]) + allSix} << 0 << QStringList{all};
     QTest::newRow("any order")
         << Chunks{six[5] + six[3] + six[1] + six[0] + six[4] + six[2]} << 0
         << QStringList{"f7 f6 f1 fa f3 f2"};

@@ -7,7 +7,6 @@
 #include "pumpcolumns.h"
 #include "pumpdatabase.h"
 #include "pumpencoder.h"
-#include "pumpseeding.h"
 #include "logtables.h"
 #include "pumptables.h"
 #include "samplepumps.h"
@@ -167,7 +166,11 @@ void DownloadFinishTest::overwriteFiguresSayWhatEachAnswerDoes()
 {
     TestStore store;
     const SimPump stored = PumpEncoder::samplePump(30, 4);
-    QVERIFY(storePump(stored, QStringLiteral("张三")));
+    {
+        PumpDatabase db;
+        db.open();
+        QVERIFY(!storeSamplePump(db, stored, QStringLiteral("张三")).isEmpty());
+    }
     // The pump's memory moved on: 16 bolus records dropped out, 3 came in.
     SimPump now = stored;
     now.bolusRecords = now.bolusRecords.mid(16);
@@ -193,7 +196,11 @@ void DownloadFinishTest::enterKeepsRecordsAndName()
 {
     TestStore store;
     const SimPump pump = PumpEncoder::samplePump(10, 5);
-    QVERIFY(storePump(pump, QStringLiteral("张三")));
+    {
+        PumpDatabase db;
+        db.open();
+        QVERIFY(!storeSamplePump(db, pump, QStringLiteral("张三")).isEmpty());
+    }
     const QString code = QString::fromLatin1(pump.bodyCode);
     QString overwriteText;
     QString renameText;
@@ -239,7 +246,11 @@ void DownloadFinishTest::typedNameRenamesOnlyWhenConfirmed()
     TestStore store;
     const SimPump pump = PumpEncoder::samplePump(6, 6);
     const QString code = QString::fromLatin1(pump.bodyCode);
-    QVERIFY(storePump(pump, stored));
+    {
+        PumpDatabase db;
+        db.open();
+        QVERIFY(!storeSamplePump(db, pump, stored).isEmpty());
+    }
     const int logRows = store.count(LogTables::downloads);
     Answers answers{StoredPump::KeepRecords, answer};
     PumpDatabase db;
@@ -279,7 +290,11 @@ void DownloadFinishTest::olderDownloadKeepsNewerSettings()
     newer.clock = {0x26, 0x12, 0x01, 0x09, 0x00};
     newer.maxBolus = 155;
     const QString code = QString::fromLatin1(old.bodyCode);
-    QVERIFY(storePump(newer, QStringLiteral("张三")));
+    {
+        PumpDatabase db;
+        db.open();
+        QVERIFY(!storeSamplePump(db, newer, QStringLiteral("张三")).isEmpty());
+    }
     const QList<QStringList> parameters = store.rows(PumpTables::parameters, where.arg(code));
     const QList<QStringList> basal = store.rows(PumpTables::basalRates, where.arg(code));
     const QList<QStringList> registration = store.rows(PumpTables::registration, where.arg(code));
