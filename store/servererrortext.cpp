@@ -15,11 +15,26 @@ static bool connectionLost(const QSqlError &error)
     return false;
 }
 
+// The server's words when it refuses a new session while stopping or starting; a refused
+// connect carries no SQLSTATE either.
+static bool serverRestarting(const QSqlError &error)
+{
+    static const char *const phrases[] = {"the database system is shutting down", "the database system is starting up",
+                                          "the database system is in recovery mode"};
+    const QString text = error.databaseText() + error.driverText();
+    for (const char *phrase : phrases)
+        if (text.contains(QLatin1String(phrase)))
+            return true;
+    return false;
+}
+
 QString serverErrorText(const QSqlError &error)
 {
     const QString code = error.nativeErrorCode();
     if (code.isEmpty() && connectionLost(error))
         return QStringLiteral("与数据库服务器的连接断开了。请检查网络后再试。");
+    if (code.isEmpty() && serverRestarting(error))
+        return QStringLiteral("数据库服务器正在关闭或重新启动。请稍后再试。");
     if (code == QLatin1String("42501"))
         return QStringLiteral("数据库服务器拒绝了此操作：当前数据库用户没有这项权限。");
     if (code == QLatin1String("55P03"))

@@ -65,30 +65,44 @@ void connectReadOnly()
     QCOMPARE(role->value(0).toString(), QStringLiteral("pump_ro"));
 }
 
-// Waits on a connection of its own until some other session has been inside one transaction for a
-// while (a large save under way), then stops the server; gives up when the save is over.
-void stopServerDuringTransaction(const ServerCluster &cluster, const std::atomic<bool> *saveOver,
-                                 std::atomic<bool> *stopped)
+// Holds the alarm records against writers on a connection of its own, so that a save, however
+// fast, waits inside its transaction with its other rows written; once some other session has been inside
+// one transaction for a while, stops the server. Gives up when the save is over.
+void stopServerDuringTransaction(const ServerCluster &cluster, std::atomic<bool> *holding,
+                                 const std::atomic<bool> *saveOver, std::atomic<bool> *stopped)
 {
-    const QString name = QStringLiteral("watcher");
+    const QString holderName = QStringLiteral("holder");
+    const QString watcherName = QStringLiteral("watcher");
     {
-        QSqlDatabase db = TestStore::addSeparateConnection({}, name);
+        QSqlDatabase holder = TestStore::addSeparateConnection({}, holderName);
+        holder.open();
+        QSqlQuery hold(holder);
+        *holding = holder.transaction()
+                   && hold.exec(QStringLiteral("lock table %1 in share mode").arg(PumpTables::alarmRecords));
+        // Its own session: the activity a transaction reads is its first look, kept to its end.
+        QSqlDatabase db = TestStore::addSeparateConnection({}, watcherName);
         db.open();
-        while (!*saveOver) {
+        while (*holding && !*saveOver) {
             QSqlQuery query(db);
             query.exec(QStringLiteral("select count(*) from pg_stat_activity where pid <> pg_backend_pid() "
                                       "and datname = current_database() "
                                       "and xact_start < clock_timestamp() - interval '300 milliseconds'"));
-            if (query.next() && query.value(0).toInt() > 0) {
+            // The holder is one; the save waiting behind it the other.
+            if (query.next() && query.value(0).toInt() > 1) {
                 query.finish();
+                hold.finish();
                 db.close();
+                holder.close();
                 *stopped = cluster.control(QStringLiteral("stop"));
                 break;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
+        if (holder.isOpen())
+            holder.rollback();
     }
-    QSqlDatabase::removeDatabase(name);
+    QSqlDatabase::removeDatabase(watcherName);
+    QSqlDatabase::removeDatabase(holderName);
 }
 
 } // namespace
@@ -132,9 +146,15 @@ void ServerFaultsTest::stoppedDuringLargeSave()
 
     PseudoTerminal pty;
     DownloadSession session;
+    std::atomic<bool> holding = false;
     std::atomic<bool> saveOver = false;
     std::atomic<bool> stopped = false;
-    std::thread watcher(stopServerDuringTransaction, std::cref(m_cluster), &saveOver, &stopped);
+    std::thread watcher(stopServerDuringTransaction, std::cref(m_cluster), &holding, &saveOver, &stopped);
+    if (!QTest::qWaitFor([&] { return holding.load(); }, 10000)) {
+        saveOver = true;
+        watcher.join();
+        QFAIL("the alarm records could not be held");
+    }
     const bool ran = downloadPump(session, pty, large, {Button::Yes, Button::Ok});
     saveOver = true;
     watcher.join();
