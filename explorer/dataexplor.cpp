@@ -12,6 +12,8 @@
 #include "pumpremoval.h"
 #include "pumpstatements.h"
 #include "pumptables.h"
+#include "recordrowsmodel.h"
+#include "recordrowsread.h"
 #include "recordtable.h"
 #include "ui_dataexplor.h"
 
@@ -22,7 +24,6 @@
 #include <QHeaderView>
 #include <QMessageBox>
 #include <QSqlQuery>
-#include <QSqlTableModel>
 
 #include <memory>
 
@@ -60,12 +61,10 @@ DataExplor::DataExplor(QWidget *parent) : QFrame(parent), ui(new Ui::DataExplor)
         view->setItemDelegate(new CachedSizeDelegate(view));
     }
 
-    alarmModel = database.tableModel(PumpTables::alarmRecords);
-    primingModel = database.tableModel(PumpTables::primingRecords);
-    bolusModel = database.tableModel(PumpTables::bolusRecords);
-    dailyTotalModel = database.tableModel(PumpTables::dailyTotalRecords);
-    for (QSqlTableModel *model : {alarmModel, primingModel, bolusModel, dailyTotalModel})
-        model->setParent(this);
+    alarmModel = new RecordRowsModel(PumpTables::alarmRecords, this);
+    primingModel = new RecordRowsModel(PumpTables::primingRecords, this);
+    bolusModel = new RecordRowsModel(PumpTables::bolusRecords, this);
+    dailyTotalModel = new RecordRowsModel(PumpTables::dailyTotalRecords, this);
 
     setUpChartView();
     setUpKeyboardAndTables();
@@ -126,17 +125,13 @@ void DataExplor::setUpChartView()
     view->installEventFilter(this);
 }
 
-void DataExplor::refreshTable(QSqlTableModel *model, QTableView *view, const QString &bodyCode)
+void DataExplor::refreshTable(RecordRowsModel *model, QTableView *view, const QString &bodyCode)
 {
-    // A populated model selects again by itself when its filter is set; a second select would
-    // read the rows twice.
-    model->setFilter(PumpStatements::bodyCodeFilter(database.handle(), bodyCode));
-    if (!model->query().isActive())
-        model->select();
-    // A model that stops after its first rows keeps its statement open, and with it a read lock
-    // that makes every other instance's writes wait and fail. One pump's records are few.
-    while (model->canFetchMore())
-        model->fetchMore();
+    // Read whole, so that no statement stays open with the file's read lock, which would make
+    // every other instance's writes wait and fail. A failed read shows no rows.
+    RecordRows rows;
+    readRecordRows(database, model->tableName(), bodyCode, &rows);
+    model->setRows(std::move(rows));
     view->setModel(recordTables.value(view)->sorted());
     view->setColumnHidden(RecordColumn::BodyCode, true);
     // Sized from the header and a sample of rows: measuring every row of a long history costs

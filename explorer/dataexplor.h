@@ -13,7 +13,7 @@
 class QGraphicsScene;
 class QLineEdit;
 class RecordTable;
-class QSqlTableModel;
+class RecordRowsModel;
 class QTableView;
 
 namespace Ui {
@@ -52,7 +52,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void refreshTable(QSqlTableModel *model, QTableView *view, const QString &bodyCode);
+    void refreshTable(RecordRowsModel *model, QTableView *view, const QString &bodyCode);
     // The parameter fields with the column each shows.
     QList<std::pair<QLineEdit *, int>> parameterFields() const;
     // Marks the fields and basal periods that differ from the pump's previous download.
@@ -66,10 +66,10 @@ private:
     QPixmap chartPixmap;
     BasalChartPicture chartPicture;
     PumpDatabase database;
-    QSqlTableModel *alarmModel;
-    QSqlTableModel *primingModel;
-    QSqlTableModel *bolusModel;
-    QSqlTableModel *dailyTotalModel;
+    RecordRowsModel *alarmModel;
+    RecordRowsModel *primingModel;
+    RecordRowsModel *bolusModel;
+    RecordRowsModel *dailyTotalModel;
     QList<float> basalRates;
     QHash<int, QString> previousBasalRates; // by period, only those that changed
     QHash<QTableView *, RecordTable *> recordTables;

@@ -1,5 +1,6 @@
 #include "recordtable.h"
 
+#include "recordrowsmodel.h"
 #include "recordsortproxy.h"
 #include "selectiontext.h"
 
@@ -12,10 +13,9 @@
 #include <QLabel>
 #include <QMenu>
 #include <QScrollBar>
-#include <QSqlTableModel>
 #include <QTableView>
 
-RecordTable::RecordTable(QTableView *view, QSqlTableModel *records)
+RecordTable::RecordTable(QTableView *view, RecordRowsModel *records)
     : QObject(view), m_view(view), m_records(records), m_sorted(new RecordSortProxy(records->tableName(), this)),
       m_count(new QLabel)
 {

@@ -7,7 +7,7 @@
 class QAbstractItemModel;
 class QKeySequence;
 class QLabel;
-class QSqlTableModel;
+class RecordRowsModel;
 class RecordSortProxy;
 class QTableView;
 
@@ -19,7 +19,7 @@ class RecordTable : public QObject
     Q_OBJECT
 public:
     // The label goes into the view's group box, under the view.
-    RecordTable(QTableView *view, QSqlTableModel *records);
+    RecordTable(QTableView *view, RecordRowsModel *records);
 
     // The records in the order the user chose; what the view shows.
     QAbstractItemModel *sorted() const;
@@ -38,7 +38,7 @@ private:
     void updateCount();
 
     QTableView *m_view;
-    QSqlTableModel *m_records;
+    RecordRowsModel *m_records;
     RecordSortProxy *m_sorted;
     QLabel *m_count;
 };

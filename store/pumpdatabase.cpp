@@ -12,7 +12,6 @@
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QSqlTableModel>
 #include <QStringList>
 
 const QString PumpDatabase::connectionName = QStringLiteral("db");
@@ -334,16 +333,6 @@ bool PumpDatabase::execEach(const QString &statement, const QList<QVariantList> 
             return failed(std::move(query));
     }
     return true;
-}
-
-QSqlTableModel *PumpDatabase::tableModel(const QString &table)
-{
-    ensureOpen();
-    auto *model = new QSqlTableModel(nullptr, m_db);
-    model->setTable(table);
-    model->setEditStrategy(QSqlTableModel::OnManualSubmit);
-    model->select();
-    return model;
 }
 
 bool PumpDatabase::inTransaction(const std::function<bool()> &work, const QString &bodyCode)

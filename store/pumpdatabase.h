@@ -11,7 +11,6 @@
 #include <memory>
 
 class QSqlQuery;
-class QSqlTableModel;
 
 // A handle to the one shared connection "db": the file db.mdb in the working directory unless
 // configure() chose another file or a PostgreSQL server. The connection is registered by the first
@@ -36,8 +35,6 @@ public:
     bool exec(const QString &statement, const QVariantList &values = {}, int *rowsAffected = nullptr);
     // Runs one statement once per row of values (on a server, in batches); stops at the first failure.
     bool execEach(const QString &statement, const QList<QVariantList> &rows);
-    // A whole table in manual-submit mode, already selected. The caller owns it.
-    QSqlTableModel *tableModel(const QString &table);
 
     // Runs work inside one write transaction; commits only when work returns true.
     // On failure the database is left as it was and lastError() says why. With a body code, writers

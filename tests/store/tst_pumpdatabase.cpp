@@ -3,13 +3,15 @@
 #include "pumpremoval.h"
 #include "pumpstatements.h"
 #include "pumptables.h"
+#include "recordrowsmodel.h"
+#include "recordrowsread.h"
+#include "storedrows.h"
 #include "teststore.h"
 
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QSqlQuery>
-#include <QSqlTableModel>
 #include <QtTest>
 
 #include <memory>
@@ -61,6 +63,7 @@ private slots:
     void quoteInBodyCode();
     void failedTransactionChangesNothing();
     void modelKeepsEditsToItself();
+    void recordRowsReadAsTheDriverReadsThem();
     void nullTextIsStoredAndMatchedAsEmpty();
     void readOnlyFileWithoutIndexesIsRead();
     void damagedFileGetsNothingMoreWritten();
@@ -159,8 +162,9 @@ void PumpDatabaseTest::foreignFileUntouched()
     QVERIFY(problem.contains("无法打开数据库文件"));
     QVERIFY(!db.query(PumpStatements::selectAllParameters()));
     QVERIFY(!db.exec(PumpStatements::deleteFrom(PumpTables::parameters), {"x"}));
-    std::unique_ptr<QSqlTableModel> model(db.tableModel(PumpTables::alarmRecords));
-    QCOMPARE(model->rowCount(), 0);
+    RecordRows rows;
+    QVERIFY(!readRecordRows(db, PumpTables::alarmRecords, "x", &rows));
+    QCOMPARE(rows.rowCount(), 0);
     QCOMPARE(readAll(store.path()), bytes);
     QCOMPARE(QDir(QFileInfo(store.path()).path()).entryList(QDir::Files), QStringList{"db.mdb"});
 }
@@ -220,10 +224,9 @@ void PumpDatabaseTest::quoteInBodyCode()
     auto query = db.query(PumpStatements::selectParameters(), {"a'b"});
     QCOMPARE(rowsOf(query.get()), 1);
 
-    std::unique_ptr<QSqlTableModel> model(db.tableModel(PumpTables::alarmRecords));
-    model->setFilter(PumpStatements::bodyCodeFilter(db.handle(), "a'b"));
-    QVERIFY(model->select());
-    QCOMPARE(model->rowCount(), 1);
+    RecordRows rows;
+    QVERIFY(readRecordRows(db, PumpTables::alarmRecords, "a'b", &rows));
+    QCOMPARE(rows.rowCount(), 1);
 
     QVERIFY(deletePump(db, "a'b"));
     for (const QString &table : PumpTables::deleteOrder()) {
@@ -258,12 +261,46 @@ void PumpDatabaseTest::modelKeepsEditsToItself()
     PumpDatabase db;
     db.open();
     QVERIFY(TestStore::run(store.path(), "insert into 报警记录 values('p1', 1, 'd', 't', 'v')"));
-    std::unique_ptr<QSqlTableModel> model(db.tableModel(PumpTables::alarmRecords));
-    QCOMPARE(model->rowCount(), 1);
-    QVERIFY(model->setData(model->index(0, 4), "edited"));
-    QVERIFY(model->select());
-    QCOMPARE(model->index(0, 4).data().toString(), "v");
+    RecordRowsModel model(PumpTables::alarmRecords);
+    RecordRows rows;
+    QVERIFY(readRecordRows(db, PumpTables::alarmRecords, "p1", &rows));
+    model.setRows(rows);
+    QCOMPARE(model.rowCount(), 1);
+    QVERIFY(model.setData(model.index(0, 4), "edited"));
+    QCOMPARE(model.index(0, 4).data().toString(), "edited");
+    QVERIFY(readRecordRows(db, PumpTables::alarmRecords, "p1", &rows));
+    model.setRows(rows);
+    QCOMPARE(model.index(0, 4).data().toString(), "v");
     QCOMPARE(store.rows(PumpTables::alarmRecords).first().at(4), "v");
+}
+
+// The panel reads its rows past the SQL driver on a file; every kind of cell must come out as the
+// driver gives it, in the same order, and only the chosen pump's rows.
+void PumpDatabaseTest::recordRowsReadAsTheDriverReadsThem()
+{
+    TestStore store;
+    TestStore::createSchema();
+    PumpDatabase db;
+    db.open();
+    for (const char *row : {"('p1', 2, '25-01-05', NULL, '堵塞报警')", "('p2', 1, 'x', 'y', 'z')",
+                            "('p1', 1, '', '23:59', 4.5)", "('p1', 3, 'd', 't', 12)"})
+        QVERIFY(TestStore::run(store.path(), QStringLiteral("insert into 报警记录 values%1").arg(QString::fromUtf8(row))));
+    // Twice: the first read opens the connection through the driver, the second steps the file.
+    for (int pass = 0; pass < 2; ++pass) {
+        RecordRows rows;
+        QVERIFY(readRecordRows(db, PumpTables::alarmRecords, "p1", &rows));
+        QList<QVariantList> expected;
+        QVERIFY(readPumpRows(db, PumpStatements::selectInRowOrder(PumpTables::alarmRecords, PumpDatabase::backend()), "p1", &expected));
+        QCOMPARE(rows.rowCount(), 3);
+        QCOMPARE(rows.columnCount(), expected.first().size());
+        for (int row = 0; row < rows.rowCount(); ++row)
+            for (int column = 0; column < rows.columnCount(); ++column) {
+                const QVariant cell = rows.value(row, column);
+                const QVariant want = expected.at(row).at(column);
+                QVERIFY2(cell.isNull() == want.isNull() && cell.toString() == want.toString(),
+                         qPrintable(QStringLiteral("row %1 column %2: %3, not %4").arg(row).arg(column).arg(cell.toString(), want.toString())));
+            }
+    }
 }
 
 // An empty field or an empty selector hands the store a null string; the tables must hold '' and

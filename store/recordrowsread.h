@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+
+class PumpDatabase;
+class RecordRows;
+
+// Reads one pump's rows of a record table, every column, in the order they were stored. On a
+// file the rows are stepped through SQLite itself on the program's own connection: the SQL
+// driver would build a QVariant and a UTF-16 copy of every cell, which costs several times the
+// select, while a view only ever shows a page of them. False when the select fails; *rows is then
+// empty.
+bool readRecordRows(PumpDatabase &db, const QString &table, const QString &bodyCode, RecordRows *rows);
