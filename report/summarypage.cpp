@@ -252,7 +252,7 @@ qreal splitBlock(QPainter &painter, qreal y, const InsightFigures &figures)
     const auto withShare = [&](const std::optional<double> &value, const std::optional<double> &percent) {
         return value ? QStringLiteral("%1（%2）").arg(mean(value), InsightText::share(percent)) : none;
     };
-    const QString programmed = split.programmedBasal ? InsightText::units(*split.programmedBasal)
+    const QString programmed = split.programmedBasal ? InsightText::units(*split.programmedBasal) + QStringLiteral("/天")
                                                            + skippedNote(split.emptyBasalPeriods, QStringLiteral("个时段无数据"))
                                                      : none;
     const QString dose = figures.dosePerKilogram
