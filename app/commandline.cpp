@@ -5,6 +5,7 @@
 #include "databasechoice.h"
 #include "logtables.h"
 #include "pumpdatabase.h"
+#include "rangerequest.h"
 #include "replaycommand.h"
 #include "reportcommand.h"
 #include "username.h"
@@ -82,7 +83,14 @@ CommandLine::CommandLine()
              QStringLiteral("要复制的数据库文件（与 --copy-to 同用；默认为当前文件夹中的 db.mdb，没有时为用户数据文件夹中的 db.mdb）。"),
              QStringLiteral("文件")),
       m_createTables(QStringLiteral("create-tables"),
-                     QStringLiteral("不打开窗口，在数据库中建立缺少的数据表和索引（用于新建数据库或服务器），已有的表和记录保持原样。"))
+                     QStringLiteral("不打开窗口，在数据库中建立缺少的数据表和索引（用于新建数据库或服务器），已有的表和记录保持原样。")),
+      m_since(QStringLiteral("since"),
+              QStringLiteral("与 --report --pdf 同用：报告范围的第一天（如 2025-01-01；不写时从泵的第一条记录起）。"
+                             "--since 与 --until 都不写时为最近14天。"),
+              QStringLiteral("日期")),
+      m_until(QStringLiteral("until"),
+              QStringLiteral("与 --report --pdf 同用：报告范围的最后一天（如 2025-01-31；不写时到泵的最后一条记录）。"),
+              QStringLiteral("日期"))
 {
     m_parser.setApplicationDescription(QStringLiteral("胰岛素泵数据下载软件。不带选项时打开主窗口。默认数据库为当前文件夹中的 db.mdb（如有），"
                                                       "否则为用户数据文件夹 %1 中的 db.mdb。")
@@ -90,7 +98,7 @@ CommandLine::CommandLine()
     m_parser.addHelpOption();
     m_parser.addVersionOption();
     m_parser.addOptions({m_report, m_pdf, m_csv, m_overwrite, m_database, m_replay, m_user, m_rename, m_copyTo, m_from,
-                         m_createTables});
+                         m_createTables, m_since, m_until});
 }
 
 std::optional<int> CommandLine::run(const QCoreApplication &app)
@@ -116,7 +124,8 @@ std::optional<int> CommandLine::run(const QCoreApplication &app)
         return runCopy();
     if (const QString problem = configureChosenDatabase(m_parser.value(m_database)); !problem.isEmpty())
         return complain(problem, ExitCode::usage);
-    const bool reportToo = m_parser.isSet(m_report) || m_parser.isSet(m_pdf) || m_parser.isSet(m_csv);
+    const bool reportToo = m_parser.isSet(m_report) || m_parser.isSet(m_pdf) || m_parser.isSet(m_csv)
+                           || m_parser.isSet(m_since) || m_parser.isSet(m_until);
     if (m_parser.isSet(m_createTables) && (reportToo || m_parser.isSet(m_overwrite)))
         return complain(QStringLiteral("用法：pumpdownload --create-tables [--database 地址]"), ExitCode::usage);
     if (m_parser.isSet(m_createTables))
@@ -128,11 +137,20 @@ std::optional<int> CommandLine::run(const QCoreApplication &app)
 
 std::optional<int> CommandLine::runReport()
 {
-    if (!m_parser.isSet(m_report) || m_parser.isSet(m_pdf) == m_parser.isSet(m_csv))
-        return complain(QStringLiteral("用法：pumpdownload --report 机身码 --pdf 文件  或  pumpdownload --report 机身码 --csv 文件夹"),
+    // The CSV files hold every record; only the PDF report has a range.
+    const bool rangeGiven = m_parser.isSet(m_since) || m_parser.isSet(m_until);
+    if (!m_parser.isSet(m_report) || m_parser.isSet(m_pdf) == m_parser.isSet(m_csv) || (rangeGiven && m_parser.isSet(m_csv)))
+        return complain(QStringLiteral("用法：pumpdownload --report 机身码 --pdf 文件 [--since 日期] [--until 日期]  或  "
+                                       "pumpdownload --report 机身码 --csv 文件夹"),
                         ExitCode::usage);
-    const ReportOutcome outcome =
-        runReportRequest({m_parser.value(m_report), m_parser.value(m_pdf), m_parser.value(m_csv), m_parser.isSet(m_overwrite)});
+    const auto given = [this](const QCommandLineOption &option) {
+        return m_parser.isSet(option) ? std::optional<QString>(m_parser.value(option)) : std::nullopt;
+    };
+    const ParsedRange range = parseRangeTexts(given(m_since), given(m_until));
+    if (!range.problem.isEmpty())
+        return complain(range.problem, ExitCode::usage);
+    const ReportOutcome outcome = runReportRequest({m_parser.value(m_report), m_parser.value(m_pdf), m_parser.value(m_csv),
+                                                    m_parser.isSet(m_overwrite), range.request});
     if (outcome.exitCode != ExitCode::done)
         return complain(outcome.message, outcome.exitCode);
     return ExitCode::done;

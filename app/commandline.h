@@ -45,4 +45,6 @@ private:
     QCommandLineOption m_copyTo;
     QCommandLineOption m_from;
     QCommandLineOption m_createTables;
+    QCommandLineOption m_since;
+    QCommandLineOption m_until;
 };

@@ -70,7 +70,8 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWi
 
     fillToolBar();
     // After the tool bar's selector, so the report button comes after it.
-    new ReportActions(this, ui->menu_3, ui->deldataAct, ui->toolBar, selPump);
+    auto *reports = new ReportActions(this, ui->menu_3, ui->deldataAct, ui->toolBar, selPump);
+    reports->setRangeSource([this] { return overview->chosenRange(); });
     addRecordViewItems();
     setUpKeyboard();
 

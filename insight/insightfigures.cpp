@@ -11,11 +11,16 @@ RangeAnchors rangeAnchors(const DataCoverage &coverage, const QList<DailyTotal> 
 
 InsightFigures insightFigures(const PumpReportData &data, RangeChoice choice, const QDate &from, const QDate &to)
 {
+    return insightFigures(data, RangeRequest{choice, from, to});
+}
+
+InsightFigures insightFigures(const PumpReportData &data, const RangeRequest &request)
+{
     InsightFigures figures;
     const int latestYear = data.latestYear();
     figures.coverage = dataCoverage(data);
     const DailyTotals totals = latestDailyTotals(data.dailyTotalRecords.rows, latestYear);
-    figures.range = resolveRange(choice, rangeAnchors(figures.coverage, totals.days), from, to);
+    figures.range = resolveRequest(request, rangeAnchors(figures.coverage, totals.days));
 
     QStringList basalRates;
     if (!data.basalRates.rows.isEmpty())

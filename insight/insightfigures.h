@@ -5,6 +5,7 @@
 #include "bolustimes.h"
 #include "datacoverage.h"
 #include "dayrange.h"
+#include "rangerequest.h"
 #include "sitechanges.h"
 
 #include <optional>
@@ -24,5 +25,6 @@ struct InsightFigures {
 
 RangeAnchors rangeAnchors(const DataCoverage &coverage, const QList<DailyTotal> &totals);
 
+InsightFigures insightFigures(const PumpReportData &data, const RangeRequest &request);
 InsightFigures insightFigures(const PumpReportData &data, RangeChoice choice, const QDate &from = {},
                               const QDate &to = {});

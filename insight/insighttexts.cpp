@@ -10,16 +10,6 @@ constexpr int percentDecimals = 0;
 constexpr int doseDecimals = 2;
 constexpr int dayDecimals = 1;
 
-QString units(double value)
-{
-    return StoredNumber::rounded(value, amountDecimals) + QStringLiteral(" U");
-}
-
-QString share(const std::optional<double> &percent)
-{
-    return percent ? StoredNumber::rounded(*percent, percentDecimals) + QStringLiteral("%") : QStringLiteral("—");
-}
-
 QString days(double value)
 {
     return StoredNumber::rounded(value, dayDecimals) + QStringLiteral(" 天");
@@ -33,6 +23,16 @@ QString dateOrDash(const QDate &date)
 } // namespace
 
 namespace InsightText {
+
+QString units(double value)
+{
+    return StoredNumber::rounded(value, amountDecimals) + QStringLiteral(" U");
+}
+
+QString share(const std::optional<double> &percent)
+{
+    return percent ? StoredNumber::rounded(*percent, percentDecimals) + QStringLiteral("%") : QStringLiteral("—");
+}
 
 QString range(const DayRange &days)
 {
@@ -62,6 +62,12 @@ QStringList split(const BasalBolusSplit &split)
             programmed += QStringLiteral(" · 实际日均基础量 %1").arg(units(*delivered));
         lines << programmed;
     }
+    return lines + splitNotes(split);
+}
+
+QStringList splitNotes(const BasalBolusSplit &split)
+{
+    QStringList lines;
     if (split.flaggedDays > 0)
         lines << QStringLiteral("⚠ %1 天大剂量之和超过日总量，其基础量无法计算").arg(split.flaggedDays);
     if (split.bolusesWithoutTotal > 0)

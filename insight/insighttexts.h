@@ -10,7 +10,12 @@ namespace InsightText {
 
 // "2025-01-05 至 2025-01-18（14 天）".
 QString range(const DayRange &days);
+// An amount as "12.3 U"; a share as "45%" ("—" without one).
+QString units(double value);
+QString share(const std::optional<double> &percent);
 QStringList split(const BasalBolusSplit &split);
+// The split's warnings only: flagged days and boluses left out.
+QStringList splitNotes(const BasalBolusSplit &split);
 // Empty without a dose: it is shown only for a registered weight.
 QString dosePerKilogram(const std::optional<double> &dose);
 QStringList bolusTimes(const BolusTimes &times);

@@ -97,6 +97,11 @@ void InsightTab::showPump(const QString &code)
         refresh();
 }
 
+RangeRequest InsightTab::chosenRange() const
+{
+    return range->request();
+}
+
 void InsightTab::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pumpdatabase.h"
+#include "rangerequest.h"
 
 #include <QWidget>
 
@@ -20,6 +21,8 @@ public:
     explicit InsightTab(QWidget *parent = nullptr);
 
     void showPump(const QString &bodyCode);
+    // The range the tab shows, for a report of the same days.
+    RangeRequest chosenRange() const;
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -61,6 +61,23 @@ void RangeSelector::setChoice(RangeChoice choice)
     updatePickers();
 }
 
+RangeRequest RangeSelector::request() const
+{
+    return {choice(), from(), to()};
+}
+
+void RangeSelector::setRequest(const RangeRequest &request)
+{
+    const QSignalBlocker blockChoices(choices);
+    setChoice(request.choice);
+    const QSignalBlocker blockFrom(fromEdit);
+    const QSignalBlocker blockTo(toEdit);
+    if (request.from.isValid())
+        fromEdit->setDate(request.from);
+    if (request.to.isValid())
+        toEdit->setDate(request.to);
+}
+
 void RangeSelector::suggestDates(const DayRange &days)
 {
     if (days.isEmpty() || choice() == RangeChoice::Custom)

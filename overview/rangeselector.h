@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dayrange.h"
+#include "rangerequest.h"
 
 #include <QWidget>
 
@@ -20,6 +21,9 @@ public:
     QDate from() const;
     QDate to() const;
     void setChoice(RangeChoice choice);
+    // The choice with its dates, as a report takes it; a request's open date keeps the picker's.
+    RangeRequest request() const;
+    void setRequest(const RangeRequest &request);
     // Dates the pickers start from when 自定义 is chosen: the pump's own span.
     void suggestDates(const DayRange &days);
 

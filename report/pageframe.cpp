@@ -1,6 +1,7 @@
 #include "pageframe.h"
 
 #include "reportfonts.h"
+#include "recordtime.h"
 #include "reportpage.h"
 
 #include <QFontMetricsF>
@@ -10,6 +11,12 @@
 
 using namespace ReportPage;
 
+QString pageRangeText(const DayRange &range)
+{
+    if (range.isEmpty())
+        return QStringLiteral("范围：无有效日期的记录");
+    return QStringLiteral("范围：%1 至 %2").arg(RecordTime::dateText(range.first), RecordTime::dateText(range.last));
+}
 
 void drawPageFrame(QPainter &painter, const PageFrame &frame, int page, int pages)
 {
@@ -28,6 +35,9 @@ void drawPageFrame(QPainter &painter, const PageFrame &frame, int page, int page
     const qreal room = header.width() - titleWidth - titleGap - metrics.horizontalAdvance(label + code);
     const QString name = metrics.elidedText(frame.userName.simplified(), Qt::ElideRight, std::max<qreal>(room, 0));
     painter.drawText(header, Qt::AlignRight | Qt::AlignBottom, label + name + code);
+    painter.setFont(reportFont(smallFont));
+    painter.drawText(QRectF(header.left(), headerTop, header.width(), rangeLineHeight), Qt::AlignRight | Qt::AlignTop,
+                     pageRangeText(frame.range));
     painter.drawLine(QPointF(sideMargin, headerBottom), QPointF(right, headerBottom));
 
     painter.drawLine(QPointF(sideMargin, footerTop), QPointF(right, footerTop));

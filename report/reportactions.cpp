@@ -5,6 +5,7 @@
 #include "pumpdatabase.h"
 #include "reportdocument.h"
 #include "reportpdf.h"
+#include "reportrangedialog.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -42,6 +43,19 @@ ReportActions::ReportActions(QWidget *window, QMenu *menu, QAction *before, QToo
     updateEnabled();
 }
 
+void ReportActions::setRangeSource(const std::function<RangeRequest()> &source)
+{
+    m_rangeSource = source;
+}
+
+std::optional<RangeRequest> ReportActions::askRange(const PumpReportData &data)
+{
+    ReportRangeDialog dialog(data, m_rangeSource ? m_rangeSource() : RangeRequest{}, m_window);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.request();
+}
+
 void ReportActions::updateEnabled()
 {
     const bool chosen = !m_selector->currentText().isEmpty();
@@ -77,12 +91,15 @@ void ReportActions::preview()
     PumpReportData data;
     if (!load(&data))
         return;
+    const std::optional<RangeRequest> range = askRange(data);
+    if (!range)
+        return;
     QPrinter printer(QPrinter::HighResolution);
     QPrintPreviewDialog dialog(&printer, m_window);
     dialog.setWindowTitle(QStringLiteral("打印预览 - 机身码 %1").arg(data.bodyCode));
     const QDateTime printedAt = QDateTime::currentDateTime();
     connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
-            [&](QPrinter *target) { paintReport(*target, data, printedAt); });
+            [&](QPrinter *target) { paintReport(*target, data, printedAt, *range); });
     dialog.exec();
 }
 
@@ -91,12 +108,15 @@ void ReportActions::print()
     PumpReportData data;
     if (!load(&data))
         return;
+    const std::optional<RangeRequest> range = askRange(data);
+    if (!range)
+        return;
     QPrinter printer(QPrinter::HighResolution);
     QPrintDialog dialog(&printer, m_window);
     dialog.setWindowTitle(reportTitle);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    if (!paintReport(printer, data, QDateTime::currentDateTime()))
+    if (!paintReport(printer, data, QDateTime::currentDateTime(), *range))
         warn(reportTitle, QStringLiteral("打印失败：无法使用所选打印机。"));
 }
 
@@ -115,6 +135,9 @@ void ReportActions::exportPdf()
     PumpReportData data;
     if (!load(&data))
         return;
+    const std::optional<RangeRequest> range = askRange(data);
+    if (!range)
+        return;
     const QString suggested = QDir::current().filePath(QStringLiteral("报告_%1.pdf").arg(fileNamePart(data.bodyCode)));
     // The dialog's own overwrite question is replaced by ours, which says which file.
     const QString path = QFileDialog::getSaveFileName(m_window, QStringLiteral("导出PDF"), suggested,
@@ -123,7 +146,7 @@ void ReportActions::exportPdf()
     if (path.isEmpty() || !confirmOverwrite(QFileInfo::exists(path) ? QStringList{path} : QStringList{}))
         return;
     QString error;
-    if (!writeReportPdf(path, data, QDateTime::currentDateTime(), &error))
+    if (!writeReportPdf(path, data, QDateTime::currentDateTime(), &error, *range))
         warn(exportTitle, error);
 }
 

@@ -1,8 +1,12 @@
 #pragma once
 
 #include "pumpreportdata.h"
+#include "rangerequest.h"
 
 #include <QObject>
+
+#include <functional>
+#include <optional>
 
 class QAction;
 class QComboBox;
@@ -20,6 +24,9 @@ class ReportActions : public QObject
 public:
     ReportActions(QWidget *window, QMenu *menu, QAction *before, QToolBar *toolBar, QComboBox *selector);
 
+    // Where the range asked for a report starts from (the 概览 tab's choice); 最近14天 without.
+    void setRangeSource(const std::function<RangeRequest()> &source);
+
 public slots:
     void preview();
     void print();
@@ -30,11 +37,14 @@ private:
     void updateEnabled();
     // Reads the chosen pump; says why to the user when it cannot.
     bool load(PumpReportData *data);
+    // Asks for the report's range; none when the user cancels.
+    std::optional<RangeRequest> askRange(const PumpReportData &data);
     bool confirmOverwrite(const QStringList &existing);
     void warn(const QString &title, const QString &text);
 
     QWidget *m_window;
     QComboBox *m_selector;
+    std::function<RangeRequest()> m_rangeSource;
     QAction *m_preview;
     QAction *m_print;
     QAction *m_pdf;

@@ -50,7 +50,7 @@ ReportOutcome runReportRequest(const ReportRequest &request)
         return failure(ExitCode::unwritable, QStringLiteral("文件已存在，未覆盖（需要覆盖时加 --overwrite）：%1")
                                                    .arg(QDir::toNativeSeparators(existing.join(QStringLiteral("，")))));
     const bool written = request.csvFolder.isEmpty()
-                             ? writeReportPdf(request.pdfPath, data, QDateTime::currentDateTime(), &error)
+                             ? writeReportPdf(request.pdfPath, data, QDateTime::currentDateTime(), &error, request.range)
                              : CsvExport::write(request.csvFolder, data, &error);
     if (!written)
         return failure(ExitCode::unwritable, error);

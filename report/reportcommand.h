@@ -1,6 +1,7 @@
 #pragma once
 
 #include "exitcode.h"
+#include "rangerequest.h"
 
 #include <QString>
 
@@ -10,6 +11,7 @@ struct ReportRequest {
     QString pdfPath;   // write the report here, or
     QString csvFolder; // write the tables' CSV files into this folder
     bool overwrite = false;
+    RangeRequest range; // the days the report's figures cover
 };
 
 

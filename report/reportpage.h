@@ -18,6 +18,7 @@ inline constexpr int bodyTop = 260;
 inline constexpr int bodyBottom = 2760;
 inline constexpr int ruleGap = 10;       // header and footer text to their rule
 inline constexpr int titleGap = 60;      // the title to the user's name in the header
+inline constexpr int rangeLineHeight = 45; // the range, over the user's name in the header
 
 // Font sizes.
 inline constexpr int titleFont = 46;
@@ -62,6 +63,8 @@ inline constexpr int userColumns = 2;
 inline constexpr int parameterColumns = 3;
 inline constexpr int bolusColumns = 3;
 inline constexpr int alarmColumns = 3;
+inline constexpr int splitLabelWidth = 230;
+inline constexpr int splitColumns = 3;
 
 // The basal section: the chart drawn in the panel's own pixel sizes, then scaled onto the page,
 // and the rates in two blocks of 时段, 时间, 基础率 beside it.
@@ -97,6 +100,26 @@ inline constexpr int scaleTextHeight = 40;
 inline constexpr int labelGap = 16;   // between two date labels
 inline constexpr int labelDrop = 4;   // date labels below the axis
 } // namespace DailyChart
+
+// The 概览 page: the figures of the chosen range, section under section.
+namespace Overview {
+inline constexpr int hourChartWidth = 1100;
+inline constexpr int hourChartHeight = 340;
+inline constexpr int hourAxisLeft = 80;     // room for the count scale
+inline constexpr int hourAxisTop = 40;      // room for the unit over the scale
+inline constexpr int hourAxisBottom = 44;   // room for the hours
+inline constexpr int hourScaleLines = 4;
+inline constexpr int hourLabelEvery = 3;    // every third hour is written under the axis
+inline constexpr double hourBarShare = 0.7; // of a slot's width
+inline constexpr int windowTextLeft = Summary::sideTableLeft;
+inline constexpr int windowTextWidth = Summary::sideTableWidth;
+// The weekly alarm table: the most frequent names, the newest weeks.
+inline constexpr int alarmNameWidth = 420;
+inline constexpr int alarmTotalWidth = 140;
+inline constexpr int alarmRows = 8;
+inline constexpr int alarmWeekColumns = 10;
+inline constexpr int alarmWeekWidth = (Summary::fullWidth - alarmNameWidth - alarmTotalWidth) / alarmWeekColumns;
+} // namespace Overview
 
 inline QRectF body()
 {

@@ -10,7 +10,8 @@
 // Fine enough for the charts' hairlines; text and rules are vector drawings anyway.
 static constexpr int pdfResolution = 600;
 
-bool writeReportPdf(const QString &path, const PumpReportData &data, const QDateTime &printedAt, QString *error)
+bool writeReportPdf(const QString &path, const PumpReportData &data, const QDateTime &printedAt, QString *error,
+                    const RangeRequest &range)
 {
     QSaveFile file(path);
     const auto failed = [&](const QString &reason) {
@@ -24,7 +25,7 @@ bool writeReportPdf(const QString &path, const PumpReportData &data, const QDate
         writer.setResolution(pdfResolution);
         writer.setTitle(QStringLiteral("胰岛素泵数据报告 %1").arg(data.bodyCode));
         writer.setCreator(QStringLiteral("胰岛素泵数据下载软件"));
-        if (!paintReport(writer, data, printedAt))
+        if (!paintReport(writer, data, printedAt, range))
             return failed(QStringLiteral("无法生成 PDF"));
     }
     if (!file.commit())

@@ -5,10 +5,12 @@
 #include "basalrates.h"
 #include "columnunits.h"
 #include "dailytotalchart.h"
+#include "insighttexts.h"
 #include "pumpcolumns.h"
 #include "recordtime.h"
 #include "reportfonts.h"
 #include "reportpage.h"
+#include "sectionheading.h"
 #include "storednumber.h"
 #include "tablecells.h"
 
@@ -38,16 +40,6 @@ QString uncountable(int skipped)
     return skippedNote(skipped, QStringLiteral("条无法计算"));
 }
 
-// Draws a section's heading at y and returns where its content starts.
-qreal heading(QPainter &painter, qreal y, const QString &text)
-{
-    painter.setFont(reportFont(headingFont, true));
-    painter.drawText(QRectF(left, y, fullWidth, headingHeight), Qt::AlignLeft | Qt::AlignVCenter, text);
-    painter.drawLine(QPointF(left, y + headingHeight - headingRuleRise), QPointF(left + fullWidth, y + headingHeight - headingRuleRise));
-    painter.setFont(reportFont(textFont));
-    return y + headingHeight;
-}
-
 // label/value pairs laid out in the given number of columns, row by row; returns the y below them.
 qreal pairs(QPainter &painter, qreal y, const QList<QStringList> &items, int columns, qreal labelWidth)
 {
@@ -64,7 +56,7 @@ qreal userBlock(QPainter &painter, qreal y, const PumpReportData &data)
 {
     const auto registered = [&](int column) { return PumpReportData::cell(data.registration, column); };
     const auto parameter = [&](int column) { return PumpReportData::cell(data.parameters, column); };
-    y = heading(painter, y, QStringLiteral("使用者资料"));
+    y = sectionHeading(painter, y, QStringLiteral("使用者资料"));
     return pairs(painter, y,
                  {{QStringLiteral("使用者："), registered(RegistrationColumn::UserName)},
                   {QStringLiteral("机身码："), data.bodyCode},
@@ -82,7 +74,7 @@ qreal parameterBlock(QPainter &painter, qreal y, const PumpReportData &data)
     const auto value = [&](int column) {
         return withUnit(PumpReportData::cell(data.parameters, column), ColumnUnits::parameter(column));
     };
-    y = heading(painter, y, QStringLiteral("仪器基本参数"));
+    y = sectionHeading(painter, y, QStringLiteral("仪器基本参数"));
     // The labels and units of the panel's fields; the panel has no value for 代谢速度.
     return pairs(painter, y,
                  {{QStringLiteral("系统时间："), RecordTime::clockText(value(ParameterColumn::SystemTime))},
@@ -122,7 +114,7 @@ void basalChart(QPainter &painter, const QRectF &area, const QStringList &stored
 
 qreal basalBlock(QPainter &painter, qreal y, const PumpSummary &summary)
 {
-    y = heading(painter, y, ColumnUnits::heading(QStringLiteral("24时段基础率"), ColumnUnits::basalRate));
+    y = sectionHeading(painter, y, ColumnUnits::heading(QStringLiteral("24时段基础率"), ColumnUnits::basalRate));
     constexpr int rowsPerBlock = BasalColumn::periods / 2;
     const QList<qreal> widths{basalPeriodWidth, basalTimeWidth, basalRateWidth};
     const qreal tableHeight = basalRowHeight * (rowsPerBlock + 1) + lineHeight;
@@ -176,7 +168,7 @@ QString rangeLine(const QString &span, const std::optional<DailyTotalStats> &sta
 
 qreal dailyBlock(QPainter &painter, qreal y, const PumpSummary &summary)
 {
-    y = heading(painter, y, ColumnUnits::heading(QStringLiteral("日输注总量"), ColumnUnits::insulin));
+    y = sectionHeading(painter, y, ColumnUnits::heading(QStringLiteral("日输注总量"), ColumnUnits::insulin));
     const QRectF chartArea(left, y, chartWidth, dailyChartHeight);
     if (!summary.dailyTotals.isEmpty())
         DailyTotalChart::draw(painter, chartArea, summary.dailyTotals);
@@ -217,7 +209,7 @@ qreal dailyBlock(QPainter &painter, qreal y, const PumpSummary &summary)
 
 qreal bolusAndPrimingBlock(QPainter &painter, qreal y, const PumpSummary &summary)
 {
-    y = heading(painter, y, QStringLiteral("大剂量与排气"));
+    y = sectionHeading(painter, y, QStringLiteral("大剂量与排气"));
     const QString perDay = summary.bolusesPerDay ? QStringLiteral("%1 次（%2 天）")
                                                         .arg(StoredNumber::rounded(*summary.bolusesPerDay, amountDecimals))
                                                         .arg(summary.bolusDays)
@@ -237,7 +229,7 @@ qreal bolusAndPrimingBlock(QPainter &painter, qreal y, const PumpSummary &summar
 
 qreal alarmBlock(QPainter &painter, qreal y, const PumpSummary &summary)
 {
-    y = heading(painter, y, QStringLiteral("报警统计"));
+    y = sectionHeading(painter, y, QStringLiteral("报警统计"));
     if (summary.alarms.isEmpty()) {
         painter.drawText(QRectF(left, y, fullWidth, lineHeight), Qt::AlignLeft | Qt::AlignVCenter, noRecords);
         return y + lineHeight;
@@ -248,6 +240,36 @@ qreal alarmBlock(QPainter &painter, qreal y, const PumpSummary &summary)
         items << QStringList{alarm.name.isEmpty() ? QStringLiteral("（无名称）") : alarm.name,
                              QStringLiteral("%1 次").arg(alarm.count)};
     return pairs(painter, y, items, alarmColumns, alarmLabelWidth);
+}
+
+// The chosen range's split and dose per kilogram in the room left under the other sections:
+// two rows of pairs and one line of warnings, whatever the data.
+qreal splitBlock(QPainter &painter, qreal y, const InsightFigures &figures)
+{
+    const BasalBolusSplit &split = figures.split;
+    y = sectionHeading(painter, y, QStringLiteral("基础量与大剂量（所选范围）"));
+    const auto mean = [](const std::optional<double> &value) { return value ? InsightText::units(*value) : none; };
+    const auto withShare = [&](const std::optional<double> &value, const std::optional<double> &percent) {
+        return value ? QStringLiteral("%1（%2）").arg(mean(value), InsightText::share(percent)) : none;
+    };
+    const QString programmed = split.programmedBasal ? InsightText::units(*split.programmedBasal) + QStringLiteral("/天")
+                                                           + skippedNote(split.emptyBasalPeriods, QStringLiteral("个时段无数据"))
+                                                     : none;
+    const QString dose = figures.dosePerKilogram
+                             ? QStringLiteral("%1 U/kg/天").arg(StoredNumber::rounded(*figures.dosePerKilogram, meanDecimals))
+                             : QStringLiteral("未登记体重");
+    y = pairs(painter, y,
+              {{QStringLiteral("日均总量："), mean(split.meanTotal())},
+               {QStringLiteral("日均基础量："), withShare(split.meanBasal(), split.basalPercent())},
+               {QStringLiteral("日均大剂量："), withShare(split.meanBolus(), split.bolusPercent())},
+               {QStringLiteral("有日总量："), QStringLiteral("%1 天").arg(split.days.size())},
+               {QStringLiteral("设定基础量："), programmed},
+               {QStringLiteral("每公斤体重："), dose}},
+              splitColumns, splitLabelWidth);
+    painter.setFont(reportFont(smallFont));
+    drawCells(painter, left, y, {fullWidth}, lineHeight, {InsightText::splitNotes(split).join(QStringLiteral("；"))}, false);
+    painter.setFont(reportFont(textFont));
+    return y + lineHeight;
 }
 
 void recordsLine(QPainter &painter, qreal y, const PumpReportData &data, const PumpSummary &summary)
@@ -264,7 +286,8 @@ void recordsLine(QPainter &painter, qreal y, const PumpReportData &data, const P
 
 } // namespace
 
-void drawSummaryPage(QPainter &painter, const PumpReportData &data, const PumpSummary &summary)
+qreal drawSummaryPage(QPainter &painter, const PumpReportData &data, const PumpSummary &summary,
+                      const InsightFigures &figures)
 {
     qreal y = bodyTop;
     y = userBlock(painter, y, data) + sectionGap;
@@ -274,4 +297,5 @@ void drawSummaryPage(QPainter &painter, const PumpReportData &data, const PumpSu
     y = bolusAndPrimingBlock(painter, y, summary) + sectionGap;
     y = alarmBlock(painter, y, summary) + sectionGap;
     recordsLine(painter, y, data, summary);
+    return splitBlock(painter, y + lineHeight + sectionGap, figures);
 }

@@ -2,6 +2,7 @@
 #include "pumpdatabase.h"
 #include "pumpreportdata.h"
 #include "reportdocument.h"
+#include "reportrangedialog.h"
 #include "reportrun.h"
 #include "samplepumps.h"
 #include "teststore.h"
@@ -9,6 +10,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QLabel>
 #include <QMenu>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
@@ -41,6 +43,8 @@ private slots:
     void disabledWithoutPump();
     void previewOpensAndCloses();
     void printsToPdfPrinter();
+    void rangeAskedFromTheTabsChoice_data();
+    void rangeAskedFromTheTabsChoice();
 
 private:
     QString storePump(int records);
@@ -108,6 +112,12 @@ void ReportActionsTest::previewOpensAndCloses()
     bool seen = false;
     // The dialog is modal: look for it once it is up, note what it shows, close it.
     std::function<void()> poll = [&] {
+        // The range comes first, as the 概览 tab shows it.
+        if (auto *range = qobject_cast<ReportRangeDialog *>(QApplication::activeModalWidget())) {
+            range->accept();
+            QTimer::singleShot(20, poll);
+            return;
+        }
         auto *dialog = qobject_cast<QPrintPreviewDialog *>(QApplication::activeModalWidget());
         if (!dialog) {
             QTimer::singleShot(20, poll);
@@ -143,6 +153,60 @@ void ReportActionsTest::printsToPdfPrinter()
     QVERIFY(paintReport(printer, data, QDateTime::currentDateTime()));
     QCOMPARE(ReportRun::pageCount(m_store->path("printed.pdf")), reportPageCount(data));
     QVERIFY(ReportRun::pageText(m_store->path("printed.pdf"), 1).contains(QStringLiteral("机身码：%1").arg(code)));
+}
+
+void ReportActionsTest::rangeAskedFromTheTabsChoice_data()
+{
+    QTest::addColumn<QString>("tabChoice"); // empty: the tab left as it starts
+    QTest::addColumn<QString>("action");
+    QTest::newRow("preview, tab untouched") << QString() << "打印预览...";
+    QTest::newRow("preview after 最近7天") << "最近7天" << "打印预览...";
+    QTest::newRow("print after 全部") << "全部" << "打印...";
+    QTest::newRow("PDF after 最近30天") << "最近30天" << "导出PDF...";
+}
+
+// Each report action asks for the range, starting from the 概览 tab's choice (最近14天 when
+// the tab was never touched), names its days, and a cancel there ends the action.
+void ReportActionsTest::rangeAskedFromTheTabsChoice()
+{
+    QFETCH(QString, tabChoice);
+    QFETCH(QString, action);
+    QVERIFY(!storePump(40).isEmpty());
+    MainWindow window;
+    window.show();
+    auto *tabRange = window.findChild<QComboBox *>("comboBox_range");
+    QVERIFY(tabRange);
+    if (!tabChoice.isEmpty())
+        tabRange->setCurrentIndex(tabRange->findText(tabChoice));
+    const QString expected = tabChoice.isEmpty() ? QStringLiteral("最近14天") : tabChoice;
+
+    QString offered;
+    QString days;
+    QStringList later; // any other modal window that came up afterwards
+    std::function<void()> poll = [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (auto *dialog = qobject_cast<ReportRangeDialog *>(modal)) {
+            offered = dialog->findChild<QComboBox *>("comboBox_range")->currentText();
+            days = dialog->findChild<QLabel *>("label_reportDays")->text();
+            dialog->reject();
+            QTimer::singleShot(100, [&] {
+                if (QWidget *other = QApplication::activeModalWidget()) {
+                    later << other->metaObject()->className();
+                    other->close();
+                }
+            });
+            return;
+        }
+        QTimer::singleShot(20, poll);
+    };
+    QTimer::singleShot(0, poll);
+    actionNamed(window, action)->trigger();
+    QCoreApplication::processEvents();
+    QTest::qWait(200);
+    QCOMPARE(offered, expected);
+    QVERIFY2(QRegularExpression(QStringLiteral("^报告范围：\\d{4}-\\d{2}-\\d{2} 至 \\d{4}-\\d{2}-\\d{2}（\\d+ 天）$")).match(days).hasMatch(),
+             qPrintable(days));
+    QVERIFY2(later.isEmpty(), qPrintable(later.join(',')));
 }
 
 QTEST_MAIN(ReportActionsTest)

@@ -2,10 +2,15 @@
 #include "exitcode.h"
 #include "columnunits.h"
 #include "csvtext.h"
+#include "insightfigures.h"
+#include "insighttexts.h"
+#include "pageframe.h"
+#include "pumpreportdata.h"
 #include "pumpcolumns.h"
 #include "pumpdatabase.h"
 #include "pumprows.h"
 #include "pumpstatements.h"
+#include "pumpsummary.h"
 #include "pumptables.h"
 #include "reportcommand.h"
 #include "reportpage.h"
@@ -28,6 +33,39 @@ const QString awkwardName = QStringLiteral("张\"小\",明, \"Li\"");
 int detailPagesFor(int records)
 {
     return std::max(1, (records + ReportPage::rowsPerPage - 1) / ReportPage::rowsPerPage);
+}
+
+// Page 1 and the 概览 page come before the record tables.
+constexpr int leadingPages = 2;
+
+// A date as the pump stores it.
+QString storedDate(const QDate &date)
+{
+    return date.toString(QStringLiteral("yy年MM月dd日"));
+}
+
+struct Word {
+    QString text;
+    double top = 0;
+    double bottom = 0;
+};
+
+// The words of one page with their heights in page units (tenths of a millimetre).
+QList<Word> pageWords(const QString &pdf, int page)
+{
+    const QString number = QString::number(page);
+    const QString html = ReportRun::tool("pdftotext", {"-bbox", "-f", number, "-l", number, pdf, "-"}).out;
+    const QRegularExpression pageSize(QStringLiteral("<page width=\"([0-9.]+)\" height=\"([0-9.]+)\""));
+    const QRegularExpressionMatch size = pageSize.match(html);
+    if (!size.hasMatch())
+        return {};
+    const double scale = ReportPage::height / size.captured(2).toDouble();
+    const QRegularExpression word(
+        QStringLiteral("<word xMin=\"[0-9.]+\" yMin=\"([0-9.]+)\" xMax=\"[0-9.]+\" yMax=\"([0-9.]+)\">([^<]*)</word>"));
+    QList<Word> words;
+    for (const QRegularExpressionMatch &match : word.globalMatch(html))
+        words << Word{match.captured(3), match.captured(1).toDouble() * scale, match.captured(2).toDouble() * scale};
+    return words;
 }
 
 QString where(const QString &bodyCode)
@@ -60,6 +98,8 @@ private slots:
     void pages_data();
     void pages();
     void summaryReadsBack();
+    void rangeOnEveryPage();
+    void fullestFirstPageStaysOnePage();
     void fontsEmbedded();
     void invalidDatesPrintedAsStored();
     void csvReadsBack();
@@ -122,15 +162,16 @@ void ReportOutputTest::pages()
     QCOMPARE(result.exitCode, 0);
     QVERIFY2(result.err.trimmed().isEmpty() || !result.err.contains("错误"), qPrintable(result.err));
 
-    const int expected = 1 + 4 * detailPagesFor(records);
+    const int expected = leadingPages + 4 * detailPagesFor(records);
     QCOMPARE(pageCount(pdf), expected);
 
     const QString summary = pageText(pdf, 1);
     QVERIFY(summary.contains(QStringLiteral("第 1 页 / 共 %1 页").arg(expected)));
     QCOMPARE(summary.contains(QStringLiteral("无记录")), records == 0);
-    // The summary is one page: the first record table begins on page 2 and the others follow
-    // on the pages their row counts give.
-    int page = 2;
+    QVERIFY(pageText(pdf, 2).contains(QStringLiteral("概览：")));
+    // The summary and the 概览 are one page each: the first record table begins on page 3 and
+    // the others follow on the pages their row counts give.
+    int page = leadingPages + 1;
     for (const QString &table : {PumpTables::bolusRecords, PumpTables::dailyTotalRecords, PumpTables::primingRecords,
                                  PumpTables::alarmRecords}) {
         const QString text = pageText(pdf, page);
@@ -182,6 +223,102 @@ void ReportOutputTest::summaryReadsBack()
     QVERIFY(text.contains(QStringLiteral("打印时间 %1").arg(QDate::currentDate().toString("yyyy-MM-dd"))));
 }
 
+// The range given on the command line is printed on every page, and the 概览 page and page 1's
+// split show the figures of those days, not of the default 14.
+void ReportOutputTest::rangeOnEveryPage()
+{
+    const QString code = storePump(60);
+    PumpReportData data;
+    QString error;
+    QCOMPARE(readPumpReportData(*m_db, code, &data, &error), ReadResult::Found);
+    const DayRange all = insightFigures(data, RangeChoice::All).range;
+    QVERIFY(all.days() > 7);
+    const RangeRequest chosen{RangeChoice::Custom, all.first.addDays(2), all.last.addDays(-3)};
+    const InsightFigures figures = insightFigures(data, chosen);
+
+    const QString pdf = m_store->path(QStringLiteral("report.pdf"));
+    const ReportRun::Result result =
+        ReportRun::program({"--report", code, "--pdf", pdf, "--since", chosen.from.toString(Qt::ISODate), "--until",
+                            chosen.to.toString(Qt::ISODate)});
+    QCOMPARE(result.exitCode, 0);
+    const QString header = QStringLiteral("范围：%1 至 %2").arg(chosen.from.toString(Qt::ISODate), chosen.to.toString(Qt::ISODate));
+    QCOMPARE(pageRangeText(figures.range), header);
+    const int pages = pageCount(pdf);
+    QCOMPARE(pages, leadingPages + 4 * detailPagesFor(60));
+    for (int page = 1; page <= pages; ++page)
+        QVERIFY2(pageText(pdf, page).contains(header), qPrintable(QString::number(page)));
+
+    const QString overview = pageText(pdf, 2);
+    QVERIFY2(overview.contains(QStringLiteral("概览：%1").arg(InsightText::range(figures.range))), qPrintable(overview));
+    QStringList expected = InsightText::split(figures.split) + InsightText::bolusTimes(figures.bolusTimes)
+                           + InsightText::siteChanges(figures.siteChanges) + InsightText::coverage(figures.coverage);
+    expected.removeAll(InsightText::bolusTimes(figures.bolusTimes).at(1)); // the windows go one per line
+    for (int window = 0; window < mealWindows; ++window)
+        expected << QStringLiteral("%1：%2 次").arg(mealWindowText(MealWindow(window))).arg(figures.bolusTimes.perWindow.at(window));
+    expected << QStringLiteral("每公斤体重日剂量 ");
+    for (const QString &line : expected)
+        QVERIFY2(overview.contains(line), qPrintable(line));
+    for (const char *unit : {"U", "次", "天", "U/kg/天", "每周报警次数（次）"})
+        QVERIFY2(overview.contains(QString::fromUtf8(unit)), unit);
+    QVERIFY(!figures.alarms.series.isEmpty());
+    const AlarmSeries &mostFrequent = figures.alarms.series.first();
+    QVERIFY2(overview.contains(QStringLiteral("%1 ").arg(mostFrequent.name)) && overview.contains(QString::number(mostFrequent.total)),
+             qPrintable(overview));
+
+    const QString first = pageText(pdf, 1);
+    QVERIFY2(first.contains(QStringLiteral("日均总量： %1").arg(InsightText::units(*figures.split.meanTotal()))), qPrintable(first));
+}
+
+// Page 1 with everything it can hold: more alarm kinds than it lists, long names, invalid dates,
+// a day whose boluses exceed its total and a dose that is not a number. Nothing of the body
+// reaches below its bottom, and the 概览 page still begins on page 2.
+void ReportOutputTest::fullestFirstPageStaysOnePage()
+{
+    const QString code = storePump(30);
+    const QString longName = QStringLiteral("欧阳").append(QString(60, QChar(0x8BFA))) + QStringLiteral("\n第二行");
+    QVERIFY(m_db->exec(PumpStatements::updateRegistration(),
+                       {QStringLiteral("男"), QStringLiteral("0"), QStringLiteral("175"), QStringLiteral("65"), longName, code}));
+    PumpReportData data;
+    QString error;
+    QCOMPARE(readPumpReportData(*m_db, code, &data, &error), ReadResult::Found);
+    const QDate newest = insightFigures(data, RangeRequest{}).range.last;
+    QVERIFY(newest.isValid());
+    int number = 100;
+    const auto add = [&](const QString &table, const QString &date, const QString &time, const QString &value) {
+        return PumpRows::add(*m_db, table, {code, ++number, date, time, value});
+    };
+    for (int kind = 0; kind < 2 * PumpSummary::listedAlarms; ++kind)
+        QVERIFY(add(PumpTables::alarmRecords, storedDate(newest), QStringLiteral("10时00分"),
+                    QStringLiteral("很长很长的报警名称第%1种：输注管路阻塞请立即检查").arg(kind)));
+    for (const QString &table : {PumpTables::bolusRecords, PumpTables::dailyTotalRecords, PumpTables::primingRecords,
+                                 PumpTables::alarmRecords})
+        QVERIFY(add(table, QStringLiteral("1a年05月23日"), QStringLiteral("2f时30分"), QStringLiteral("1.0")));
+    QVERIFY(add(PumpTables::bolusRecords, storedDate(newest), QStringLiteral("12时00分"), QStringLiteral("99.0")));
+    QVERIFY(add(PumpTables::bolusRecords, storedDate(newest), QStringLiteral("13时00分"), QStringLiteral("abc")));
+
+    const QString pdf = m_store->path(QStringLiteral("report.pdf"));
+    QCOMPARE(ReportRun::program({"--report", code, "--pdf", pdf}).exitCode, 0);
+    const QString first = pageText(pdf, 1);
+    for (const QString &part : {QStringLiteral("无效日期 4 条"), QStringLiteral("其他"), QStringLiteral("欧阳"),
+                                QStringLiteral("基础量与大剂量（所选范围）"), QStringLiteral("每公斤体重："),
+                                QStringLiteral("天大剂量之和超过日总量"), QStringLiteral("第 1 页")})
+        QVERIFY2(first.contains(part), qPrintable(part));
+    QVERIFY(pageText(pdf, 2).contains(QStringLiteral("概览：")));
+    QVERIFY(!pageText(pdf, 2).contains(QStringLiteral("基础量与大剂量（所选范围）")));
+
+    // Below the body only the footer's words, and they lie under its rule.
+    const QList<Word> words = pageWords(pdf, 1);
+    QVERIFY(!words.isEmpty());
+    QStringList footer;
+    for (const Word &word : words) {
+        if (word.bottom <= ReportPage::bodyBottom)
+            continue;
+        QVERIFY2(word.top >= ReportPage::footerTop, qPrintable(word.text));
+        footer << word.text;
+    }
+    QVERIFY2(footer.join(' ').contains(QStringLiteral("第 1 页")), qPrintable(footer.join(' ')));
+}
+
 void ReportOutputTest::fontsEmbedded()
 {
     const QString code = storePump(10);
@@ -206,8 +343,8 @@ void ReportOutputTest::invalidDatesPrintedAsStored()
     const QString pdf = m_store->path(QStringLiteral("report.pdf"));
     QCOMPARE(ReportRun::program({"--report", code, "--pdf", pdf}).exitCode, 0);
     QVERIFY(pageText(pdf, 1).contains(QStringLiteral("无效日期 2 条")));
-    QVERIFY(pageText(pdf, 3).contains(QStringLiteral("6 1a年05月23日 14时30分 88.0")));
-    QVERIFY(pageText(pdf, 5).contains(QStringLiteral("6 12年05月23日 2f时30分 系统错误")));
+    QVERIFY(pageText(pdf, leadingPages + 2).contains(QStringLiteral("6 1a年05月23日 14时30分 88.0")));
+    QVERIFY(pageText(pdf, leadingPages + 4).contains(QStringLiteral("6 12年05月23日 2f时30分 系统错误")));
 }
 
 void ReportOutputTest::csvReadsBack()
@@ -423,6 +560,13 @@ void ReportOutputTest::failures_data()
                                   << ExitCode::usage << "用法";
     QTest::newRow("no output") << "" << QStringList{"--report", known} << ExitCode::usage << "用法";
     QTest::newRow("unknown option") << "" << QStringList{"--reprot", known} << ExitCode::usage << "reprot";
+    QTest::newRow("range reversed") << "" << QStringList{"--report", known, "--pdf", "r.pdf", "--since", "2025-01-31",
+                                                         "--until", "2025-01-01"}
+                                    << ExitCode::usage << "--since 的日期 2025-01-31 晚于 --until 的日期 2025-01-01";
+    QTest::newRow("no such day") << "" << QStringList{"--report", known, "--pdf", "r.pdf", "--until", "2025-02-30"}
+                                 << ExitCode::usage << "--until 的日期“2025-02-30”无效";
+    QTest::newRow("range with the CSV files") << "" << QStringList{"--report", known, "--csv", ".", "--since", "2025-01-01"}
+                                              << ExitCode::usage << "用法";
 }
 
 void ReportOutputTest::failures()

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "dayrange.h"
+
+#include <QDate>
+#include <QString>
+
+#include <optional>
+
+// The range a report is asked for: a choice, or 自定义 between from and to, where an invalid
+// date leaves that side open (the pump's first or last dated record). The default is the
+// report's own 最近14天.
+struct RangeRequest {
+    RangeChoice choice = RangeChoice::Last14Days;
+    QDate from;
+    QDate to;
+};
+
+// The days of a request: an open side of 自定义 takes the span's first or last day; a request
+// open on both sides is the whole span.
+DayRange resolveRequest(const RangeRequest &request, const RangeAnchors &anchors);
+
+// The days from since to until (yyyy-MM-dd, either left out), as typed on a command line.
+// Without either the report's default; problem says in Chinese why the texts are refused.
+struct ParsedRange {
+    RangeRequest request;
+    QString problem; // empty when the texts name a range
+};
+ParsedRange parseRangeTexts(const std::optional<QString> &since, const std::optional<QString> &until);
