@@ -31,9 +31,10 @@ namespace {
 const QString changedFieldStyle = QStringLiteral("QLineEdit { background-color: #ffd966; }");
 const QColor changedBarColor(0xe0, 0x70, 0x00);
 constexpr qreal changedDotSize = 6;
-// Rows measured when a record table's columns are fitted to their contents: the first page a
-// model reads.
-constexpr int sizedRows = 256;
+// Rows measured when a record table's columns are fitted to their contents: a few screens. A
+// column's texts share one format (dates, times, amounts, alarm names), so more rows rarely widen
+// it, while each measured cell costs about as much as reading it.
+constexpr int sizedRows = 64;
 const QString previousValueTip = QStringLiteral("上次：%1");
 const QColor beyondMarkColor(0xd0, 0x00, 0x00);
 constexpr qreal beyondMarkSize = 8;
