@@ -2,8 +2,10 @@
 
 #include "pumpdatabase.h"
 
+#include <QDate>
 #include <QWidget>
 
+class CalendarView;
 class QLabel;
 class QTableWidget;
 class RangeSelector;
@@ -20,6 +22,10 @@ public:
     explicit InsightTab(QWidget *parent = nullptr);
 
     void showPump(const QString &bodyCode);
+
+signals:
+    // A day of the 日历 was clicked: its records are wanted.
+    void dayChosen(const QDate &day);
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -41,4 +47,5 @@ private:
     StackedBarChart *dayChart;
     StackedBarChart *hourChart;
     QTableWidget *alarmTable;
+    CalendarView *calendar;
 };

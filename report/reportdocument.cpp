@@ -1,6 +1,8 @@
 #include "reportdocument.h"
 
+#include "calendarpage.h"
 #include "detailpage.h"
+#include "insightfigures.h"
 #include "pageframe.h"
 #include "pumpcolumns.h"
 #include "pumpsummary.h"
@@ -20,9 +22,15 @@ static QList<DetailPage> detailPagesOf(const PumpReportData &data)
     return detailPages(rowCounts, ReportPage::rowsPerPage);
 }
 
+// The calendar's range: 最近14天, as the first page names it.
+static QList<CalendarPrint> calendarPrintsOf(const PumpReportData &data)
+{
+    return calendarPrints(data, insightFigures(data, RangeChoice::Last14Days));
+}
+
 int reportPageCount(const PumpReportData &data)
 {
-    return 1 + int(detailPagesOf(data).size());
+    return 1 + int(calendarPrintsOf(data).size()) + int(detailPagesOf(data).size());
 }
 
 bool paintReport(QPagedPaintDevice &device, const PumpReportData &data, const QDateTime &printedAt)
@@ -37,14 +45,21 @@ bool paintReport(QPagedPaintDevice &device, const PumpReportData &data, const QD
 
     const PageFrame frame{PumpReportData::cell(data.registration, RegistrationColumn::UserName), data.bodyCode,
                           printedAt};
+    const QList<CalendarPrint> calendar = calendarPrintsOf(data);
     const QList<DetailPage> details = detailPagesOf(data);
-    const int pages = 1 + int(details.size());
-    drawPageFrame(painter, frame, 1, pages);
+    const int pages = 1 + int(calendar.size()) + int(details.size());
+    int page = 1;
+    drawPageFrame(painter, frame, page, pages);
     drawSummaryPage(painter, data, summarize(data));
+    for (const CalendarPrint &print : calendar) {
+        device.newPage();
+        drawPageFrame(painter, frame, ++page, pages);
+        drawCalendarPage(painter, print);
+    }
     const QList<const StoredTable *> tables = data.recordTables();
     for (qsizetype i = 0; i < details.size(); ++i) {
         device.newPage();
-        drawPageFrame(painter, frame, int(i) + 2, pages);
+        drawPageFrame(painter, frame, ++page, pages);
         drawDetailPage(painter, *tables.at(details.at(i).table), details.at(i), data.latestYear());
     }
     return painter.end();

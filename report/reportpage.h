@@ -98,6 +98,19 @@ inline constexpr int labelGap = 16;   // between two date labels
 inline constexpr int labelDrop = 4;   // date labels below the axis
 } // namespace DailyChart
 
+// The 日历 page: a title, the range, a legend, the weekday names, then up to 5 weeks of day cells.
+namespace Calendar {
+inline constexpr int rangeHeight = 56;
+inline constexpr int legendHeight = 50;
+inline constexpr int weekdayHeight = headRowHeight;
+inline constexpr int days = 7;
+inline constexpr int cellWidth = (width - 2 * sideMargin) / days;
+inline constexpr int cellHeight = 440;
+inline constexpr int cellLineHeight = 36; // one figure of a day
+inline constexpr int dateHeight = 50;     // the day's date over its figures
+inline constexpr int flaggedBorder = 6;
+} // namespace Calendar
+
 inline QRectF body()
 {
     return QRectF(sideMargin, bodyTop, width - 2 * sideMargin, bodyBottom - bodyTop);
