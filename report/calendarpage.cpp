@@ -5,8 +5,9 @@
 #include "reportfonts.h"
 #include "reportpage.h"
 
-#include <QFontMetricsF>
 #include <QPainter>
+
+#include <algorithm>
 
 using namespace ReportPage;
 using namespace ReportPage::Calendar;
@@ -46,15 +47,16 @@ void drawDay(QPainter &painter, const QRectF &cell, const CalendarDay &day)
         painter.setPen(emptyText);
     painter.drawText(QRectF(text.left(), text.top(), text.width(), dateHeight), Qt::AlignLeft | Qt::AlignVCenter,
                      CalendarText::dayLabel(day.date));
-    painter.setFont(reportFont(chartFont));
-    const QFontMetricsF metrics(painter.font(), painter.device());
+    // A figure too long for the cell goes on over a second line rather than into the next day.
+    painter.setFont(reportFont(smallFont));
     qreal y = text.top() + dateHeight;
     for (const QString &line : lines) {
         if (line.startsWith(u'⚠'))
             painter.setPen(flaggedLine);
-        painter.drawText(QRectF(text.left(), y, text.width(), cellLineHeight), Qt::AlignLeft | Qt::AlignVCenter,
-                         metrics.elidedText(line, Qt::ElideRight, text.width()));
-        y += cellLineHeight;
+        QRectF used;
+        painter.drawText(QRectF(text.left(), y, text.width(), text.bottom() - y),
+                         Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, line, &used);
+        y += std::max<qreal>(cellLineHeight, used.height() + cellLineGap);
     }
     painter.restore();
 }

@@ -106,7 +106,8 @@ inline constexpr int weekdayHeight = headRowHeight;
 inline constexpr int days = 7;
 inline constexpr int cellWidth = (width - 2 * sideMargin) / days;
 inline constexpr int cellHeight = 440;
-inline constexpr int cellLineHeight = 36; // one figure of a day
+inline constexpr int cellLineHeight = 40; // one figure of a day
+inline constexpr int cellLineGap = 6;     // under a figure that took two lines
 inline constexpr int dateHeight = 50;     // the day's date over its figures
 inline constexpr int flaggedBorder = 6;
 } // namespace Calendar

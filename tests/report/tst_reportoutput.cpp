@@ -209,7 +209,8 @@ void ReportOutputTest::calendarReadsBack()
     QCOMPARE(ReportRun::program({"--report", code, "--pdf", pdf}).exitCode, 0);
     QCOMPARE(pageCount(pdf), pagesBeforeTables + 4);
 
-    const QString text = pageText(pdf, 2);
+    // A figure may go on over a second line of its cell.
+    const QString text = pageText(pdf, 2).simplified();
     const QStringList expected{
         "日历",
         "范围：2024-12-24 至 2025-01-06（14 天）",
