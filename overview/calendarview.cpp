@@ -3,16 +3,20 @@
 #include "calendartexts.h"
 
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 // Room for the date and five lines of figures.
-constexpr int cellHeight = 118;
+constexpr int cellHeight = 112;
 constexpr int cellMinimumWidth = 120;
 constexpr int cellSpacing = 4;
 
@@ -31,8 +35,21 @@ QString cellName(const QDate &date)
 } // namespace
 
 CalendarView::CalendarView(QWidget *parent)
-    : QWidget(parent), grid(new QWidget), cells(new QGridLayout(grid)), emptyText(new QLabel)
+    : QWidget(parent), grid(new QWidget), cells(new QGridLayout(grid)), emptyText(new QLabel),
+      previousPage(new QPushButton(QStringLiteral("上一页"))), nextPage(new QPushButton(QStringLiteral("下一页"))),
+      pageText(new QLabel)
 {
+    previousPage->setObjectName(QStringLiteral("pushButton_calendarPrevious"));
+    nextPage->setObjectName(QStringLiteral("pushButton_calendarNext"));
+    pageText->setObjectName(QStringLiteral("label_calendarPage"));
+    connect(previousPage, &QPushButton::clicked, this, [this] { showPage(shownPage - 1); });
+    connect(nextPage, &QPushButton::clicked, this, [this] { showPage(shownPage + 1); });
+    auto *paging = new QHBoxLayout;
+    paging->addWidget(previousPage);
+    paging->addWidget(pageText);
+    paging->addWidget(nextPage);
+    paging->addStretch();
+
     cells->setSpacing(cellSpacing);
     cells->setContentsMargins(0, 0, 0, 0);
     auto *weekdays = new QGridLayout;
@@ -59,6 +76,7 @@ CalendarView::CalendarView(QWidget *parent)
     emptyText->hide();
 
     auto *layout = new QVBoxLayout(this);
+    layout->addLayout(paging);
     layout->addLayout(weekdays);
     layout->addWidget(emptyText);
     layout->addWidget(scroll, 1);
@@ -66,6 +84,22 @@ CalendarView::CalendarView(QWidget *parent)
 
 void CalendarView::setWeeks(const QList<CalendarWeek> &weeks)
 {
+    pages = calendarPages(weeks);
+    emptyText->setVisible(pages.isEmpty());
+    showPage(pages.size() - 1);
+}
+
+void CalendarView::showPage(qsizetype page)
+{
+    shownPage = std::clamp<qsizetype>(page, 0, std::max<qsizetype>(pages.size() - 1, 0));
+    const QList<CalendarWeek> weeks = pages.value(shownPage);
+    previousPage->setEnabled(shownPage > 0);
+    nextPage->setEnabled(shownPage + 1 < pages.size());
+    pageText->setText(pages.isEmpty() ? QString()
+                                      : QStringLiteral("第 %1 / %2 页（每页 %3 周）")
+                                            .arg(shownPage + 1)
+                                            .arg(pages.size())
+                                            .arg(weeksPerCalendarPage));
     while (QLayoutItem *item = cells->takeAt(0)) {
         delete item->widget();
         delete item;
@@ -77,7 +111,6 @@ void CalendarView::setWeeks(const QList<CalendarWeek> &weeks)
             cells->addWidget(dayCell(weeks.at(row).days.at(column)), row, column);
     // Short ranges keep their cells at the top rather than stretched over the whole height.
     cells->setRowStretch(int(weeks.size()), 1);
-    emptyText->setVisible(weeks.isEmpty());
 }
 
 QWidget *CalendarView::dayCell(const CalendarDay &day)

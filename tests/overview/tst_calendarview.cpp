@@ -1,6 +1,10 @@
+#include "calendardays.h"
+#include "calendarview.h"
+#include "insightfigures.h"
 #include "mainwindow.h"
 #include "namedchild.h"
 #include "pumpdatabase.h"
+#include "pumpreportdata.h"
 #include "samplepumps.h"
 #include "teststore.h"
 
@@ -68,6 +72,7 @@ class CalendarViewTest : public QObject {
 
 private slots:
     void clickedDayFiltersThePanel();
+    void fiveWeeksAPage();
 };
 
 void CalendarViewTest::clickedDayFiltersThePanel()
@@ -139,6 +144,34 @@ void CalendarViewTest::clickedDayFiltersThePanel()
                  name);
         QVERIFY(view->model()->rowCount() > 0);
     }
+}
+
+void CalendarViewTest::fiveWeeksAPage()
+{
+    // Six weeks from Monday 2025-01-06: the newest is shown first, alone on the second page.
+    const PumpReportData noRecords;
+    const InsightFigures figures =
+        insightFigures(noRecords, RangeChoice::Custom, QDate(2025, 1, 6), QDate(2025, 2, 16));
+    CalendarView view;
+    view.setWeeks(calendarWeeks(noRecords, figures));
+    const auto shows = [&view](const char *iso) {
+        return view.findChild<QWidget *>(QStringLiteral("calendarDay_") + QLatin1String(iso)) != nullptr;
+    };
+    auto *previous = namedChild<QPushButton>(&view, "pushButton_calendarPrevious");
+    auto *next = namedChild<QPushButton>(&view, "pushButton_calendarNext");
+    QCOMPARE(namedChild<QLabel>(&view, "label_calendarPage")->text(), QStringLiteral("第 2 / 2 页（每页 5 周）"));
+    QVERIFY(shows("2025-02-10") && shows("2025-02-16") && !shows("2025-02-09"));
+    QVERIFY(previous->isEnabled() && !next->isEnabled());
+    // Days without records are not buttons: there is nothing to show for them.
+    QVERIFY(view.findChildren<QToolButton *>().isEmpty());
+
+    previous->click();
+    QVERIFY(shows("2025-01-06") && shows("2025-02-09") && !shows("2025-02-10"));
+    QVERIFY(!previous->isEnabled() && next->isEnabled());
+
+    view.setWeeks({});
+    QVERIFY(!shows("2025-01-06"));
+    QVERIFY(!namedChild<QLabel>(&view, "label_calendarEmpty")->isHidden());
 }
 
 QTEST_MAIN(CalendarViewTest)
