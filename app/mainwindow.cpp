@@ -67,6 +67,11 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWi
     // Tab keeps going from the selector into the record tables; Ctrl+Tab switches tabs.
     tabs->tabBar()->setFocusPolicy(Qt::NoFocus);
     setCentralWidget(tabs);
+    // A day clicked in the 日历 is read on the panel, in its own tables.
+    connect(overview, &InsightTab::dayChosen, this, [this, tabs](const QDate &day) {
+        explorer->showDay(day);
+        tabs->setCurrentWidget(explorer);
+    });
 
     fillToolBar();
     // After the tool bar's selector, so the report button comes after it.

@@ -5,6 +5,7 @@
 #include "basalrates.h"
 #include "cachedsizedelegate.h"
 #include "columnunits.h"
+#include "dayfilterbar.h"
 #include "labelfit.h"
 #include "lastchanges.h"
 #include "parametertext.h"
@@ -50,9 +51,12 @@ void markField(QLineEdit *field, const QString &previous)
 }
 } // namespace
 
-DataExplor::DataExplor(QWidget *parent) : QFrame(parent), ui(new Ui::DataExplor)
+DataExplor::DataExplor(QWidget *parent) : QFrame(parent), ui(new Ui::DataExplor), dayFilter(new DayFilterBar)
 {
     ui->setupUi(this);
+    // Between the parameters and the record tables, the form's row left free for it.
+    ui->gridLayout_8->addWidget(dayFilter, 1, 0, 1, 2);
+    connect(dayFilter, &DayFilterBar::showAllWanted, this, &DataExplor::showAllDays);
     database.open();
 
     // A double click must not start editing: the cached edits are never stored anyway.
@@ -149,6 +153,7 @@ void DataExplor::refreshTable(RecordRowsModel *model, QTableView *view, const QS
 
 void DataExplor::showPump(const QString &bodyCode)
 {
+    showAllDays();
     refreshBolusRecords(bodyCode);
     refreshDailyTotals(bodyCode);
     refreshPrimingRecords(bodyCode);
@@ -156,6 +161,18 @@ void DataExplor::showPump(const QString &bodyCode)
     refreshParameters(bodyCode);
     markChanges(bodyCode);
     refreshBasalRates(bodyCode);
+}
+
+void DataExplor::showDay(const QDate &day)
+{
+    for (RecordTable *table : std::as_const(recordTables))
+        table->showDay(day);
+    dayFilter->showDay(day);
+}
+
+void DataExplor::showAllDays()
+{
+    showDay(QDate());
 }
 
 void DataExplor::refreshBolusRecords(const QString &bodyCode)

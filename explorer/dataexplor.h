@@ -10,6 +10,8 @@
 
 #include <utility>
 
+class DayFilterBar;
+class QDate;
 class QGraphicsScene;
 class QLineEdit;
 class RecordTable;
@@ -29,8 +31,13 @@ public:
     explicit DataExplor(QWidget *parent = nullptr);
     ~DataExplor() override;
 
-    // The six refreshes in their fixed order: record tables, parameters, then the chart.
+    // The six refreshes in their fixed order: record tables, parameters, then the chart. Another
+    // pump's tables show all their days.
     void showPump(const QString &bodyCode);
+
+    // The four record tables show only the records of day, under a bar that shows them all again.
+    void showDay(const QDate &day);
+    void showAllDays();
 
     void refreshBolusRecords(const QString &bodyCode);
     void refreshDailyTotals(const QString &bodyCode);
@@ -73,4 +80,5 @@ private:
     QList<float> basalRates;
     QHash<int, QString> previousBasalRates; // by period, only those that changed
     QHash<QTableView *, RecordTable *> recordTables;
+    DayFilterBar *dayFilter;
 };

@@ -84,3 +84,18 @@ bool RecordSortProxy::lessThan(const QModelIndex &left, const QModelIndex &right
     }
     return recordCellLess(left.data(), right.data());
 }
+
+void RecordSortProxy::setDay(const QDate &day)
+{
+    if (day == m_day)
+        return;
+    m_day = day;
+    invalidateFilter();
+}
+
+bool RecordSortProxy::filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const
+{
+    if (!m_day.isValid())
+        return true;
+    return momentAt(sourceModel()->index(sourceRow, RecordColumn::Date, sourceParent)).date() == m_day;
+}

@@ -21,8 +21,13 @@ public:
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
+    // Shows only the records of day; an invalid day shows them all again.
+    void setDay(const QDate &day);
+    QDate day() const { return m_day; }
+
 protected:
     bool lessThan(const QModelIndex &left, const QModelIndex &right) const override;
+    bool filterAcceptsRow(int sourceRow, const QModelIndex &sourceParent) const override;
 
 private:
     // The moment of a source row's record; invalid when its date or time is none.
@@ -32,4 +37,5 @@ private:
     // Records are read against the year the table was made in (the clock is read once, not per
     // cell): a later two-digit year is a garbled one.
     int m_latestYear;
+    QDate m_day;
 };

@@ -101,7 +101,16 @@ void RecordTable::showFirstRows()
     m_view->horizontalScrollBar()->setValue(0);
 }
 
+void RecordTable::showDay(const QDate &day)
+{
+    m_sorted->setDay(day);
+    updateCount();
+    m_view->scrollToTop();
+}
+
 void RecordTable::updateCount()
 {
-    m_count->setText(QStringLiteral("共 %1 条").arg(m_records->rowCount()));
+    const QString all = QStringLiteral("共 %1 条").arg(m_records->rowCount());
+    m_count->setText(m_sorted->day().isValid() ? QStringLiteral("当日 %1 条 / %2").arg(m_sorted->rowCount()).arg(all)
+                                               : all);
 }

@@ -5,6 +5,7 @@
 #include <functional>
 
 class QAbstractItemModel;
+class QDate;
 class QKeySequence;
 class QLabel;
 class RecordRowsModel;
@@ -23,6 +24,9 @@ public:
 
     // The records in the order the user chose; what the view shows.
     QAbstractItemModel *sorted() const;
+
+    // Shows only the records of day, the count saying so; an invalid day shows them all.
+    void showDay(const QDate &day);
 
     // Puts the selected cells on the clipboard as tab-separated text with a header row.
     void copySelection() const;

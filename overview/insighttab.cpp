@@ -1,6 +1,8 @@
 #include "insighttab.h"
 
 #include "barslot.h"
+#include "calendardays.h"
+#include "calendarview.h"
 #include "dailytotalchart.h"
 #include "insightfigures.h"
 #include "insighttexts.h"
@@ -12,6 +14,7 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -54,7 +57,8 @@ InsightTab::InsightTab(QWidget *parent)
                                    {QStringLiteral("基础量"), QStringLiteral("大剂量")}, {basalColour, bolusColour})),
       hourChart(new StackedBarChart(QStringLiteral("大剂量时间分布（按小时）"), QStringLiteral("次"),
                                     {QStringLiteral("大剂量")}, {bolusColour})),
-      alarmTable(new QTableWidget)
+      alarmTable(new QTableWidget),
+      calendar(new CalendarView)
 {
     database.open();
     dayChart->setObjectName(QStringLiteral("chart_daySplit"));
@@ -82,11 +86,20 @@ InsightTab::InsightTab(QWidget *parent)
     body->addLayout(texts, textStretch);
     body->addLayout(charts, chartStretch);
 
+    // The figures and the 日历 share the range, each on a page of its own.
+    auto *figuresPage = new QWidget;
+    figuresPage->setLayout(body);
+    auto *pages = new QTabWidget;
+    pages->setObjectName(QStringLiteral("tabWidget_overview"));
+    pages->addTab(figuresPage, QStringLiteral("概况"));
+    pages->addTab(calendar, QStringLiteral("日历"));
+
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(top);
-    layout->addLayout(body, 1);
+    layout->addWidget(pages, 1);
 
     connect(range, &RangeSelector::changed, this, &InsightTab::refresh);
+    connect(calendar, &CalendarView::dayChosen, this, &InsightTab::dayChosen);
 }
 
 void InsightTab::showPump(const QString &code)
@@ -117,12 +130,14 @@ void InsightTab::refresh()
     if (bodyCode.isEmpty() || readPumpReportData(database, bodyCode, &data, &error) == ReadResult::DatabaseError) {
         const QString why = bodyCode.isEmpty() ? QStringLiteral("未选择泵") : QStringLiteral("读取失败：%1").arg(error);
         showFigures(InsightFigures{});
+        calendar->setWeeks({});
         rangeText->setText(why);
         return;
     }
     const InsightFigures figures = insightFigures(data, range->choice(), range->from(), range->to());
     range->suggestDates(figures.coverage.span);
     showFigures(figures);
+    calendar->setWeeks(calendarWeeks(data, figures));
 }
 
 void InsightTab::showFigures(const InsightFigures &figures)

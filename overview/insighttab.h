@@ -3,8 +3,10 @@
 #include "pumpdatabase.h"
 #include "rangerequest.h"
 
+#include <QDate>
 #include <QWidget>
 
+class CalendarView;
 class QLabel;
 class QTableWidget;
 class RangeSelector;
@@ -23,6 +25,10 @@ public:
     void showPump(const QString &bodyCode);
     // The range the tab shows, for a report of the same days.
     RangeRequest chosenRange() const;
+
+signals:
+    // A day of the 日历 was clicked: its records are wanted.
+    void dayChosen(const QDate &day);
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -44,4 +50,5 @@ private:
     StackedBarChart *dayChart;
     StackedBarChart *hourChart;
     QTableWidget *alarmTable;
+    CalendarView *calendar;
 };

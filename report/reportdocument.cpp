@@ -1,5 +1,6 @@
 #include "reportdocument.h"
 
+#include "calendarpage.h"
 #include "detailpage.h"
 #include "insightfigures.h"
 #include "overviewpage.h"
@@ -14,9 +15,6 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 
-// Page 1 and the 概览 page come before the record tables.
-static constexpr int leadingPages = 2;
-
 static QList<DetailPage> detailPagesOf(const PumpReportData &data)
 {
     QList<int> rowCounts;
@@ -25,9 +23,12 @@ static QList<DetailPage> detailPagesOf(const PumpReportData &data)
     return detailPages(rowCounts, ReportPage::rowsPerPage);
 }
 
-int reportPageCount(const PumpReportData &data)
+// Page 1 and the 概览 page come before the calendar.
+static constexpr int leadingPages = 2;
+
+int reportPageCount(const PumpReportData &data, const RangeRequest &range)
 {
-    return leadingPages + int(detailPagesOf(data).size());
+    return leadingPages + int(calendarPrints(data, insightFigures(data, range)).size()) + int(detailPagesOf(data).size());
 }
 
 bool paintReport(QPagedPaintDevice &device, const PumpReportData &data, const QDateTime &printedAt,
@@ -44,17 +45,24 @@ bool paintReport(QPagedPaintDevice &device, const PumpReportData &data, const QD
     const InsightFigures figures = insightFigures(data, range);
     const PageFrame frame{PumpReportData::cell(data.registration, RegistrationColumn::UserName), data.bodyCode,
                           printedAt, figures.range};
+    const QList<CalendarPrint> calendar = calendarPrints(data, figures);
     const QList<DetailPage> details = detailPagesOf(data);
-    const int pages = leadingPages + int(details.size());
-    drawPageFrame(painter, frame, 1, pages);
+    const int pages = leadingPages + int(calendar.size()) + int(details.size());
+    int page = 1;
+    drawPageFrame(painter, frame, page, pages);
     drawSummaryPage(painter, data, summarize(data), figures);
     device.newPage();
-    drawPageFrame(painter, frame, 2, pages);
+    drawPageFrame(painter, frame, ++page, pages);
     drawOverviewPage(painter, figures);
+    for (const CalendarPrint &print : calendar) {
+        device.newPage();
+        drawPageFrame(painter, frame, ++page, pages);
+        drawCalendarPage(painter, print);
+    }
     const QList<const StoredTable *> tables = data.recordTables();
     for (qsizetype i = 0; i < details.size(); ++i) {
         device.newPage();
-        drawPageFrame(painter, frame, int(i) + leadingPages + 1, pages);
+        drawPageFrame(painter, frame, ++page, pages);
         drawDetailPage(painter, *tables.at(details.at(i).table), details.at(i), data.latestYear());
     }
     return painter.end();

@@ -121,6 +121,20 @@ inline constexpr int alarmWeekColumns = 10;
 inline constexpr int alarmWeekWidth = (Summary::fullWidth - alarmNameWidth - alarmTotalWidth) / alarmWeekColumns;
 } // namespace Overview
 
+// The 日历 page: a title, the range, a legend, the weekday names, then up to 5 weeks of day cells.
+namespace Calendar {
+inline constexpr int rangeHeight = 56;
+inline constexpr int legendHeight = 50;
+inline constexpr int weekdayHeight = headRowHeight;
+inline constexpr int days = 7;
+inline constexpr int cellWidth = (width - 2 * sideMargin) / days;
+inline constexpr int cellHeight = 440;
+inline constexpr int cellLineHeight = 40; // one figure of a day
+inline constexpr int cellLineGap = 6;     // under a figure that took two lines
+inline constexpr int dateHeight = 50;     // the day's date over its figures
+inline constexpr int flaggedBorder = 6;
+} // namespace Calendar
+
 inline QRectF body()
 {
     return QRectF(sideMargin, bodyTop, width - 2 * sideMargin, bodyBottom - bodyTop);

@@ -98,6 +98,8 @@ private slots:
     void contextMenuSortsAndCopies();
     void copyWithKeys();
     void countsUnderTables();
+    void dayFilter_data();
+    void dayFilter();
     void anotherPumpStartsAtTheTop();
 };
 
@@ -269,6 +271,43 @@ void RecordTablesTest::countsUnderTables()
     QCOMPARE(count("tableView_dayTotled"), "共 3 条");
     // The group titles stay as they are.
     QCOMPARE(shown.panel.findChild<QGroupBox *>("groupBox_3")->title(), "日输注总量回顾");
+}
+
+void RecordTablesTest::dayFilter_data()
+{
+    QTest::addColumn<QDate>("day");
+    QTest::addColumn<QStringList>("numbers"); // 序号 of the rows shown, in storage order
+
+    QTest::newRow("the day's records, the time of day whatever it is")
+        << QDate(2025, 1, 5) << QStringList{"2", "4"};
+    QTest::newRow("a day without records shows none") << QDate(2025, 1, 7) << QStringList{};
+    QTest::newRow("no day shows all, the undatable too") << QDate() << QStringList{"1", "2", "3", "4", "5"};
+}
+
+void RecordTablesTest::dayFilter()
+{
+    QFETCH(QDate, day);
+    // A date that is no date, and a real date with a time that is none, belong to no day.
+    const QList<QStringList> rows{{pumpA, "1", "1a年01月05日", "08时00分", "5"},
+                                  {pumpA, "2", "25年01月05日", "23时59分", "40.5"},
+                                  {pumpA, "3", "25年01月05日", "2f时30分", "7"},
+                                  {pumpA, "4", "25年01月05日", "00时00分", "1"},
+                                  {pumpA, "5", "25年01月06日", "00时00分", "2"}};
+    QStandardItemModel model(0, RecordColumn::Count);
+    for (const QStringList &row : rows) {
+        QList<QStandardItem *> items;
+        for (const QString &text : row)
+            items << new QStandardItem(text);
+        model.appendRow(items);
+    }
+    RecordSortProxy proxy(PumpTables::dailyTotalRecords, nullptr);
+    proxy.setSourceModel(&model);
+    proxy.setDay(QDate(2024, 12, 31)); // another day first: the filter is replaced, not added to
+    proxy.setDay(day);
+    QStringList numbers;
+    for (int row = 0; row < proxy.rowCount(); ++row)
+        numbers << proxy.index(row, RecordColumn::Number).data().toString();
+    QTEST(numbers, "numbers");
 }
 
 void RecordTablesTest::anotherPumpStartsAtTheTop()

@@ -1,5 +1,6 @@
 #include "doseperweight.h"
 #include "insightfigures.h"
+#include "insightpump.h"
 #include "pumpcolumns.h"
 #include "pumpreportdata.h"
 #include "pumpsummary.h"
@@ -9,26 +10,6 @@
 #include <numeric>
 
 namespace {
-
-constexpr int downloadYear = 2025;
-
-// Records written compactly: "2025-01-05 08:00 6.5; 2025-01-06 21:30 低电量报警". A date that
-// already has the stored form (e.g. "1a年05月23日") is kept as it is, as are its time and value.
-QList<QStringList> records(const QString &compact)
-{
-    QList<QStringList> rows;
-    int number = 0;
-    for (const QString &entry : compact.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
-        const QStringList parts = entry.trimmed().split(QLatin1Char(' '));
-        const QDate date = QDate::fromString(parts.at(0), Qt::ISODate);
-        const QTime time = QTime::fromString(parts.at(1), QStringLiteral("hh:mm"));
-        rows << QStringList{QStringLiteral("12345678901"), QString::number(++number),
-                            date.isValid() ? date.toString(QStringLiteral("yy年MM月dd日")) : parts.at(0),
-                            time.isValid() ? time.toString(QStringLiteral("hh时mm分")) : parts.at(1),
-                            parts.value(2)};
-    }
-    return rows;
-}
 
 QDate day(const QString &iso)
 {
@@ -114,25 +95,6 @@ QString describe(const TableCoverage &coverage)
         .arg(iso(coverage.first), iso(coverage.last))
         .arg(coverage.daysWithRecords)
         .arg(coverage.invalidDates);
-}
-
-// A pump with the given record tables, downloaded in downloadYear, weighing weight.
-PumpReportData pump(const QString &totals, const QString &boluses, const QString &primings = {},
-                    const QString &alarms = {}, const QString &weight = {})
-{
-    PumpReportData data;
-    data.bodyCode = QStringLiteral("12345678901");
-    data.registration.rows << QStringList{data.bodyCode, QString(), QString(), QString(), weight,
-                                          QStringLiteral("%1-02-01 10:00").arg(downloadYear), QStringLiteral("张三")};
-    QStringList basal{data.bodyCode, QString()};
-    for (int period = 0; period < BasalColumn::periods; ++period)
-        basal << QStringLiteral("1.0");
-    data.basalRates.rows << basal;
-    data.dailyTotalRecords.rows = records(totals);
-    data.bolusRecords.rows = records(boluses);
-    data.primingRecords.rows = records(primings);
-    data.alarmRecords.rows = records(alarms);
-    return data;
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "pumpsummary.h"
 #include "pumptables.h"
 #include "reportcommand.h"
+#include "reportdocument.h"
 #include "reportpage.h"
 #include "reportrun.h"
 #include "samplepumps.h"
@@ -27,6 +28,11 @@ using ReportRun::pageText;
 
 namespace {
 
+// The summary, the 概览 page and the calendar of the 14 days (one page) come before the record
+// tables.
+constexpr int pagesBeforeTables = 3;
+constexpr int calendarPage = 3;
+
 // A name a spreadsheet and a PDF must both keep as it is.
 const QString awkwardName = QStringLiteral("张\"小\",明, \"Li\"");
 
@@ -34,9 +40,6 @@ int detailPagesFor(int records)
 {
     return std::max(1, (records + ReportPage::rowsPerPage - 1) / ReportPage::rowsPerPage);
 }
-
-// Page 1 and the 概览 page come before the record tables.
-constexpr int leadingPages = 2;
 
 // A date as the pump stores it.
 QString storedDate(const QDate &date)
@@ -100,6 +103,7 @@ private slots:
     void summaryReadsBack();
     void rangeOnEveryPage();
     void fullestFirstPageStaysOnePage();
+    void calendarReadsBack();
     void fontsEmbedded();
     void invalidDatesPrintedAsStored();
     void csvReadsBack();
@@ -162,16 +166,17 @@ void ReportOutputTest::pages()
     QCOMPARE(result.exitCode, 0);
     QVERIFY2(result.err.trimmed().isEmpty() || !result.err.contains("错误"), qPrintable(result.err));
 
-    const int expected = leadingPages + 4 * detailPagesFor(records);
+    const int expected = pagesBeforeTables + 4 * detailPagesFor(records);
     QCOMPARE(pageCount(pdf), expected);
 
     const QString summary = pageText(pdf, 1);
     QVERIFY(summary.contains(QStringLiteral("第 1 页 / 共 %1 页").arg(expected)));
     QCOMPARE(summary.contains(QStringLiteral("无记录")), records == 0);
     QVERIFY(pageText(pdf, 2).contains(QStringLiteral("概览：")));
-    // The summary and the 概览 are one page each: the first record table begins on page 3 and
-    // the others follow on the pages their row counts give.
-    int page = leadingPages + 1;
+    // The summary, the 概览 and the 14 days' calendar are one page each: the first record table
+    // begins after them and the others follow on the pages their row counts give.
+    QVERIFY(pageText(pdf, 3).contains(QStringLiteral("日历")));
+    int page = pagesBeforeTables + 1;
     for (const QString &table : {PumpTables::bolusRecords, PumpTables::dailyTotalRecords, PumpTables::primingRecords,
                                  PumpTables::alarmRecords}) {
         const QString text = pageText(pdf, page);
@@ -244,7 +249,7 @@ void ReportOutputTest::rangeOnEveryPage()
     const QString header = QStringLiteral("范围：%1 至 %2").arg(chosen.from.toString(Qt::ISODate), chosen.to.toString(Qt::ISODate));
     QCOMPARE(pageRangeText(figures.range), header);
     const int pages = pageCount(pdf);
-    QCOMPARE(pages, leadingPages + 4 * detailPagesFor(60));
+    QCOMPARE(pages, reportPageCount(data, chosen));
     for (int page = 1; page <= pages; ++page)
         QVERIFY2(pageText(pdf, page).contains(header), qPrintable(QString::number(page)));
 
@@ -319,6 +324,55 @@ void ReportOutputTest::fullestFirstPageStaysOnePage()
     QVERIFY2(footer.join(' ').contains(QStringLiteral("第 1 页")), qPrintable(footer.join(' ')));
 }
 
+void ReportOutputTest::calendarReadsBack()
+{
+    // 14 days ending at the newest total, 2025-01-06, a Monday: three weeks, the first and the
+    // last cut by the range.
+    const QString code = QStringLiteral("20250106001");
+    QVERIFY(PumpRows::add(*m_db, PumpTables::parameters, PumpRows::parameters(code, QStringLiteral("p"))));
+    const QList<std::pair<QString, QVariantList>> rows{
+        {PumpTables::dailyTotalRecords, {code, 1, "25年01月05日", "23时59分", "30.0"}},
+        {PumpTables::dailyTotalRecords, {code, 2, "25年01月06日", "23时59分", "10.0"}},
+        {PumpTables::bolusRecords, {code, 1, "25年01月06日", "08时00分", "6.0"}},
+        {PumpTables::bolusRecords, {code, 2, "25年01月06日", "12时00分", "6.0"}},
+        {PumpTables::primingRecords, {code, 1, "24年12月30日", "08时00分", "5.0"}},
+        {PumpTables::primingRecords, {code, 2, "25年01月03日", "09时00分", "5.0"}},
+        {PumpTables::alarmRecords, {code, 1, "25年01月04日", "03时00分", "低电量报警"}},
+        {PumpTables::alarmRecords, {code, 2, "24年12月20日", "03时00分", "堵塞报警"}},
+    };
+    for (const auto &[table, row] : rows)
+        QVERIFY2(PumpRows::add(*m_db, table, row), qPrintable(table));
+    const QString pdf = m_store->path(QStringLiteral("report.pdf"));
+    QCOMPARE(ReportRun::program({"--report", code, "--pdf", pdf}).exitCode, 0);
+    QCOMPARE(pageCount(pdf), pagesBeforeTables + 4);
+
+    // A figure may go on over a second line of its cell.
+    const QString text = pageText(pdf, calendarPage).simplified();
+    const QStringList expected{
+        "日历",
+        "范围：2024-12-24 至 2025-01-06（14 天）",
+        "一 二 三 四 五 六 日",
+        "12-24", "12-31", "01-05", "01-06",
+        "总量 30.0 U",
+        "总量 10.0 U",
+        "大剂量 2 次",
+        "大剂量超过总量",
+        "报警 1 次",
+        "换管",
+        "换管间隔超过 3 天", // 12-30 to 01-03 is 4 days
+    };
+    for (const QString &line : expected)
+        QVERIFY2(text.contains(line), qPrintable(line + QStringLiteral(" not in:\n") + text));
+    // Outside the range nothing is printed: the alarm of 12-20 is not counted.
+    QVERIFY2(!text.contains(QStringLiteral("12-20")) && !text.contains(QStringLiteral("12-23")), qPrintable(text));
+    QVERIFY(pageText(pdf, pagesBeforeTables + 1).contains(PumpTables::bolusRecords));
+
+    // A picture of the page, for a look.
+    const QString picture = QDir(QStringLiteral(SCREENS_DIR)).filePath(QStringLiteral("report-calendar"));
+    QDir().mkpath(QStringLiteral(SCREENS_DIR));
+    QCOMPARE(ReportRun::tool("pdftoppm", {"-png", "-r", "80", "-f", "3", "-l", "3", "-singlefile", pdf, picture}).exitCode, 0);
+}
+
 void ReportOutputTest::fontsEmbedded()
 {
     const QString code = storePump(10);
@@ -343,8 +397,8 @@ void ReportOutputTest::invalidDatesPrintedAsStored()
     const QString pdf = m_store->path(QStringLiteral("report.pdf"));
     QCOMPARE(ReportRun::program({"--report", code, "--pdf", pdf}).exitCode, 0);
     QVERIFY(pageText(pdf, 1).contains(QStringLiteral("无效日期 2 条")));
-    QVERIFY(pageText(pdf, leadingPages + 2).contains(QStringLiteral("6 1a年05月23日 14时30分 88.0")));
-    QVERIFY(pageText(pdf, leadingPages + 4).contains(QStringLiteral("6 12年05月23日 2f时30分 系统错误")));
+    QVERIFY(pageText(pdf, pagesBeforeTables + 2).contains(QStringLiteral("6 1a年05月23日 14时30分 88.0")));
+    QVERIFY(pageText(pdf, pagesBeforeTables + 4).contains(QStringLiteral("6 12年05月23日 2f时30分 系统错误")));
 }
 
 void ReportOutputTest::csvReadsBack()

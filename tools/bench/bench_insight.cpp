@@ -1,4 +1,5 @@
 #include "benchdata.h"
+#include "calendardays.h"
 #include "insightfigures.h"
 #include "pumpdatabase.h"
 #include "pumpreportdata.h"
@@ -48,3 +49,27 @@ static void BM_InsightFromStore(benchmark::State &state)
     }
 }
 BENCHMARK(BM_InsightFromStore)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// The 日历's days over all of a pump's days, from figures already computed: what the calendar
+// adds to the overview's figures.
+static void BM_CalendarWeeks(benchmark::State &state)
+{
+    PumpReportData data;
+    {
+        const ScratchStore store;
+        PumpDatabase db;
+        db.open();
+        const QString code = storeSamplePump(db, 1, int(state.range(0)));
+        QString error;
+        if (readPumpReportData(db, code, &data, &error) != ReadResult::Found) {
+            state.SkipWithError("sample pump not stored");
+            return;
+        }
+    }
+    const InsightFigures figures = insightFigures(data, RangeChoice::All);
+    for (auto _ : state) {
+        const QList<CalendarWeek> weeks = calendarWeeks(data, figures);
+        benchmark::DoNotOptimize(weeks.size());
+    }
+}
+BENCHMARK(BM_CalendarWeeks)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
