@@ -7,6 +7,8 @@
 #include "pumpreportdata.h"
 #include "rangeselector.h"
 #include "stackedbarchart.h"
+#include "visitrows.h"
+#include "visitstable.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -54,7 +56,8 @@ InsightTab::InsightTab(QWidget *parent)
                                    {QStringLiteral("基础量"), QStringLiteral("大剂量")}, {basalColour, bolusColour})),
       hourChart(new StackedBarChart(QStringLiteral("大剂量时间分布（按小时）"), QStringLiteral("次"),
                                     {QStringLiteral("大剂量")}, {bolusColour})),
-      alarmTable(new QTableWidget)
+      alarmTable(new QTableWidget),
+      visits(new VisitsTable)
 {
     database.open();
     dayChart->setObjectName(QStringLiteral("chart_daySplit"));
@@ -85,6 +88,7 @@ InsightTab::InsightTab(QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addLayout(body, 1);
+    layout->addWidget(group(QStringLiteral("就诊对比"), visits), 1);
 
     connect(range, &RangeSelector::changed, this, &InsightTab::refresh);
 }
@@ -112,12 +116,14 @@ void InsightTab::refresh()
     if (bodyCode.isEmpty() || readPumpReportData(database, bodyCode, &data, &error) == ReadResult::DatabaseError) {
         const QString why = bodyCode.isEmpty() ? QStringLiteral("未选择泵") : QStringLiteral("读取失败：%1").arg(error);
         showFigures(InsightFigures{});
+        visits->showVisits(Visits{});
         rangeText->setText(why);
         return;
     }
     const InsightFigures figures = insightFigures(data, range->choice(), range->from(), range->to());
     range->suggestDates(figures.coverage.span);
     showFigures(figures);
+    visits->showVisits(visitRows(data.savedDownloads, data.bodyCode), data.downloadsUnread);
 }
 
 void InsightTab::showFigures(const InsightFigures &figures)

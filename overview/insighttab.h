@@ -8,6 +8,7 @@ class QLabel;
 class QTableWidget;
 class RangeSelector;
 class StackedBarChart;
+class VisitsTable;
 struct InsightFigures;
 
 // The 概览 tab: one pump's clinical figures over a chosen range. It reads the pump only while
@@ -41,4 +42,5 @@ private:
     StackedBarChart *dayChart;
     StackedBarChart *hourChart;
     QTableWidget *alarmTable;
+    VisitsTable *visits;
 };

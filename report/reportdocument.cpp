@@ -7,6 +7,8 @@
 #include "reportpage.h"
 #include "reportpagination.h"
 #include "summarypage.h"
+#include "visitrows.h"
+#include "visitspage.h"
 
 #include <QPageLayout>
 #include <QPagedPaintDevice>
@@ -20,9 +22,14 @@ static QList<DetailPage> detailPagesOf(const PumpReportData &data)
     return detailPages(rowCounts, ReportPage::rowsPerPage);
 }
 
+static Visits visitsOf(const PumpReportData &data)
+{
+    return visitRows(data.savedDownloads, data.bodyCode);
+}
+
 int reportPageCount(const PumpReportData &data)
 {
-    return 1 + int(detailPagesOf(data).size());
+    return 1 + int(visitPages(visitsOf(data), data.downloadsUnread).size()) + int(detailPagesOf(data).size());
 }
 
 bool paintReport(QPagedPaintDevice &device, const PumpReportData &data, const QDateTime &printedAt)
@@ -37,14 +44,22 @@ bool paintReport(QPagedPaintDevice &device, const PumpReportData &data, const QD
 
     const PageFrame frame{PumpReportData::cell(data.registration, RegistrationColumn::UserName), data.bodyCode,
                           printedAt};
+    const Visits visits = visitsOf(data);
+    const QList<VisitPage> visitPageList = visitPages(visits, data.downloadsUnread);
     const QList<DetailPage> details = detailPagesOf(data);
-    const int pages = 1 + int(details.size());
-    drawPageFrame(painter, frame, 1, pages);
+    const int pages = 1 + int(visitPageList.size()) + int(details.size());
+    int page = 1;
+    drawPageFrame(painter, frame, page, pages);
     drawSummaryPage(painter, data, summarize(data));
+    for (const VisitPage &visitPage : visitPageList) {
+        device.newPage();
+        drawPageFrame(painter, frame, ++page, pages);
+        drawVisitsPage(painter, visits, data.downloadsUnread, visitPage);
+    }
     const QList<const StoredTable *> tables = data.recordTables();
     for (qsizetype i = 0; i < details.size(); ++i) {
         device.newPage();
-        drawPageFrame(painter, frame, int(i) + 2, pages);
+        drawPageFrame(painter, frame, ++page, pages);
         drawDetailPage(painter, *tables.at(details.at(i).table), details.at(i), data.latestYear());
     }
     return painter.end();

@@ -6,8 +6,9 @@
 
 class QPagedPaintDevice;
 
-// Paints the whole report of a pump onto a PDF writer or a printer: the summary page, then the
-// four record tables. The device's page is set to A4 portrait without margins (the page has its own).
+// Paints the whole report of a pump onto a PDF writer or a printer: the summary page, the visits
+// side by side, then the four record tables. The device's page is set to A4 portrait without
+// margins (the page has its own).
 // False when the device cannot be painted on.
 bool paintReport(QPagedPaintDevice &device, const PumpReportData &data, const QDateTime &printedAt);
 
