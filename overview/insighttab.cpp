@@ -9,6 +9,8 @@
 #include "pumpreportdata.h"
 #include "rangeselector.h"
 #include "stackedbarchart.h"
+#include "visitrows.h"
+#include "visitstable.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -58,7 +60,8 @@ InsightTab::InsightTab(QWidget *parent)
       hourChart(new StackedBarChart(QStringLiteral("大剂量时间分布（按小时）"), QStringLiteral("次"),
                                     {QStringLiteral("大剂量")}, {bolusColour})),
       alarmTable(new QTableWidget),
-      calendar(new CalendarView)
+      calendar(new CalendarView),
+      visits(new VisitsTable)
 {
     database.open();
     dayChart->setObjectName(QStringLiteral("chart_daySplit"));
@@ -86,13 +89,14 @@ InsightTab::InsightTab(QWidget *parent)
     body->addLayout(texts, textStretch);
     body->addLayout(charts, chartStretch);
 
-    // The figures and the 日历 share the range, each on a page of its own.
+    // The figures, the 日历 and the 就诊对比 share the tab, each on a page of its own.
     auto *figuresPage = new QWidget;
     figuresPage->setLayout(body);
     auto *pages = new QTabWidget;
     pages->setObjectName(QStringLiteral("tabWidget_overview"));
     pages->addTab(figuresPage, QStringLiteral("概况"));
     pages->addTab(calendar, QStringLiteral("日历"));
+    pages->addTab(visits, QStringLiteral("就诊对比"));
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(top);
@@ -131,6 +135,7 @@ void InsightTab::refresh()
         const QString why = bodyCode.isEmpty() ? QStringLiteral("未选择泵") : QStringLiteral("读取失败：%1").arg(error);
         showFigures(InsightFigures{});
         calendar->setWeeks({});
+        visits->showVisits(Visits{});
         rangeText->setText(why);
         return;
     }
@@ -138,6 +143,7 @@ void InsightTab::refresh()
     range->suggestDates(figures.coverage.span);
     showFigures(figures);
     calendar->setWeeks(calendarWeeks(data, figures));
+    visits->showVisits(visitRows(data.savedDownloads, data.bodyCode), data.downloadsUnread);
 }
 
 void InsightTab::showFigures(const InsightFigures &figures)

@@ -11,6 +11,7 @@ class QLabel;
 class QTableWidget;
 class RangeSelector;
 class StackedBarChart;
+class VisitsTable;
 struct InsightFigures;
 
 // The 概览 tab: one pump's clinical figures over a chosen range. It reads the pump only while
@@ -51,4 +52,5 @@ private:
     StackedBarChart *hourChart;
     QTableWidget *alarmTable;
     CalendarView *calendar;
+    VisitsTable *visits;
 };

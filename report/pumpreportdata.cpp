@@ -14,6 +14,9 @@
 
 #include <memory>
 
+// Visits a doctor compares side by side: years of regular downloads.
+static constexpr int savedDownloadsRead = 60;
+
 // The seven tables of a pump's data, const or not, in the order of PumpTables::all().
 template <typename Data>
 static auto tablesOf(Data &data)
@@ -102,5 +105,7 @@ ReadResult readPumpReportData(PumpDatabase &db, const QString &bodyCode, PumpRep
     for (StoredTable *records : {&data->bolusRecords, &data->dailyTotalRecords, &data->primingRecords,
                                  &data->alarmRecords})
         sortRecordsByTime(records->rows, latestYear);
+    if (!DownloadLog::savedDownloads(db, bodyCode, savedDownloadsRead, &data->savedDownloads))
+        data->downloadsUnread = db.lastError();
     return data->parameters.rows.isEmpty() ? ReadResult::UnknownPump : ReadResult::Found;
 }

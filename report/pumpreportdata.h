@@ -1,5 +1,7 @@
 #pragma once
 
+#include "downloadlog.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -23,6 +25,10 @@ struct PumpReportData {
     StoredTable dailyTotalRecords;
     StoredTable primingRecords;
     StoredTable alarmRecords;
+    // The log rows of its newest saved downloads, with their bytes, for the visits side by side;
+    // when the log cannot be read, the rest of the report still can, and downloadsUnread says why.
+    QList<DownloadLog::Entry> savedDownloads;
+    QString downloadsUnread;
 
     // The seven tables in the order of PumpTables::all().
     QList<const StoredTable *> tables() const;

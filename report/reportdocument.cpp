@@ -10,6 +10,8 @@
 #include "reportpage.h"
 #include "reportpagination.h"
 #include "summarypage.h"
+#include "visitrows.h"
+#include "visitspage.h"
 
 #include <QPageLayout>
 #include <QPagedPaintDevice>
@@ -26,9 +28,15 @@ static QList<DetailPage> detailPagesOf(const PumpReportData &data)
 // Page 1 and the 概览 page come before the calendar.
 static constexpr int leadingPages = 2;
 
+static Visits visitsOf(const PumpReportData &data)
+{
+    return visitRows(data.savedDownloads, data.bodyCode);
+}
+
 int reportPageCount(const PumpReportData &data, const RangeRequest &range)
 {
-    return leadingPages + int(calendarPrints(data, insightFigures(data, range)).size()) + int(detailPagesOf(data).size());
+    return leadingPages + int(calendarPrints(data, insightFigures(data, range)).size())
+           + int(visitPages(visitsOf(data), data.downloadsUnread).size()) + int(detailPagesOf(data).size());
 }
 
 bool paintReport(QPagedPaintDevice &device, const PumpReportData &data, const QDateTime &printedAt,
@@ -46,8 +54,10 @@ bool paintReport(QPagedPaintDevice &device, const PumpReportData &data, const QD
     const PageFrame frame{PumpReportData::cell(data.registration, RegistrationColumn::UserName), data.bodyCode,
                           printedAt, figures.range};
     const QList<CalendarPrint> calendar = calendarPrints(data, figures);
+    const Visits visits = visitsOf(data);
+    const QList<VisitPage> visitPageList = visitPages(visits, data.downloadsUnread);
     const QList<DetailPage> details = detailPagesOf(data);
-    const int pages = leadingPages + int(calendar.size()) + int(details.size());
+    const int pages = leadingPages + int(calendar.size()) + int(visitPageList.size()) + int(details.size());
     int page = 1;
     drawPageFrame(painter, frame, page, pages);
     drawSummaryPage(painter, data, summarize(data), figures);
@@ -58,6 +68,11 @@ bool paintReport(QPagedPaintDevice &device, const PumpReportData &data, const QD
         device.newPage();
         drawPageFrame(painter, frame, ++page, pages);
         drawCalendarPage(painter, print);
+    }
+    for (const VisitPage &visitPage : visitPageList) {
+        device.newPage();
+        drawPageFrame(painter, frame, ++page, pages);
+        drawVisitsPage(painter, visits, data.downloadsUnread, visitPage);
     }
     const QList<const StoredTable *> tables = data.recordTables();
     for (qsizetype i = 0; i < details.size(); ++i) {

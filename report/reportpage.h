@@ -135,6 +135,24 @@ inline constexpr int dateHeight = 50;     // the day's date over its figures
 inline constexpr int flaggedBorder = 6;
 } // namespace Calendar
 
+// The visits side by side: a row per saved download, as many lines high as its fullest cell.
+namespace VisitTable {
+inline constexpr int noteHeight = 44;
+inline constexpr int notesHeight = 2 * noteHeight; // what the averages cover, what was left out
+inline constexpr int headHeight = 2 * 38;          // a heading may take two lines
+inline constexpr int lineHeight = 38;
+inline constexpr int rowPadding = 8; // above the first line and below the last
+inline constexpr int timeWidth = 220;
+inline constexpr int totalWidth = 160;
+inline constexpr int shareWidth = 170; // 日均基础量 and 日均大剂量
+inline constexpr int perDayWidth = 165; // 大剂量次数 and 平均换管间隔
+inline constexpr int programmedWidth = 180;
+inline constexpr int changesWidth =
+    width - 2 * sideMargin - timeWidth - totalWidth - 2 * shareWidth - 2 * perDayWidth - programmedWidth;
+// The height left for rows below the title, the notes and the heading.
+inline constexpr int rowsRoom = bodyBottom - bodyTop - titleHeight - notesHeight - headHeight;
+} // namespace VisitTable
+
 inline QRectF body()
 {
     return QRectF(sideMargin, bodyTop, width - 2 * sideMargin, bodyBottom - bodyTop);

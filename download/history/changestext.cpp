@@ -10,6 +10,19 @@ const QString timeFormat = QStringLiteral("yyyy-MM-dd hh:mm");
 const QString changeLine = QStringLiteral("%1：%2 → %3");
 } // namespace
 
+QStringList changeLines(const DownloadChanges &changes)
+{
+    QStringList lines;
+    for (const ValueChange &change : changes.parameters)
+        lines << changeLine.arg(change.name, shownParameterText(change.column, change.previous),
+                                shownParameterText(change.column, change.current));
+    for (const ValueChange &change : changes.basalPeriods)
+        lines << changeLine.arg(QStringLiteral("%1基础率").arg(change.name),
+                                ColumnUnits::withUnit(change.previous, ColumnUnits::basalRate),
+                                ColumnUnits::withUnit(change.current, ColumnUnits::basalRate));
+    return lines;
+}
+
 QString changesText(const QString &bodyCode, const LastChanges &last)
 {
     if (!last.twoDownloads)
@@ -19,12 +32,6 @@ QString changesText(const QString &bodyCode, const LastChanges &last)
                       QStringLiteral("本次下载：%1").arg(last.currentTime.toString(timeFormat)), QString()};
     if (last.changes.isEmpty())
         lines << QStringLiteral("参数和24时段基础率都没有变化。");
-    for (const ValueChange &change : last.changes.parameters)
-        lines << changeLine.arg(change.name, shownParameterText(change.column, change.previous),
-                                shownParameterText(change.column, change.current));
-    for (const ValueChange &change : last.changes.basalPeriods)
-        lines << changeLine.arg(QStringLiteral("%1基础率").arg(change.name),
-                                ColumnUnits::withUnit(change.previous, ColumnUnits::basalRate),
-                                ColumnUnits::withUnit(change.current, ColumnUnits::basalRate));
+    lines << changeLines(last.changes);
     return lines.join(QLatin1Char('\n'));
 }

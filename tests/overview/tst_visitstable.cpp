@@ -1,0 +1,111 @@
+#include "mainwindow.h"
+#include "pumpdatabase.h"
+#include "teststore.h"
+#include "visitpumps.h"
+#include "visitrows.h"
+#include "visitstable.h"
+#include "visittexts.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QHeaderView>
+#include <QLabel>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QtTest>
+
+namespace {
+
+constexpr int screenWidth = 1366;
+constexpr int screenHeight = 768;
+const QDate lastVisit(2025, 3, 15);
+
+DownloadLog::Entry logRow(const SimPump &pump)
+{
+    DownloadLog::Entry row;
+    row.bodyCode = QString::fromLatin1(pump.bodyCode);
+    row.end = QDateTime(lastVisit, QTime(11, 0));
+    row.rawBytes = PumpEncoder::frames(pump).join();
+    return row;
+}
+
+QStringList column(const QTableWidget &table, int column)
+{
+    QStringList texts;
+    for (int row = 0; row < table.rowCount(); ++row)
+        texts << table.item(row, column)->text();
+    return texts;
+}
+
+} // namespace
+
+class VisitsTableTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void showsRowsAndNotes();
+    void tabShowsTheVisitsOfTheChosenPump();
+};
+
+void VisitsTableTest::showsRowsAndNotes()
+{
+    QList<DownloadLog::Entry> saved;
+    for (const SimPump &pump : VisitPumps::threeVisits(lastVisit))
+        saved << logRow(pump);
+    VisitsTable widget;
+    widget.show();
+    auto *table = widget.findChild<QTableWidget *>(QStringLiteral("tableWidget_visits"));
+    auto *notes = widget.findChild<QLabel *>(QStringLiteral("label_visitNotes"));
+    QVERIFY(table && notes);
+
+    widget.showVisits(visitRows(saved, saved.first().bodyCode));
+    QCOMPARE(table->columnCount(), int(VisitText::columnTitles().size()));
+    QCOMPARE(table->horizontalHeaderItem(VisitText::MeanTotal)->text(), QStringLiteral("日均总量"));
+    QCOMPARE(column(*table, VisitText::Time),
+             (QStringList{"2025-03-15\n10:30", "2025-02-13\n10:30", "2025-01-14\n10:30"}));
+    QCOMPARE(column(*table, VisitText::Changes).first(), QStringLiteral("时段4基础率：0.8 U/h → 1.2 U/h"));
+    QVERIFY2(table->item(0, VisitText::MeanTotal)->text().endsWith(QStringLiteral(" U/天")),
+             qPrintable(table->item(0, VisitText::MeanTotal)->text()));
+    QVERIFY2(notes->text().contains(QStringLiteral("前 14 天")), qPrintable(notes->text()));
+
+    // A log that cannot be read leaves no stale rows behind and says why.
+    widget.showVisits(Visits{}, QStringLiteral("没有数据表"));
+    QCOMPARE(table->rowCount(), 0);
+    QCOMPARE(notes->text(), QStringLiteral("无法读取下载记录：没有数据表"));
+}
+
+void VisitsTableTest::tabShowsTheVisitsOfTheChosenPump()
+{
+    TestStore store;
+    QString code;
+    {
+        PumpDatabase db;
+        db.open();
+        code = VisitPumps::store(db, VisitPumps::threeVisits(lastVisit));
+        QVERIFY2(!code.isEmpty(), qPrintable(db.lastError()));
+    }
+    MainWindow window;
+    window.resize(screenWidth, screenHeight);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    for (QComboBox *box : window.findChildren<QComboBox *>())
+        if (const int index = box->findText(code); index >= 0)
+            box->setCurrentIndex(index);
+    auto *tabs = window.findChild<QTabWidget *>(QStringLiteral("tabWidget_main"));
+    QVERIFY(tabs);
+    for (int index = 0; index < tabs->count(); ++index)
+        if (tabs->tabText(index) == QStringLiteral("概览"))
+            tabs->setCurrentIndex(index);
+    auto *table = window.findChild<QTableWidget *>(QStringLiteral("tableWidget_visits"));
+    QVERIFY(table);
+    QTRY_COMPARE(table->rowCount(), 3);
+    QVERIFY(table->isVisible());
+
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    QDir().mkpath(QStringLiteral(SCREENS_DIR));
+    QVERIFY(window.grab().save(QDir(QStringLiteral(SCREENS_DIR)).filePath(QStringLiteral("visits.png"))));
+}
+
+QTEST_MAIN(VisitsTableTest)
+#include "tst_visitstable.moc"
