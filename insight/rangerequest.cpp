@@ -16,8 +16,9 @@ QDate typedDate(const QString &text)
 
 DayRange resolveRequest(const RangeRequest &request, const RangeAnchors &anchors)
 {
-    if (request.choice != RangeChoice::Custom)
-        return resolveRange(request.choice, anchors);
+    // Open on both sides names no days: a visit whose clock is unreadable has no days before it.
+    if (request.choice != RangeChoice::Custom || (!request.from.isValid() && !request.to.isValid()))
+        return resolveRange(request.choice, anchors, request.from, request.to);
     const QDate from = request.from.isValid() ? request.from : anchors.firstRecord;
     const QDate to = request.to.isValid() ? request.to : anchors.lastRecord;
     return resolveRange(RangeChoice::Custom, anchors, from, to);

@@ -16,8 +16,8 @@ struct RangeRequest {
     QDate to;
 };
 
-// The days of a request: an open side of 自定义 takes the span's first or last day; a request
-// open on both sides is the whole span.
+// The days of a request: one open side of 自定义 takes the span's first or last day; a request
+// open on both sides has no days.
 DayRange resolveRequest(const RangeRequest &request, const RangeAnchors &anchors);
 
 // The days from since to until (yyyy-MM-dd, either left out), as typed on a command line.

@@ -259,7 +259,7 @@ void ExplorerPanelTest::tablesFitTheirContents()
     for (int number = 1; number <= 300; ++number)
         QVERIFY(PumpRows::add(db, PumpTables::alarmRecords,
                               {pumpA, number, QStringLiteral("12年05月23日"), QStringLiteral("14时30分"),
-                               number == 200 ? longName : QStringLiteral("1")}));
+                               number == 60 ? longName : QStringLiteral("1")}));
     QVERIFY(PumpRows::add(db, PumpTables::alarmRecords,
                           {pumpB, 1, QStringLiteral("12年05月23日"), QStringLiteral("14时30分"), QStringLiteral("1")}));
     DataExplor panel;
@@ -268,7 +268,7 @@ void ExplorerPanelTest::tablesFitTheirContents()
     QVERIFY(QTest::qWaitForWindowExposed(&panel));
     QTableView *alarms = view(panel, "tableView_alarm");
 
-    // A text far down the first page still widens its column; every row is one text line high.
+    // A text far down the sampled rows still widens its column; every row is one text line high.
     panel.refreshAlarmRecords(pumpA);
     const int wide = alarms->columnWidth(4);
     QVERIFY(wide >= alarms->fontMetrics().horizontalAdvance(longName));

@@ -95,7 +95,9 @@ void CalendarViewTest::clickedDayFiltersThePanel()
     auto *tabs = namedChild<QTabWidget>(&window, "tabWidget_main");
     tabs->setCurrentIndex(1);
     auto *overviewPages = namedChild<QTabWidget>(&window, "tabWidget_overview");
-    overviewPages->setCurrentIndex(overviewPages->count() - 1);
+    for (int index = 0; index < overviewPages->count(); ++index)
+        if (overviewPages->tabText(index) == QStringLiteral("日历"))
+            overviewPages->setCurrentIndex(index);
     QCOMPARE(overviewPages->tabText(overviewPages->currentIndex()), QStringLiteral("日历"));
     saveScreen(window, QStringLiteral("calendar-14-days"));
 

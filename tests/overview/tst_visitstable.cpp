@@ -96,6 +96,11 @@ void VisitsTableTest::tabShowsTheVisitsOfTheChosenPump()
     for (int index = 0; index < tabs->count(); ++index)
         if (tabs->tabText(index) == QStringLiteral("概览"))
             tabs->setCurrentIndex(index);
+    auto *overviewPages = window.findChild<QTabWidget *>(QStringLiteral("tabWidget_overview"));
+    QVERIFY(overviewPages);
+    for (int index = 0; index < overviewPages->count(); ++index)
+        if (overviewPages->tabText(index) == QStringLiteral("就诊对比"))
+            overviewPages->setCurrentIndex(index);
     auto *table = window.findChild<QTableWidget *>(QStringLiteral("tableWidget_visits"));
     QVERIFY(table);
     QTRY_COMPARE(table->rowCount(), 3);

@@ -17,6 +17,8 @@ namespace {
 
 const QDate lastVisit(2025, 3, 15);
 const QDateTime printedAt(QDate(2025, 3, 16), QTime(9, 0));
+// After page 1, the 概览 page and the calendar of the default 14 days (one page).
+constexpr int visitsPage = 4;
 
 QString describe(const QList<VisitPage> &pages)
 {
@@ -47,7 +49,7 @@ private slots:
     void initTestCase() { SKIP_WITHOUT_TEST_SERVER(); }
     void pages_data();
     void pages();
-    void printedAfterTheFirstPage();
+    void printedAfterTheCalendar();
     void logThatCannotBeReadIsSaid();
 };
 
@@ -68,7 +70,7 @@ void VisitsPageTest::pages()
     QTEST(describe(visitPages(heights, 100)), "expected");
 }
 
-void VisitsPageTest::printedAfterTheFirstPage()
+void VisitsPageTest::printedAfterTheCalendar()
 {
     TestStore store;
     QString code;
@@ -84,22 +86,23 @@ void VisitsPageTest::printedAfterTheFirstPage()
     const int pages = ReportRun::pageCount(pdf);
     QCOMPARE(pages, reportPageCount(data));
 
-    QVERIFY(!ReportRun::pageText(pdf, 1).contains(QStringLiteral("就诊对比")));
-    const QString visits = ReportRun::pageText(pdf, 2);
+    for (int page = 1; page < visitsPage; ++page)
+        QVERIFY(!ReportRun::pageText(pdf, page).contains(QStringLiteral("就诊对比")));
+    const QString visits = ReportRun::pageText(pdf, visitsPage);
     for (const QString &expected :
          {QStringLiteral("就诊对比"), QStringLiteral("日均总量"), QStringLiteral("日均大剂量"),
           QStringLiteral("2025-03-15"), QStringLiteral("2025-02-13"), QStringLiteral("2025-01-14"),
           QStringLiteral("U/天"), QStringLiteral("次/天"), QStringLiteral("时段4基础率：0.8 U/h → 1.2 U/h"),
           QStringLiteral("餐前量限制值：15 U → 20 U"), QStringLiteral("最早的下载，无可比较"),
-          QStringLiteral("第 2 页 / 共 %1 页").arg(pages)})
+          QStringLiteral("第 %1 页 / 共 %2 页").arg(visitsPage).arg(pages)})
         QVERIFY2(visits.contains(expected), qPrintable(expected + QStringLiteral(" not in:\n") + visits));
     // The record tables follow it.
-    QVERIFY(!ReportRun::pageText(pdf, 3).contains(QStringLiteral("就诊对比")));
+    QVERIFY(!ReportRun::pageText(pdf, visitsPage + 1).contains(QStringLiteral("就诊对比")));
 
     const QString picture = QDir(QStringLiteral(SCREENS_DIR)).filePath(QStringLiteral("report-visits"));
     QDir().mkpath(QStringLiteral(SCREENS_DIR));
     const ReportRun::Result rendered = ReportRun::tool(
-        QStringLiteral("pdftoppm"), {QStringLiteral("-f"), QStringLiteral("2"), QStringLiteral("-l"), QStringLiteral("2"),
+        QStringLiteral("pdftoppm"), {QStringLiteral("-f"), QString::number(visitsPage), QStringLiteral("-l"), QString::number(visitsPage),
                                      QStringLiteral("-r"), QStringLiteral("100"), QStringLiteral("-png"),
                                      QStringLiteral("-singlefile"), pdf, picture});
     QCOMPARE(rendered.exitCode, 0);
@@ -121,7 +124,7 @@ void VisitsPageTest::logThatCannotBeReadIsSaid()
     const QString pdf = writtenReport(store, code, &data);
     QVERIFY(!pdf.isEmpty());
     QVERIFY(!data.downloadsUnread.isEmpty());
-    const QString visits = ReportRun::pageText(pdf, 2);
+    const QString visits = ReportRun::pageText(pdf, visitsPage);
     QVERIFY2(visits.contains(QStringLiteral("无法读取下载记录")), qPrintable(visits));
 }
 
