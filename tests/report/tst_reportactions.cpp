@@ -1,14 +1,21 @@
+#include "csvexport.h"
 #include "mainwindow.h"
+#include "modalsteps.h"
 #include "pumpdatabase.h"
 #include "pumpreportdata.h"
 #include "reportdocument.h"
 #include "reportrun.h"
 #include "samplepumps.h"
 #include "teststore.h"
+#include "xlsxexport.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QMenu>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
@@ -41,6 +48,8 @@ private slots:
     void disabledWithoutPump();
     void previewOpensAndCloses();
     void printsToPdfPrinter();
+    void exportTablesAsChosen_data();
+    void exportTablesAsChosen();
 
 private:
     QString storePump(int records);
@@ -143,6 +152,61 @@ void ReportActionsTest::printsToPdfPrinter()
     QVERIFY(paintReport(printer, data, QDateTime::currentDateTime()));
     QCOMPARE(ReportRun::pageCount(m_store->path("printed.pdf")), reportPageCount(data));
     QVERIFY(ReportRun::pageText(m_store->path("printed.pdf"), 1).contains(QStringLiteral("机身码：%1").arg(code)));
+}
+
+void ReportActionsTest::exportTablesAsChosen_data()
+{
+    QTest::addColumn<QString>("choice"); // the button pressed in the question
+    QTest::addColumn<bool>("workbook"); // a workbook is written, else the CSV files
+    QTest::addColumn<bool>("written");
+    QTest::newRow("workbook") << QStringLiteral("一个表格文件（.xlsx）") << true << true;
+    QTest::newRow("CSV files as before") << QStringLiteral("每表一个 CSV 文件") << false << true;
+    QTest::newRow("cancelled") << QStringLiteral("Cancel") << false << false;
+}
+
+void ReportActionsTest::exportTablesAsChosen()
+{
+    QFETCH(QString, choice);
+    QFETCH(bool, workbook);
+    QFETCH(bool, written);
+    const QString code = storePump(5);
+    PumpReportData data;
+    {
+        PumpDatabase db;
+        db.open();
+        QString error;
+        QCOMPARE(readPumpReportData(db, code, &data, &error), ReadResult::Found);
+    }
+    const QString folder = m_store->path(QStringLiteral("exports"));
+    QVERIFY(QDir().mkpath(folder));
+    const QString xlsx = QDir(folder).filePath(XlsxExport::suggestedFileName(code));
+
+    MainWindow window;
+    window.show();
+    QStringList buttons;
+    const auto asked = ModalSteps::whenShown<QMessageBox>([&](QMessageBox *box) {
+        for (QAbstractButton *button : box->buttons()) {
+            buttons << button->text();
+            if (button->text() == choice || (box->standardButton(button) == QMessageBox::Cancel && choice == "Cancel"))
+                button->click();
+        }
+    });
+    std::shared_ptr<ModalSteps::Outcome> chosen;
+    if (written)
+        chosen = ModalSteps::whenShown<QFileDialog>([&](QFileDialog *files) {
+            // As a user types the name and presses Enter.
+            QLineEdit *name = files->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            name->setText(workbook ? xlsx : folder);
+            QTest::keyClick(name, Qt::Key_Return);
+        });
+    actionNamed(window, "导出表格...")->trigger();
+    QVERIFY(asked->ran);
+    QVERIFY2(buttons.contains(QStringLiteral("一个表格文件（.xlsx）")) && buttons.contains(QStringLiteral("每表一个 CSV 文件")),
+             qPrintable(buttons.join(',')));
+    if (chosen)
+        QVERIFY(chosen->ran);
+    QCOMPARE(QFileInfo::exists(xlsx), workbook && written);
+    QCOMPARE(CsvExport::existingFiles(folder, data).size(), !workbook && written ? data.tables().size() : 0);
 }
 
 QTEST_MAIN(ReportActionsTest)
