@@ -58,6 +58,8 @@ CommandLine::CommandLine()
       m_pdf(QStringLiteral("pdf"), QStringLiteral("把报告写成 PDF 文件 <文件>（与 --report 同用）。"), QStringLiteral("文件")),
       m_csv(QStringLiteral("csv"), QStringLiteral("把各表写成 CSV 文件，放入文件夹 <文件夹>（与 --report 同用）。"),
             QStringLiteral("文件夹")),
+      m_xlsx(QStringLiteral("xlsx"),
+             QStringLiteral("把各表和概览写成一个表格文件 <文件>（.xlsx，与 --report 同用）。"), QStringLiteral("文件")),
       m_overwrite(QStringLiteral("overwrite"),
                   QStringLiteral("覆盖已存在的文件；与 --replay 同用时写作 --overwrite yes（覆盖已存泵的记录）"
                                  "或 --overwrite no（保留已有记录，补充新记录）。")),
@@ -97,8 +99,8 @@ CommandLine::CommandLine()
                                            .arg(userDataFolder()));
     m_parser.addHelpOption();
     m_parser.addVersionOption();
-    m_parser.addOptions({m_report, m_pdf, m_csv, m_overwrite, m_database, m_replay, m_user, m_rename, m_copyTo, m_from,
-                         m_createTables, m_since, m_until});
+    m_parser.addOptions({m_report, m_pdf, m_csv, m_xlsx, m_overwrite, m_database, m_replay, m_user, m_rename, m_copyTo,
+                         m_from, m_createTables, m_since, m_until});
 }
 
 std::optional<int> CommandLine::run(const QCoreApplication &app)
@@ -124,8 +126,7 @@ std::optional<int> CommandLine::run(const QCoreApplication &app)
         return runCopy();
     if (const QString problem = configureChosenDatabase(m_parser.value(m_database)); !problem.isEmpty())
         return complain(problem, ExitCode::usage);
-    const bool reportToo = m_parser.isSet(m_report) || m_parser.isSet(m_pdf) || m_parser.isSet(m_csv)
-                           || m_parser.isSet(m_since) || m_parser.isSet(m_until);
+    const bool reportToo = reportAsked();
     if (m_parser.isSet(m_createTables) && (reportToo || m_parser.isSet(m_overwrite)))
         return complain(QStringLiteral("用法：pumpdownload --create-tables [--database 地址]"), ExitCode::usage);
     if (m_parser.isSet(m_createTables))
@@ -135,13 +136,20 @@ std::optional<int> CommandLine::run(const QCoreApplication &app)
     return std::nullopt;
 }
 
+bool CommandLine::reportAsked() const
+{
+    return m_parser.isSet(m_report) || m_parser.isSet(m_pdf) || m_parser.isSet(m_csv) || m_parser.isSet(m_xlsx)
+           || m_parser.isSet(m_since) || m_parser.isSet(m_until);
+}
+
 std::optional<int> CommandLine::runReport()
 {
-    // The CSV files hold every record; only the PDF report has a range.
+    // The CSV files and the workbook hold every record; only the PDF report has a range.
     const bool rangeGiven = m_parser.isSet(m_since) || m_parser.isSet(m_until);
-    if (!m_parser.isSet(m_report) || m_parser.isSet(m_pdf) == m_parser.isSet(m_csv) || (rangeGiven && m_parser.isSet(m_csv)))
+    const int outputs = int(m_parser.isSet(m_pdf)) + int(m_parser.isSet(m_csv)) + int(m_parser.isSet(m_xlsx));
+    if (!m_parser.isSet(m_report) || outputs != 1 || (rangeGiven && !m_parser.isSet(m_pdf)))
         return complain(QStringLiteral("用法：pumpdownload --report 机身码 --pdf 文件 [--since 日期] [--until 日期]  或  "
-                                       "pumpdownload --report 机身码 --csv 文件夹"),
+                                       "pumpdownload --report 机身码 --csv 文件夹  或  pumpdownload --report 机身码 --xlsx 文件"),
                         ExitCode::usage);
     const auto given = [this](const QCommandLineOption &option) {
         return m_parser.isSet(option) ? std::optional<QString>(m_parser.value(option)) : std::nullopt;
@@ -150,7 +158,7 @@ std::optional<int> CommandLine::runReport()
     if (!range.problem.isEmpty())
         return complain(range.problem, ExitCode::usage);
     const ReportOutcome outcome = runReportRequest({m_parser.value(m_report), m_parser.value(m_pdf), m_parser.value(m_csv),
-                                                    m_parser.isSet(m_overwrite), range.request});
+                                                    m_parser.value(m_xlsx), m_parser.isSet(m_overwrite), range.request});
     if (outcome.exitCode != ExitCode::done)
         return complain(outcome.message, outcome.exitCode);
     return ExitCode::done;
@@ -173,8 +181,7 @@ int CommandLine::runCreateTables()
 std::optional<int> CommandLine::runReplay(const QStringList &arguments)
 {
     const QString usage = QStringLiteral("用法：pumpdownload --replay 文件 [--user 姓名 [--rename]] [--overwrite yes|no]");
-    if (!m_parser.isSet(m_replay) || m_parser.isSet(m_report) || m_parser.isSet(m_pdf) || m_parser.isSet(m_csv)
-        || m_parser.isSet(m_copyTo) || m_parser.isSet(m_from))
+    if (!m_parser.isSet(m_replay) || reportAsked() || m_parser.isSet(m_copyTo) || m_parser.isSet(m_from))
         return complain(usage, ExitCode::usage);
     const UserName::Check name = UserName::check(m_parser.value(m_user), QStringLiteral("--user 的姓名"));
     if (!name.problem.isEmpty())
@@ -202,7 +209,7 @@ std::optional<int> CommandLine::runReplay(const QStringList &arguments)
 
 std::optional<int> CommandLine::runCopy()
 {
-    const bool reportToo = m_parser.isSet(m_report) || m_parser.isSet(m_pdf) || m_parser.isSet(m_csv);
+    const bool reportToo = reportAsked();
     if (!m_parser.isSet(m_copyTo) || reportToo || m_parser.isSet(m_database))
         return complain(QStringLiteral("用法：pumpdownload --copy-to postgresql://用户@主机:端口/数据库 [--from 文件]"),
                         ExitCode::usage);

@@ -29,6 +29,8 @@ public:
 
 private:
     std::optional<int> runReport();
+    // Whether any option of a report run is given.
+    bool reportAsked() const;
     std::optional<int> runReplay(const QStringList &arguments);
     std::optional<int> runCopy();
     int runCreateTables();
@@ -37,6 +39,7 @@ private:
     QCommandLineOption m_report;
     QCommandLineOption m_pdf;
     QCommandLineOption m_csv;
+    QCommandLineOption m_xlsx;
     QCommandLineOption m_overwrite;
     QCommandLineOption m_database;
     QCommandLineOption m_replay;

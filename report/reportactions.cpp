@@ -6,6 +6,7 @@
 #include "reportdocument.h"
 #include "reportpdf.h"
 #include "reportrangedialog.h"
+#include "xlsxexport.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -17,10 +18,12 @@
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QPushButton>
 #include <QToolBar>
 
 static const QString reportTitle = QStringLiteral("打印报告");
 static const QString exportTitle = QStringLiteral("导出");
+static const QString tablesTitle = QStringLiteral("导出表格");
 
 ReportActions::ReportActions(QWidget *window, QMenu *menu, QAction *before, QToolBar *toolBar, QComboBox *selector)
     : QObject(window), m_window(window), m_selector(selector)
@@ -155,6 +158,33 @@ void ReportActions::exportCsv()
     PumpReportData data;
     if (!load(&data))
         return;
+    QMessageBox choice(QMessageBox::Question, tablesTitle, QStringLiteral("机身码 %1 的表格导出为：").arg(data.bodyCode),
+                       QMessageBox::Cancel, m_window);
+    QPushButton *workbook = choice.addButton(QStringLiteral("一个表格文件（.xlsx）"), QMessageBox::AcceptRole);
+    QPushButton *csv = choice.addButton(QStringLiteral("每表一个 CSV 文件"), QMessageBox::AcceptRole);
+    choice.setDefaultButton(workbook);
+    choice.exec();
+    if (choice.clickedButton() == workbook)
+        exportWorkbook(data);
+    else if (choice.clickedButton() == csv)
+        exportCsvFiles(data);
+}
+
+void ReportActions::exportWorkbook(const PumpReportData &data)
+{
+    const QString suggested = QDir::current().filePath(XlsxExport::suggestedFileName(data.bodyCode));
+    const QString path = QFileDialog::getSaveFileName(m_window, tablesTitle, suggested,
+                                                      QStringLiteral("表格文件 (*.xlsx)"), nullptr,
+                                                      QFileDialog::DontConfirmOverwrite);
+    if (path.isEmpty() || !confirmOverwrite(QFileInfo::exists(path) ? QStringList{path} : QStringList{}))
+        return;
+    QString error;
+    if (!XlsxExport::write(path, data, &error))
+        warn(exportTitle, error);
+}
+
+void ReportActions::exportCsvFiles(const PumpReportData &data)
+{
     const QString folder = QFileDialog::getExistingDirectory(m_window, QStringLiteral("导出表格到文件夹"), QDir::currentPath());
     if (folder.isEmpty() || !confirmOverwrite(CsvExport::existingFiles(folder, data)))
         return;

@@ -16,7 +16,7 @@ class QToolBar;
 class QWidget;
 
 // The report's menu entries and tool-bar button for the pump chosen in the selector: preview,
-// print, PDF and CSV export. They are put into the window's menu before the given action, after
+// print, PDF export and the export of the tables as a workbook or CSV files. They are put into the window's menu before the given action, after
 // a separator, and the button at the end of the tool bar; all are disabled while no pump is chosen.
 class ReportActions : public QObject
 {
@@ -31,6 +31,7 @@ public slots:
     void preview();
     void print();
     void exportPdf();
+    // Asks for a workbook (.xlsx) or the CSV files, then writes the chosen one.
     void exportCsv();
 
 private:
@@ -40,6 +41,8 @@ private:
     // Asks for the report's range; none when the user cancels.
     std::optional<RangeRequest> askRange(const PumpReportData &data);
     bool confirmOverwrite(const QStringList &existing);
+    void exportWorkbook(const PumpReportData &data);
+    void exportCsvFiles(const PumpReportData &data);
     void warn(const QString &title, const QString &text);
 
     QWidget *m_window;

@@ -4,6 +4,7 @@
 #include "csvexport.h"
 #include "pumpdatabase.h"
 #include "reportpdf.h"
+#include "xlsxexport.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -18,7 +19,17 @@ static QStringList existingOutputs(const ReportRequest &request, const PumpRepor
 {
     if (!request.csvFolder.isEmpty())
         return CsvExport::existingFiles(request.csvFolder, data);
-    return QFileInfo::exists(request.pdfPath) ? QStringList{request.pdfPath} : QStringList{};
+    const QString &file = request.xlsxPath.isEmpty() ? request.pdfPath : request.xlsxPath;
+    return QFileInfo::exists(file) ? QStringList{file} : QStringList{};
+}
+
+static bool writeOutput(const ReportRequest &request, const PumpReportData &data, QString *error)
+{
+    if (!request.csvFolder.isEmpty())
+        return CsvExport::write(request.csvFolder, data, error);
+    if (!request.xlsxPath.isEmpty())
+        return XlsxExport::write(request.xlsxPath, data, error);
+    return writeReportPdf(request.pdfPath, data, QDateTime::currentDateTime(), error, request.range);
 }
 
 ReportOutcome runReportRequest(const ReportRequest &request)
@@ -49,10 +60,7 @@ ReportOutcome runReportRequest(const ReportRequest &request)
     if (const QStringList existing = existingOutputs(request, data); !request.overwrite && !existing.isEmpty())
         return failure(ExitCode::unwritable, QStringLiteral("文件已存在，未覆盖（需要覆盖时加 --overwrite）：%1")
                                                    .arg(QDir::toNativeSeparators(existing.join(QStringLiteral("，")))));
-    const bool written = request.csvFolder.isEmpty()
-                             ? writeReportPdf(request.pdfPath, data, QDateTime::currentDateTime(), &error, request.range)
-                             : CsvExport::write(request.csvFolder, data, &error);
-    if (!written)
+    if (!writeOutput(request, data, &error))
         return failure(ExitCode::unwritable, error);
     return {};
 }

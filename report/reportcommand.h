@@ -9,7 +9,8 @@
 struct ReportRequest {
     QString bodyCode;
     QString pdfPath;   // write the report here, or
-    QString csvFolder; // write the tables' CSV files into this folder
+    QString csvFolder; // write the tables' CSV files into this folder, or
+    QString xlsxPath;  // write the pump's workbook here
     bool overwrite = false;
     RangeRequest range; // the days the report's figures cover
 };
@@ -20,6 +21,6 @@ struct ReportOutcome {
     QString message; // for the user, empty on success
 };
 
-// Reads the pump from db.mdb in the working directory and writes the PDF or the CSV files.
+// Reads the pump from the configured store and writes the PDF, the CSV files or the workbook.
 // Existing files are kept unless overwrite is set.
 ReportOutcome runReportRequest(const ReportRequest &request);

@@ -6,7 +6,7 @@ PACKAGES=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-serialport-dev libqt6sql6-sqlite qt6-qpa-plugins libgl1-mesa-dev
   fonts-noto-cjk fonts-wqy-microhei fonts-wqy-zenhei qt6-translations-l10n
-  libsqlite3-dev libbenchmark-dev
+  libsqlite3-dev libbenchmark-dev libxlsxwriter-dev python3-openpyxl
   xvfb xauth x11-utils poppler-utils graphviz
   clang-14 libclang-rt-14-dev
   postgresql-15 libqt6sql6-psql libpq-dev

@@ -76,9 +76,16 @@ QString dateText(const QDate &date)
     return date.toString(QStringLiteral("yyyy-MM-dd"));
 }
 
+static const QString momentFormat = QStringLiteral("yyyy-MM-dd hh:mm");
+
 QString momentText(const QDateTime &moment)
 {
-    return moment.toString(QStringLiteral("yyyy-MM-dd hh:mm"));
+    return moment.toString(momentFormat);
+}
+
+QDateTime momentFromText(const QString &text)
+{
+    return QDateTime::fromString(text, momentFormat);
 }
 
 QString clockText(const QString &stored)

@@ -22,6 +22,8 @@ bool isValid(const QString &date, const QString &time, int latestYear);
 // "2025-01-05" and "2025-01-05 23:59", the one form the user reads dates and times in.
 QString dateText(const QDate &date);
 QString momentText(const QDateTime &moment);
+// The moment of a text in that form, or an invalid QDateTime.
+QDateTime momentFromText(const QString &text);
 // The pump's clock as stored ("25-01-05 23:59") in that form; a text that is no such time as it is.
 QString clockText(const QString &stored);
 

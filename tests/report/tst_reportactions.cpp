@@ -1,4 +1,6 @@
+#include "csvexport.h"
 #include "mainwindow.h"
+#include "modalsteps.h"
 #include "pumpdatabase.h"
 #include "pumpreportdata.h"
 #include "reportdocument.h"
@@ -6,11 +8,16 @@
 #include "reportrun.h"
 #include "samplepumps.h"
 #include "teststore.h"
+#include "xlsxexport.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QMenu>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
@@ -45,6 +52,8 @@ private slots:
     void printsToPdfPrinter();
     void rangeAskedFromTheTabsChoice_data();
     void rangeAskedFromTheTabsChoice();
+    void exportTablesAsChosen_data();
+    void exportTablesAsChosen();
 
 private:
     QString storePump(int records);
@@ -207,6 +216,61 @@ void ReportActionsTest::rangeAskedFromTheTabsChoice()
     QVERIFY2(QRegularExpression(QStringLiteral("^报告范围：\\d{4}-\\d{2}-\\d{2} 至 \\d{4}-\\d{2}-\\d{2}（\\d+ 天）$")).match(days).hasMatch(),
              qPrintable(days));
     QVERIFY2(later.isEmpty(), qPrintable(later.join(',')));
+}
+
+void ReportActionsTest::exportTablesAsChosen_data()
+{
+    QTest::addColumn<QString>("choice"); // the button pressed in the question
+    QTest::addColumn<bool>("workbook"); // a workbook is written, else the CSV files
+    QTest::addColumn<bool>("written");
+    QTest::newRow("workbook") << QStringLiteral("一个表格文件（.xlsx）") << true << true;
+    QTest::newRow("CSV files as before") << QStringLiteral("每表一个 CSV 文件") << false << true;
+    QTest::newRow("cancelled") << QStringLiteral("Cancel") << false << false;
+}
+
+void ReportActionsTest::exportTablesAsChosen()
+{
+    QFETCH(QString, choice);
+    QFETCH(bool, workbook);
+    QFETCH(bool, written);
+    const QString code = storePump(5);
+    PumpReportData data;
+    {
+        PumpDatabase db;
+        db.open();
+        QString error;
+        QCOMPARE(readPumpReportData(db, code, &data, &error), ReadResult::Found);
+    }
+    const QString folder = m_store->path(QStringLiteral("exports"));
+    QVERIFY(QDir().mkpath(folder));
+    const QString xlsx = QDir(folder).filePath(XlsxExport::suggestedFileName(code));
+
+    MainWindow window;
+    window.show();
+    QStringList buttons;
+    const auto asked = ModalSteps::whenShown<QMessageBox>([&](QMessageBox *box) {
+        for (QAbstractButton *button : box->buttons()) {
+            buttons << button->text();
+            if (button->text() == choice || (box->standardButton(button) == QMessageBox::Cancel && choice == "Cancel"))
+                button->click();
+        }
+    });
+    std::shared_ptr<ModalSteps::Outcome> chosen;
+    if (written)
+        chosen = ModalSteps::whenShown<QFileDialog>([&](QFileDialog *files) {
+            // As a user types the name and presses Enter.
+            QLineEdit *name = files->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            name->setText(workbook ? xlsx : folder);
+            QTest::keyClick(name, Qt::Key_Return);
+        });
+    actionNamed(window, "导出表格...")->trigger();
+    QVERIFY(asked->ran);
+    QVERIFY2(buttons.contains(QStringLiteral("一个表格文件（.xlsx）")) && buttons.contains(QStringLiteral("每表一个 CSV 文件")),
+             qPrintable(buttons.join(',')));
+    if (chosen)
+        QVERIFY(chosen->ran);
+    QCOMPARE(QFileInfo::exists(xlsx), workbook && written);
+    QCOMPARE(CsvExport::existingFiles(folder, data).size(), !workbook && written ? data.tables().size() : 0);
 }
 
 QTEST_MAIN(ReportActionsTest)

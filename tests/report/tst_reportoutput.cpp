@@ -613,6 +613,16 @@ void ReportOutputTest::failures_data()
     QTest::newRow("both outputs") << "" << QStringList{"--report", known, "--pdf", "r.pdf", "--csv", "."}
                                   << ExitCode::usage << "用法";
     QTest::newRow("no output") << "" << QStringList{"--report", known} << ExitCode::usage << "用法";
+    QTest::newRow("CSV and workbook") << "" << QStringList{"--report", known, "--csv", ".", "--xlsx", "t.xlsx"}
+                                      << ExitCode::usage << "--xlsx";
+    QTest::newRow("folder of the workbook missing") << "" << QStringList{"--report", known, "--xlsx", "missing/t.xlsx"}
+                                                    << ExitCode::unwritable << "不存在";
+    QTest::newRow("workbook exists") << "existing xlsx" << QStringList{"--report", known, "--xlsx", "t.xlsx"}
+                                     << ExitCode::unwritable << "文件已存在";
+    // Replacing it fails only once the whole workbook is written: the half-done file must go.
+    QTest::newRow("workbook's name taken by a folder")
+        << "folder xlsx" << QStringList{"--report", known, "--xlsx", "t.xlsx", "--overwrite"} << ExitCode::unwritable
+        << "无法写入文件";
     QTest::newRow("unknown option") << "" << QStringList{"--reprot", known} << ExitCode::usage << "reprot";
     QTest::newRow("range reversed") << "" << QStringList{"--report", known, "--pdf", "r.pdf", "--since", "2025-01-31",
                                                          "--until", "2025-01-01"}
@@ -630,9 +640,12 @@ void ReportOutputTest::failures()
     const QString code = storePump(3);
     arguments.replaceInStrings(QStringLiteral("KNOWN"), code);
     const QByteArray kept("kept");
-    const QString keptFile = setUp == "existing pdf" ? QStringLiteral("r.pdf")
-                             : setUp == "existing csv" ? QStringLiteral("%1_%2.csv").arg(code, PumpTables::alarmRecords)
-                                                       : QString();
+    const QString keptFile = setUp == "existing pdf"    ? QStringLiteral("r.pdf")
+                             : setUp == "existing csv"  ? QStringLiteral("%1_%2.csv").arg(code, PumpTables::alarmRecords)
+                             : setUp == "existing xlsx" ? QStringLiteral("t.xlsx")
+                                                        : QString();
+    if (setUp == "folder xlsx")
+        QVERIFY(QDir().mkdir(QStringLiteral("t.xlsx")));
     if (!keptFile.isEmpty()) {
         QFile file(keptFile);
         QVERIFY(file.open(QIODevice::WriteOnly) && file.write(kept) == kept.size());
@@ -658,6 +671,8 @@ void ReportOutputTest::failures()
     } else {
         QVERIFY(!QFile::exists("r.pdf"));
     }
+    const QStringList leftOver = QDir().entryList({QStringLiteral(".t.xlsx*")}, QDir::Files | QDir::Hidden);
+    QVERIFY2(leftOver.isEmpty(), qPrintable(leftOver.join(' ')));
     if (setUp == "no database")
         QVERIFY(!QFile::exists(PumpDatabase::fileName));
 }
@@ -666,7 +681,8 @@ void ReportOutputTest::helpAndVersion()
 {
     const ReportRun::Result help = ReportRun::program({"--help"});
     QCOMPARE(help.exitCode, 0);
-    QVERIFY(help.out.contains("--report <机身码>") && help.out.contains("--pdf <文件>") && help.out.contains("--csv <文件夹>"));
+    QVERIFY(help.out.contains("--report <机身码>") && help.out.contains("--pdf <文件>") && help.out.contains("--csv <文件夹>")
+            && help.out.contains("--xlsx <文件>"));
     const ReportRun::Result version = ReportRun::program({"--version"});
     QCOMPARE(version.exitCode, 0);
     QVERIFY(version.out.contains(QStringLiteral("2.01")));

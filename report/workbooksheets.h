@@ -1,0 +1,32 @@
+#pragma once
+
+#include "pumpreportdata.h"
+#include "sheetcell.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// One sheet of a pump's workbook: a header row, then rows of typed cells.
+struct Sheet {
+    QString name;
+    QStringList headings;
+    QList<QList<SheetCell>> rows;
+};
+
+// A pump's workbook as sheets, before any file is written.
+namespace WorkbookSheets {
+
+inline const QString overviewName = QStringLiteral("概览");
+
+// A stored table with its columns' units in the headings and each value typed: amounts as
+// numbers, record dates and times and the stored clocks as dates and times, the rest as text.
+// Records' dates are read with latestYear (PumpReportData::latestYear).
+Sheet tableSheet(const StoredTable &table, bool records, int latestYear);
+// One line for each text that had to be cut: which sheet, row and column, and how long it was.
+QStringList cutNotes(const Sheet &sheet);
+// 概览 first (the figures over every stored record, each with its unit, and the cut texts), then
+// the seven tables in the order of PumpReportData::tables().
+QList<Sheet> workbookSheets(const PumpReportData &data);
+
+} // namespace WorkbookSheets

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "pumpreportdata.h"
+
+#include <QString>
+
+// Writes a pump's workbook: a 概览 sheet with the figures, then one sheet per table.
+namespace XlsxExport {
+
+// "表格_<body code>.xlsx", the name offered for a pump's workbook.
+QString suggestedFileName(const QString &bodyCode);
+// The file is written whole or not at all: it appears under its name only once the library has
+// finished it; on failure an existing file is left as it was and error says why, for the user.
+bool write(const QString &path, const PumpReportData &data, QString *error);
+
+} // namespace XlsxExport
