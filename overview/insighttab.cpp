@@ -6,7 +6,6 @@
 #include "dailytotalchart.h"
 #include "insightfigures.h"
 #include "insighttexts.h"
-#include "pumpreportdata.h"
 #include "rangeselector.h"
 #include "stackedbarchart.h"
 #include "visitrows.h"
@@ -102,7 +101,7 @@ InsightTab::InsightTab(QWidget *parent)
     layout->addLayout(top);
     layout->addWidget(pages, 1);
 
-    connect(range, &RangeSelector::changed, this, &InsightTab::refresh);
+    connect(range, &RangeSelector::changed, this, &InsightTab::showRange);
     connect(calendar, &CalendarView::dayChosen, this, &InsightTab::dayChosen);
 }
 
@@ -111,7 +110,7 @@ void InsightTab::showPump(const QString &code)
     bodyCode = code;
     stale = true;
     if (isVisible())
-        refresh();
+        readPump();
 }
 
 RangeRequest InsightTab::chosenRange() const
@@ -123,27 +122,39 @@ void InsightTab::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     if (stale)
-        refresh();
+        readPump();
 }
 
-void InsightTab::refresh()
+void InsightTab::readPump()
 {
     stale = false;
-    PumpReportData data;
+    pump = PumpReportData{};
     QString error;
-    if (bodyCode.isEmpty() || readPumpReportData(database, bodyCode, &data, &error) == ReadResult::DatabaseError) {
-        const QString why = bodyCode.isEmpty() ? QStringLiteral("未选择泵") : QStringLiteral("读取失败：%1").arg(error);
+    if (bodyCode.isEmpty())
+        unread = QStringLiteral("未选择泵");
+    else if (readPumpReportData(database, bodyCode, &pump, &error) == ReadResult::DatabaseError)
+        unread = QStringLiteral("读取失败：%1").arg(error);
+    else
+        unread.clear();
+    if (unread.isEmpty())
+        visits->showVisits(visitRows(pump.savedDownloads, pump.bodyCode), pump.downloadsUnread);
+    else
+        visits->showVisits(Visits{});
+    showRange();
+}
+
+void InsightTab::showRange()
+{
+    if (!unread.isEmpty()) {
         showFigures(InsightFigures{});
         calendar->setWeeks({});
-        visits->showVisits(Visits{});
-        rangeText->setText(why);
+        rangeText->setText(unread);
         return;
     }
-    const InsightFigures figures = insightFigures(data, range->choice(), range->from(), range->to());
+    const InsightFigures figures = insightFigures(pump, range->choice(), range->from(), range->to());
     range->suggestDates(figures.coverage.span);
     showFigures(figures);
-    calendar->setWeeks(calendarWeeks(data, figures));
-    visits->showVisits(visitRows(data.savedDownloads, data.bodyCode), data.downloadsUnread);
+    calendar->setWeeks(calendarWeeks(pump, figures));
 }
 
 void InsightTab::showFigures(const InsightFigures &figures)

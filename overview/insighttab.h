@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pumpdatabase.h"
+#include "pumpreportdata.h"
 #include "rangerequest.h"
 
 #include <QDate>
@@ -15,7 +16,9 @@ class VisitsTable;
 struct InsightFigures;
 
 // The 概览 tab: one pump's clinical figures over a chosen range. It reads the pump only while
-// shown, so browsing pumps on the panel's tab costs nothing here.
+// shown, so browsing pumps on the panel's tab costs nothing here, and once per pump shown: a
+// change of range only computes the figures again. Every change of the stored data comes
+// through showPump.
 class InsightTab : public QWidget
 {
     Q_OBJECT
@@ -35,13 +38,17 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    void refresh();
+    void readPump();
+    void showRange();
     void showFigures(const InsightFigures &figures);
     void showAlarms(const InsightFigures &figures);
 
     PumpDatabase database;
     QString bodyCode;
     bool stale = true;
+    // The shown pump's rows, or why they could not be read.
+    PumpReportData pump;
+    QString unread;
     RangeSelector *range;
     QLabel *rangeText;
     QLabel *splitText;

@@ -6,13 +6,12 @@
 #include "pumpstatements.h"
 #include "pumptables.h"
 #include "recordorder.h"
+#include "recordrows.h"
+#include "recordrowsread.h"
 
 #include <QDate>
 #include <QDateTime>
-#include <QSqlQuery>
-#include <QSqlRecord>
 
-#include <memory>
 
 // Visits a doctor compares side by side: years of regular downloads.
 static constexpr int savedDownloadsRead = 60;
@@ -62,33 +61,44 @@ static QString statementFor(const QString &table)
     return PumpStatements::selectRecords(table, PumpDatabase::backend());
 }
 
+// A column's place among the selected names; as QSqlRecord finds them, whatever their case, since a
+// server may fold unquoted names to lower case.
+static int columnPosition(const QStringList &names, const QString &name)
+{
+    for (qsizetype i = 0; i < names.size(); ++i)
+        if (names.at(i).compare(name, Qt::CaseInsensitive) == 0)
+            return int(i);
+    return -1;
+}
+
 static bool readTable(PumpDatabase &db, const PumpTables::Table &definition, const QString &bodyCode,
                       StoredTable *table, QString *error)
 {
-    auto query = db.query(statementFor(definition.name), {bodyCode});
-    if (!query) {
-        *error = db.lastError();
+    RecordRows read;
+    if (!readSelectedRows(db, statementFor(definition.name), bodyCode, &read, error))
         return false;
-    }
     table->name = definition.name;
     table->columns = definition.columns;
     table->rows.clear();
     // By name: a table made elsewhere may hold its columns in another order.
-    const QSqlRecord record = query->record();
     QList<int> positions;
     for (const QString &column : definition.columns) {
-        positions << int(record.indexOf(column));
+        positions << columnPosition(read.columns(), column);
         if (positions.last() < 0) {
             *error = QStringLiteral("数据表“%1”中没有列“%2”").arg(definition.name, column);
             return false;
         }
     }
-    while (query->next()) {
-        QStringList row;
-        row.reserve(positions.size());
-        for (int position : positions)
-            row << query->value(position).toString();
-        table->rows << row;
+    table->rows.reserve(read.rowCount());
+    for (int row = 0; row < read.rowCount(); ++row) {
+        QStringList cells;
+        cells.reserve(positions.size());
+        // A text repeated from the row above (the body code, a day's date) shares that row's
+        // string: a long history then holds far fewer strings to make and free.
+        for (qsizetype column = 0; column < positions.size(); ++column)
+            cells << (read.sameTextAsAbove(row, positions.at(column)) ? table->rows.last().at(column)
+                                                                       : read.text(row, positions.at(column)));
+        table->rows << cells;
     }
     return true;
 }

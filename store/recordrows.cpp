@@ -1,5 +1,7 @@
 #include "recordrows.h"
 
+#include <cstring>
+
 void RecordRows::setColumns(const QStringList &names)
 {
     m_columns = names;
@@ -66,11 +68,19 @@ int RecordRows::rowCount() const
     return m_columns.isEmpty() ? 0 : int(m_cells.size() / size_t(m_columns.size()));
 }
 
-QVariant RecordRows::value(int row, int column) const
+const RecordRows::Cell *RecordRows::cellAt(int row, int column) const
 {
     if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount())
+        return nullptr;
+    return &m_cells[size_t(row) * size_t(m_columns.size()) + size_t(column)];
+}
+
+QVariant RecordRows::value(int row, int column) const
+{
+    const Cell *found = cellAt(row, column);
+    if (!found)
         return {};
-    const Cell &cell = m_cells[size_t(row) * size_t(m_columns.size()) + size_t(column)];
+    const Cell &cell = *found;
     switch (cell.kind) {
     case Kind::Null:
         return {};
@@ -82,4 +92,24 @@ QVariant RecordRows::value(int row, int column) const
         return QString::fromUtf8(m_texts.constData() + cell.text.offset, cell.text.size);
     }
     return {};
+}
+
+QString RecordRows::text(int row, int column) const
+{
+    const Cell *cell = cellAt(row, column);
+    // Texts straight from the buffer: most cells are texts, and a QVariant for each would cost
+    // as much as the rest of reading them.
+    if (cell && cell->kind == Kind::Text)
+        return QString::fromUtf8(m_texts.constData() + cell->text.offset, cell->text.size);
+    return value(row, column).toString();
+}
+
+bool RecordRows::sameTextAsAbove(int row, int column) const
+{
+    const Cell *cell = cellAt(row, column);
+    const Cell *above = cellAt(row - 1, column);
+    if (!cell || !above || cell->kind != Kind::Text || above->kind != Kind::Text || cell->text.size != above->text.size)
+        return false;
+    return std::memcmp(m_texts.constData() + cell->text.offset, m_texts.constData() + above->text.offset,
+                       size_t(cell->text.size)) == 0;
 }

@@ -27,6 +27,10 @@ public:
     int columnCount() const { return int(m_columns.size()); }
     // A null cell is an invalid QVariant; a text cell a QString.
     QVariant value(int row, int column) const;
+    // The cell as the driver's value would read as text; a null cell is an empty text.
+    QString text(int row, int column) const;
+    // Whether a cell holds the same text as the one above it, byte for byte.
+    bool sameTextAsAbove(int row, int column) const;
 
 private:
     enum class Kind : quint8 { Null, Integer, Real, Text };
@@ -43,6 +47,8 @@ private:
             } text;
         };
     };
+
+    const Cell *cellAt(int row, int column) const;
 
     QStringList m_columns;
     std::vector<Cell> m_cells;

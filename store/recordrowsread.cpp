@@ -25,11 +25,11 @@ sqlite3 *fileHandle(const PumpDatabase &db)
     return *static_cast<sqlite3 *const *>(handle.constData());
 }
 
-bool readThroughSqlite(sqlite3 *connection, const QString &table, const QString &bodyCode, RecordRows *rows)
+bool readThroughSqlite(sqlite3 *connection, const QString &statement, const QString &bodyCode, RecordRows *rows)
 {
-    const QByteArray statement = PumpStatements::selectInRowOrder(table, PumpDatabase::backend()).toUtf8();
+    const QByteArray sql = statement.toUtf8();
     sqlite3_stmt *select = nullptr;
-    if (sqlite3_prepare_v2(connection, statement.constData(), int(statement.size()), &select, nullptr) != SQLITE_OK) {
+    if (sqlite3_prepare_v2(connection, sql.constData(), int(sql.size()), &select, nullptr) != SQLITE_OK) {
         sqlite3_finalize(select);
         return false;
     }
@@ -65,11 +65,14 @@ bool readThroughSqlite(sqlite3 *connection, const QString &table, const QString 
     return step == SQLITE_DONE;
 }
 
-bool readThroughDriver(PumpDatabase &db, const QString &table, const QString &bodyCode, RecordRows *rows)
+bool readThroughDriver(PumpDatabase &db, const QString &statement, const QString &bodyCode, RecordRows *rows,
+                       QString *error)
 {
-    const auto query = db.query(PumpStatements::selectInRowOrder(table, PumpDatabase::backend()), {bodyCode});
-    if (!query)
+    const auto query = db.query(statement, {bodyCode});
+    if (!query) {
+        *error = db.lastError();
         return false;
+    }
     const QSqlRecord record = query->record();
     QStringList names;
     for (int column = 0; column < record.count(); ++column)
@@ -83,13 +86,23 @@ bool readThroughDriver(PumpDatabase &db, const QString &table, const QString &bo
 
 } // namespace
 
-bool readRecordRows(PumpDatabase &db, const QString &table, const QString &bodyCode, RecordRows *rows)
+bool readSelectedRows(PumpDatabase &db, const QString &statement, const QString &bodyCode, RecordRows *rows,
+                      QString *error)
 {
     *rows = RecordRows();
     sqlite3 *connection = fileHandle(db);
-    const bool read = connection ? readThroughSqlite(connection, table, bodyCode, rows)
-                                 : readThroughDriver(db, table, bodyCode, rows);
-    if (!read)
-        *rows = RecordRows();
-    return read;
+    if (connection && readThroughSqlite(connection, statement, bodyCode, rows))
+        return true;
+    *rows = RecordRows();
+    if (readThroughDriver(db, statement, bodyCode, rows, error))
+        return true;
+    *rows = RecordRows();
+    return false;
+}
+
+bool readRecordRows(PumpDatabase &db, const QString &table, const QString &bodyCode, RecordRows *rows)
+{
+    QString error;
+    return readSelectedRows(db, PumpStatements::selectInRowOrder(table, PumpDatabase::backend()), bodyCode, rows,
+                            &error);
 }

@@ -11,3 +11,8 @@ class RecordRows;
 // select, while a view only ever shows a page of them. False when the select fails; *rows is then
 // empty.
 bool readRecordRows(PumpDatabase &db, const QString &table, const QString &bodyCode, RecordRows *rows);
+
+// The same for any select whose one parameter is the body code. A select SQLite itself fails is
+// read again through the driver, so that *error says why in the program's words.
+bool readSelectedRows(PumpDatabase &db, const QString &statement, const QString &bodyCode, RecordRows *rows,
+                      QString *error);

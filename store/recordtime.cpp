@@ -1,60 +1,60 @@
 #include "recordtime.h"
 
-#include <QList>
+#include <array>
 
 namespace RecordTime {
 
 static constexpr int century = 2000;
 static constexpr int decimalBase = 10;
 
-// The number of two ASCII digits at position at, or -1. Parsed by hand: the tables format a
-// record's texts for every shown cell, where a pattern match would cost more than the rest.
-static int twoDigits(const QString &text, qsizetype at)
+// The number of two ASCII digits at digits, or -1. Parsed by hand: the tables format a record's
+// texts for every shown cell and every figure reads the moment of every record, where a pattern
+// match would cost more than the rest.
+static int twoDigits(const char16_t *digits)
 {
-    const QChar tens = text.at(at);
-    const QChar ones = text.at(at + 1);
-    const auto digit = [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); };
-    if (!digit(tens) || !digit(ones))
+    const auto digit = [](char16_t c) { return c >= u'0' && c <= u'9'; };
+    if (!digit(digits[0]) || !digit(digits[1]))
         return -1;
-    return (tens.unicode() - '0') * decimalBase + (ones.unicode() - '0');
+    return (digits[0] - u'0') * decimalBase + (digits[1] - u'0');
 }
 
 // "12年05月23日": digits at 0, 3 and 6, the marks between them.
-static const QString dateMarks = QStringLiteral("年月日");
+static constexpr std::array<char16_t, 3> dateMarks{u'年', u'月', u'日'};
 // "14时30分": digits at 0 and 3.
-static const QString timeMarks = QStringLiteral("时分");
+static constexpr std::array<char16_t, 2> timeMarks{u'时', u'分'};
 static constexpr qsizetype fieldWidth = 3; // two digits and a mark
 
-// The two-digit fields of a text of the given marks, or an empty list when it is not one.
-static QList<int> fields(const QString &text, const QString &marks)
+// The two-digit fields of a text of the given marks into values; false when it is not one. Into
+// a fixed array: a list per call cost more than the parsing.
+template <size_t Fields>
+static bool fields(const QString &text, const std::array<char16_t, Fields> &marks, std::array<int, Fields> &values)
 {
-    if (text.size() != marks.size() * fieldWidth)
-        return {};
-    QList<int> values;
-    for (qsizetype field = 0; field < marks.size(); ++field) {
-        const qsizetype at = field * fieldWidth;
-        const int value = twoDigits(text, at);
-        if (value < 0 || text.at(at + 2) != marks.at(field))
-            return {};
-        values << value;
+    if (text.size() != qsizetype(Fields) * fieldWidth)
+        return false;
+    const auto *at = reinterpret_cast<const char16_t *>(text.constData());
+    for (size_t field = 0; field < Fields; ++field, at += fieldWidth) {
+        const int value = twoDigits(at);
+        if (value < 0 || at[2] != marks[field])
+            return false;
+        values[field] = value;
     }
-    return values;
+    return true;
 }
 
 QDate date(const QString &stored, int latestYear)
 {
-    const QList<int> parts = fields(stored, dateMarks);
-    if (parts.isEmpty() || century + parts.at(0) > latestYear)
+    std::array<int, 3> parts;
+    if (!fields(stored, dateMarks, parts) || century + parts[0] > latestYear)
         return {};
-    return QDate(century + parts.at(0), parts.at(1), parts.at(2));
+    return QDate(century + parts[0], parts[1], parts[2]);
 }
 
 QTime time(const QString &stored)
 {
-    const QList<int> parts = fields(stored, timeMarks);
-    if (parts.isEmpty())
+    std::array<int, 2> parts;
+    if (!fields(stored, timeMarks, parts))
         return {};
-    return QTime(parts.at(0), parts.at(1));
+    return QTime(parts[0], parts[1]);
 }
 
 QDateTime moment(const QString &date, const QString &time, int latestYear)

@@ -1,6 +1,7 @@
 #include "visitpumps.h"
 
 #include "downloadlog.h"
+#include "pumpdatabase.h"
 #include "samplepumps.h"
 
 #include <QDateTime>
@@ -71,6 +72,16 @@ QList<SimPump> threeVisits(const QDate &lastDay)
     third.maxBolus = bolusLimitChange;
     third.basalRates[changedPeriod] = changedRate;
     return {first, second, third};
+}
+
+QString storeThreeVisits(const QDate &lastDay, QString *error)
+{
+    PumpDatabase db;
+    db.open();
+    const QString code = store(db, threeVisits(lastDay));
+    if (code.isEmpty())
+        *error = db.lastError();
+    return code;
 }
 
 } // namespace VisitPumps

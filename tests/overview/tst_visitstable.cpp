@@ -1,5 +1,4 @@
 #include "mainwindow.h"
-#include "pumpdatabase.h"
 #include "teststore.h"
 #include "visitpumps.h"
 #include "visitrows.h"
@@ -77,13 +76,9 @@ void VisitsTableTest::showsRowsAndNotes()
 void VisitsTableTest::tabShowsTheVisitsOfTheChosenPump()
 {
     TestStore store;
-    QString code;
-    {
-        PumpDatabase db;
-        db.open();
-        code = VisitPumps::store(db, VisitPumps::threeVisits(lastVisit));
-        QVERIFY2(!code.isEmpty(), qPrintable(db.lastError()));
-    }
+    QString error;
+    const QString code = VisitPumps::storeThreeVisits(lastVisit, &error);
+    QVERIFY2(!code.isEmpty(), qPrintable(error));
     MainWindow window;
     window.resize(screenWidth, screenHeight);
     window.show();

@@ -73,13 +73,9 @@ void VisitsPageTest::pages()
 void VisitsPageTest::printedAfterTheCalendar()
 {
     TestStore store;
-    QString code;
-    {
-        PumpDatabase db;
-        db.open();
-        code = VisitPumps::store(db, VisitPumps::threeVisits(lastVisit));
-        QVERIFY2(!code.isEmpty(), qPrintable(db.lastError()));
-    }
+    QString error;
+    const QString code = VisitPumps::storeThreeVisits(lastVisit, &error);
+    QVERIFY2(!code.isEmpty(), qPrintable(error));
     PumpReportData data;
     const QString pdf = writtenReport(store, code, &data);
     QVERIFY(!pdf.isEmpty());
@@ -112,13 +108,9 @@ void VisitsPageTest::logThatCannotBeReadIsSaid()
 {
     SKIP_ON_TEST_SERVER();
     TestStore store;
-    QString code;
-    {
-        PumpDatabase db;
-        db.open();
-        code = VisitPumps::store(db, VisitPumps::threeVisits(lastVisit));
-        QVERIFY2(!code.isEmpty(), qPrintable(db.lastError()));
-    }
+    QString error;
+    const QString code = VisitPumps::storeThreeVisits(lastVisit, &error);
+    QVERIFY2(!code.isEmpty(), qPrintable(error));
     TestStore::readOnlyWithout(LogTables::downloads);
     PumpReportData data;
     const QString pdf = writtenReport(store, code, &data);

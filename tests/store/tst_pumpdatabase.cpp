@@ -297,7 +297,8 @@ void PumpDatabaseTest::recordRowsReadAsTheDriverReadsThem()
             for (int column = 0; column < rows.columnCount(); ++column) {
                 const QVariant cell = rows.value(row, column);
                 const QVariant want = expected.at(row).at(column);
-                QVERIFY2(cell.isNull() == want.isNull() && cell.toString() == want.toString(),
+                QVERIFY2(cell.isNull() == want.isNull() && cell.toString() == want.toString()
+                             && rows.text(row, column) == want.toString(),
                          qPrintable(QStringLiteral("row %1 column %2: %3, not %4").arg(row).arg(column).arg(cell.toString(), want.toString())));
             }
     }
