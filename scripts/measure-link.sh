@@ -2,7 +2,7 @@
 # Measures the server actions straight and through delayproxy (DELAY ms each way, default 10) on a
 # throwaway cluster, and prints the round trips the difference implies. A benchmark, not a test:
 #   bash scripts/measure-link.sh [BUILD] [DELAY]
-# BUILD is a folder built with -DPUMP_BENCH=ON (default: build).
+# BUILD is a folder built with -DPUMP_BENCH=ON (default: build), with pumpserverbench.
 set -euo pipefail
 repo="$(cd "$(dirname "$0")/.." && pwd)"
 build="$(cd "${1:-$repo/build}" && pwd)"
@@ -40,4 +40,21 @@ for via in straight proxied; do
 done
 row "save a new pump, $records records per kind (whole process: connect, check, save)" "$save_straight" "$save_proxied"
 row "--copy-to of a file with $pumps pumps" "$copy_straight" "$copy_proxied"
+
+# The reads, on the server benchmark's data set (1,000 pumps x 1,000 records per record table,
+# built once through COPY): medians of 3 repetitions each way, in seconds.
+median() { # PORT FILTER
+    PUMP_BENCH_DATABASE="postgresql://$PGUSER@localhost:$1/postgres" "$build/tools/serverbench/pumpserverbench" \
+        --benchmark_filter="$2" --benchmark_repetitions=3 --benchmark_report_aggregates_only=true \
+        --benchmark_format=csv 2>/dev/null | awk -F, '/_median/ { print $3 / 1000 }'
+}
+median "$PGPORT" BM_ServerPatientList >/dev/null # builds the data set straight
+for perKind in 10 $records; do
+    row "save a new pump, $perKind records per kind (the save alone, connected)" \
+        "$(median "$PGPORT" "BM_ServerSaveDownload/$perKind/")" "$(median $proxyPort "BM_ServerSaveDownload/$perKind/")"
+done
+row "show a pump: the six refreshes (1,000 records per table)" \
+    "$(median "$PGPORT" BM_ServerRefreshOnePump)" "$(median $proxyPort BM_ServerRefreshOnePump)"
+row "the patient list of 1,000 pumps until every count is in" \
+    "$(median "$PGPORT" BM_ServerPatientList)" "$(median $proxyPort BM_ServerPatientList)"
 INNER

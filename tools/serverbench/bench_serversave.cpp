@@ -39,9 +39,10 @@ QList<QPair<QString, QList<QVariantList>>> rowsByTable()
 
 // The program's save of a new pump on the server: one transaction, the pump's lock, every row,
 // the operation log's line.
+// range(0): records per kind.
 static void BM_ServerSaveDownload(benchmark::State &state)
 {
-    const DownloadedData &data = download();
+    const DownloadedData data = decodedDownload(PumpEncoder::samplePump(int(state.range(0))));
     PumpDatabase db;
     db.open();
     for (auto _ : state) {
@@ -51,9 +52,9 @@ static void BM_ServerSaveDownload(benchmark::State &state)
         if (!saveDownload(db, data, QStringLiteral("张三"), StoredPump::Absent, QDateTime::currentDateTime()))
             state.SkipWithError(qPrintable(db.lastError()));
     }
-    state.counters["records"] = recordCount;
+    state.counters["records"] = double(4 * state.range(0));
 }
-BENCHMARK(BM_ServerSaveDownload)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ServerSaveDownload)->Arg(10)->Arg(2000)->Arg(recordCount / 4)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The floor: the same rows through libpq, one prepared statement per table, one transaction.
 static void BM_ServerPlainInsert(benchmark::State &state)
