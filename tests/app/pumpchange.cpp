@@ -15,16 +15,12 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
-    const DatabaseUrlParse chosen = parseDatabaseUrl(qEnvironmentVariable("PUMP_DATABASE"));
     if (args.size() != 3) {
         std::fprintf(stderr, "用法：pumpchange save 种子 | pumpchange delete 机身码\n");
         return 2;
     }
-    if (!chosen.ok) {
-        std::fprintf(stderr, "%s\n", qUtf8Printable(chosen.error));
+    if (!useDatabaseFromEnvironment())
         return 2;
-    }
-    PumpDatabase::configure(chosen.url);
     PumpDatabase db;
     db.open();
     bool done = false;

@@ -28,12 +28,8 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "用法：pumpload 起始种子 结束种子 每类记录数\n");
         return 2;
     }
-    const DatabaseUrlParse chosen = parseDatabaseUrl(qEnvironmentVariable("PUMP_DATABASE"));
-    if (!chosen.ok) {
-        std::fprintf(stderr, "%s\n", qUtf8Printable(chosen.error));
+    if (!useDatabaseFromEnvironment())
         return 2;
-    }
-    PumpDatabase::configure(chosen.url);
     PumpDatabase db;
     db.open();
     const int step = first <= last ? 1 : -1;

@@ -3,8 +3,11 @@
 #include "downloadsave.h"
 #include "framedecoder.h"
 #include "pumpencoder.h"
+#include "pumpdatabase.h"
 
 #include <QDateTime>
+
+#include <cstdio>
 
 DownloadedData decodedDownload(const SimPump &pump, bool *ok)
 {
@@ -41,4 +44,15 @@ QStringList storeSamplePumps(PumpDatabase &db, int count, int recordsPerKind)
     for (int seed = 1; seed <= count; ++seed)
         codes << storeSamplePump(db, seed, recordsPerKind);
     return codes.contains(QString()) ? QStringList() : codes;
+}
+
+bool useDatabaseFromEnvironment()
+{
+    const DatabaseUrlParse chosen = parseDatabaseUrl(qEnvironmentVariable("PUMP_DATABASE"));
+    if (!chosen.ok) {
+        std::fprintf(stderr, "%s\n", qUtf8Printable(chosen.error));
+        return false;
+    }
+    PumpDatabase::configure(chosen.url);
+    return true;
 }

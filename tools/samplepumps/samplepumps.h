@@ -25,3 +25,7 @@ QString storeSamplePump(PumpDatabase &db, const SimPump &pump, const QString &us
 QString storeSamplePump(PumpDatabase &db, int seed, int recordsPerKind = 30);
 // The pumps of seeds 1 to count, their body codes in seed order; empty when any save failed.
 QStringList storeSamplePumps(PumpDatabase &db, int count, int recordsPerKind = 30);
+
+// Points the program's connection at the database PUMP_DATABASE names (./db.mdb when unset), as
+// the load generators take it; false, with the reason on the error output, for a refused URL.
+bool useDatabaseFromEnvironment();
