@@ -41,7 +41,7 @@ static QString tlsRefusal(const QSqlError &error)
         {{QStringLiteral("does not match host name"), QStringLiteral("的服务器证书与主机名不匹配")},
          QStringLiteral("服务器的证书与地址中的主机名不符：请在地址中使用证书上写的服务器名称（不要用 IP 地址代替）。")},
         {{QStringLiteral("certificate verify failed")},
-         QStringLiteral("无法核实服务器的证书：它不是由诊所的根证书签发的。请检查 ~/.postgresql/root.crt"
+         QStringLiteral("无法核实服务器的证书：它不是由诊所的根证书签发的，或已过期。请检查 ~/.postgresql/root.crt"
                         "（或地址中 sslrootcert= 指定的文件）是否为诊所的根证书。")},
         {{QStringLiteral("server does not support SSL"), QStringLiteral("服务器不支持 SSL")},
          QStringLiteral("数据库服务器不支持加密连接（TLS），而地址要求加密。请管理员在服务器上开启 TLS。")},
