@@ -217,7 +217,10 @@ void DatabaseSettingsTest::saysWhetherEncrypted()
         return;
     TlsCluster tls;
     QVERIFY2(tls.problem().isEmpty(), qPrintable(tls.problem()));
+    dialog.show();
     QCOMPARE(tested(TlsCluster::url("localhost", "verify-full", tls.authority())), "连接成功。已加密（TLS 1.3）");
+    QDir().mkpath(SCREENS_DIR);
+    dialog.grab().save(QStringLiteral(SCREENS_DIR) + "/database-settings-encrypted.png");
     QCOMPARE(tested(TlsCluster::url("localhost", "disable")), "连接成功。未加密");
 }
 
