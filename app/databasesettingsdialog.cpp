@@ -59,21 +59,23 @@ DatabaseSettingsDialog::DatabaseSettingsDialog(QWidget *parent) : QDialog(parent
 DatabaseSettingsDialog::Found DatabaseSettingsDialog::check()
 {
     const DatabaseUrlParse parsed = parseDatabaseUrl(m_url->text());
-    QString problem = parsed.error;
+    ConnectionTry tried{parsed.error, {}};
     if (parsed.ok) {
         showStatus(QStringLiteral("正在连接……"));
         m_status->repaint();
-        problem = tryConnection(parsed.url);
+        tried = tryConnection(parsed.url);
     }
-    if (!problem.isEmpty()) {
-        showStatus(QStringLiteral("连接失败：%1").arg(problem));
+    if (!tried.problem.isEmpty()) {
+        showStatus(QStringLiteral("连接失败：%1").arg(tried.problem));
         return Found::Unusable;
     }
     if (parsed.url.backend == DatabaseUrl::Backend::Sqlite && !QFileInfo::exists(parsed.url.path)) {
         showStatus(QStringLiteral("文件不存在；保存后将新建一个空数据库"));
         return Found::NoFileYet;
     }
-    showStatus(QStringLiteral("连接成功。"));
+    // A server's link says whether patient data crosses the network in the clear.
+    showStatus(tried.encryption.isEmpty() ? QStringLiteral("连接成功。")
+                                          : QStringLiteral("连接成功。%1").arg(tried.encryption));
     return Found::Database;
 }
 

@@ -1,6 +1,7 @@
 #include "databaseconnection.h"
 
 #include "pumpstatements.h"
+#include "sessionencryption.h"
 #include "storeerrortext.h"
 
 #include <QFileInfo>
@@ -28,33 +29,37 @@ QSqlDatabase addDatabaseConnection(const DatabaseUrl &url, const QString &name)
     return db;
 }
 
-QString tryConnection(const DatabaseUrl &url)
+ConnectionTry tryConnection(const DatabaseUrl &url)
 {
     if (url.backend == DatabaseUrl::Backend::Sqlite) {
         const QFileInfo file(url.path);
         if (!file.exists())
-            return QFileInfo(file.absolutePath()).isWritable() ? QString()
-                                                                : QStringLiteral("文件夹“%1”不存在或不可写入").arg(file.absolutePath());
+            return {QFileInfo(file.absolutePath()).isWritable()
+                        ? QString()
+                        : QStringLiteral("文件夹“%1”不存在或不可写入").arg(file.absolutePath()),
+                    {}};
     }
     const QString cause = url.backend == DatabaseUrl::Backend::Server
                               ? QStringLiteral("无法使用数据库服务器（%1）").arg(url.serverDescription())
                               : QStringLiteral("无法使用数据库文件");
     const QString name = QUuid::createUuid().toString();
-    QString error;
+    ConnectionTry result;
     {
         QSqlDatabase db = addDatabaseConnection(url, name);
         if (url.backend == DatabaseUrl::Backend::Sqlite)
             db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
         if (!db.open()) {
-            error = storeErrorText(db.lastError(), cause);
+            result.problem = storeErrorText(db.lastError(), cause);
         } else {
             // A file opens even when it holds no database; the first statement tells.
             QSqlQuery probe(db);
             if (!probe.exec(PumpStatements::afterConnect(url.backend)))
-                error = storeErrorText(probe.lastError(), cause);
+                result.problem = storeErrorText(probe.lastError(), cause);
+            else if (url.backend == DatabaseUrl::Backend::Server)
+                result.encryption = encryptionText(sessionEncryption(db));
         }
         db.close();
     }
     QSqlDatabase::removeDatabase(name);
-    return error;
+    return result;
 }

@@ -9,7 +9,14 @@
 // every connection of the program uses: a bounded wait for a busy file or an unreachable server.
 QSqlDatabase addDatabaseConnection(const DatabaseUrl &url, const QString &name);
 
-// Connects to url on a connection of its own and disconnects again; empty when that worked,
-// otherwise the reason, in Chinese first with the driver's words after. A file that does not
-// exist yet is not created here.
-QString tryConnection(const DatabaseUrl &url);
+struct ConnectionTry {
+    // Empty when the connection worked, otherwise the reason, in Chinese first with the driver's
+    // words after.
+    QString problem;
+    // For a server that let the program in: whether the link is encrypted, in Chinese.
+    QString encryption;
+};
+
+// Connects to url on a connection of its own and disconnects again. A file that does not exist
+// yet is not created here.
+ConnectionTry tryConnection(const DatabaseUrl &url);

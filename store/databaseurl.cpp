@@ -6,6 +6,8 @@
 
 static const QStringList sslModes = {QStringLiteral("disable"), QStringLiteral("allow"), QStringLiteral("prefer"),
                                      QStringLiteral("require"), QStringLiteral("verify-ca"), QStringLiteral("verify-full")};
+// The modes in which libpq checks the server's certificate against the root certificate.
+static const QStringList verifyingModes = {QStringLiteral("verify-ca"), QStringLiteral("verify-full")};
 // A wait longer than this would look like a hang to the user.
 static const int longestConnectTimeoutSeconds = 60;
 // libpq's keepalive and TCP settings: a dropped server is noticed within about 5 s.
@@ -34,6 +36,29 @@ static bool plainWord(const QString &text)
             || c == QChar::ReplacementCharacter)
             return false;
     return true;
+}
+
+// A certificate file's path goes into the connection string quoted, so blanks, quotes and
+// backslashes are fine; QPSQL turns every ";" of its options into a blank, though, and a control
+// character or a noncharacter cannot be part of a file name meant.
+static bool plainPath(const QString &path)
+{
+    if (!path.startsWith(QLatin1Char('/')))
+        return false;
+    for (const QChar c : path)
+        if (c == QLatin1Char(';') || c.category() == QChar::Other_Control || c.isNonCharacter()
+            || c == QChar::ReplacementCharacter)
+            return false;
+    return true;
+}
+
+// libpq's quoting of a value in its connection string.
+static QString quotedOption(const QString &value)
+{
+    QString quoted = value;
+    quoted.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+    quoted.replace(QLatin1Char('\''), QStringLiteral("\\'"));
+    return QLatin1Char('\'') + quoted + QLatin1Char('\'');
 }
 
 // A URL that is not valid cannot be asked for its password, so the message repeats only its
@@ -150,15 +175,23 @@ static DatabaseUrlParse parseServerUrl(const QString &text, qsizetype authorityS
             if (!sslModes.contains(value))
                 return refused(QStringLiteral("sslmode 只能是 %1").arg(sslModes.join(QStringLiteral("、"))));
             result.sslMode = value;
+        } else if (name == QLatin1String("sslrootcert")) {
+            if (!plainPath(value))
+                return refused(QStringLiteral("sslrootcert 应为根证书文件的完整路径（以 / 开头，不含“;”）"));
+            result.sslRootCert = value;
         } else if (name == QLatin1String("connect_timeout")) {
             bool ok = false;
             result.connectTimeoutSeconds = value.toInt(&ok);
             if (!ok || result.connectTimeoutSeconds < 1 || result.connectTimeoutSeconds > longestConnectTimeoutSeconds)
                 return refused(QStringLiteral("connect_timeout 应为 1 到 %1 之间的秒数").arg(longestConnectTimeoutSeconds));
         } else {
-            return refused(QStringLiteral("数据库地址中的参数“%1”不受支持（可用：sslmode、connect_timeout）").arg(name));
+            return refused(QStringLiteral("数据库地址中的参数“%1”不受支持（可用：sslmode、sslrootcert、connect_timeout）").arg(name));
         }
     }
+    // Under any other mode libpq would use the certificate quietly or not at all: the server would
+    // look checked without being so.
+    if (!result.sslRootCert.isEmpty() && !verifyingModes.contains(result.sslMode))
+        return refused(QStringLiteral("使用 sslrootcert 时还须写 sslmode=verify-full（或 verify-ca），否则不会核对服务器的证书"));
     return {true, result, {}};
 }
 
@@ -193,6 +226,8 @@ QString DatabaseUrl::connectOptions() const
     QStringList options{QStringLiteral("connect_timeout=%1").arg(connectTimeoutSeconds), keepaliveOptions};
     if (!sslMode.isEmpty())
         options << QStringLiteral("sslmode=") + sslMode;
+    if (!sslRootCert.isEmpty())
+        options << QStringLiteral("sslrootcert=") + quotedOption(sslRootCert);
     return options.join(QLatin1Char(';'));
 }
 

@@ -16,6 +16,9 @@ struct DatabaseUrl {
     QString user;
     QString database;
     QString sslMode;
+    // The clinic's root certificate for checking the server's (libpq's sslrootcert); empty:
+    // libpq's own ~/.postgresql/root.crt.
+    QString sslRootCert;
     int connectTimeoutSeconds = 5;
     // Reads only: the file is opened read-only, no table is created, nothing is changed.
     bool readOnly = false;
@@ -32,7 +35,7 @@ struct DatabaseUrlParse {
     QString error; // Chinese, for the user
 };
 
-// Reads postgresql://user@host:port/dbname?sslmode=...&connect_timeout=..., postgres://...,
+// Reads postgresql://user@host:port/dbname?sslmode=...&sslrootcert=...&connect_timeout=..., postgres://...,
 // sqlite:PATH or a plain path. Refuses a URL carrying a password.
 DatabaseUrlParse parseDatabaseUrl(const QString &text);
 

@@ -1,6 +1,7 @@
 #include "servererrortext.h"
 
 #include <QSqlError>
+#include <QStringList>
 
 // libpq's words for a session that is gone; such a failure carries no SQLSTATE.
 static bool connectionLost(const QSqlError &error)
@@ -28,9 +29,42 @@ static bool serverRestarting(const QSqlError &error)
     return false;
 }
 
+// libpq's words (and, for a workstation in a Chinese locale, its translations) when a TLS
+// connection is refused; OpenSSL's own words are never translated.
+static QString tlsRefusal(const QSqlError &error)
+{
+    struct Cause {
+        QStringList phrases;
+        QString sentence;
+    };
+    static const Cause causes[] = {
+        {{QStringLiteral("does not match host name"), QStringLiteral("的服务器证书与主机名不匹配")},
+         QStringLiteral("服务器的证书与地址中的主机名不符：请在地址中使用证书上写的服务器名称（不要用 IP 地址代替）。")},
+        {{QStringLiteral("certificate verify failed")},
+         QStringLiteral("无法核实服务器的证书：它不是由诊所的根证书签发的，或已过期。请检查 ~/.postgresql/root.crt"
+                        "（或地址中 sslrootcert= 指定的文件）是否为诊所的根证书。")},
+        {{QStringLiteral("server does not support SSL"), QStringLiteral("服务器不支持 SSL")},
+         QStringLiteral("数据库服务器不支持加密连接（TLS），而地址要求加密。请管理员在服务器上开启 TLS。")},
+        {{QStringLiteral("Either provide the file or change sslmode"), QStringLiteral("可以提供这个文件或者将sslmode"),
+          QStringLiteral("可以提供该文件或者将sslmode")},
+         QStringLiteral("找不到诊所的根证书：请把它放在 ~/.postgresql/root.crt，或在地址中用 sslrootcert= 指定。")},
+        {{QStringLiteral("could not read root certificate file"), QStringLiteral("无法读取根证书文件")},
+         QStringLiteral("无法读取诊所的根证书文件：请确认它是根证书（PEM 格式）且当前用户可以读取。")},
+    };
+    const QString text = error.databaseText() + error.driverText();
+    for (const Cause &cause : causes)
+        for (const QString &phrase : cause.phrases)
+            if (text.contains(phrase))
+                return cause.sentence;
+    return {};
+}
+
 QString serverErrorText(const QSqlError &error)
 {
     const QString code = error.nativeErrorCode();
+    if (code.isEmpty())
+        if (const QString tls = tlsRefusal(error); !tls.isEmpty())
+            return tls;
     if (code.isEmpty() && connectionLost(error))
         return QStringLiteral("与数据库服务器的连接断开了。请检查网络后再试。");
     if (code.isEmpty() && serverRestarting(error))

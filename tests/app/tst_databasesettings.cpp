@@ -3,6 +3,7 @@
 #include "messageboxanswer.h"
 #include "modalsteps.h"
 #include "teststore.h"
+#include "tlscluster.h"
 
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -41,6 +42,7 @@ private slots:
     void fileNotThereYet_data();
     void fileNotThereYet();
     void longMessageWrapsInside();
+    void saysWhetherEncrypted();
 
 private:
     QTemporaryDir m_settingsDir;
@@ -194,6 +196,32 @@ void DatabaseSettingsTest::longMessageWrapsInside()
     const QString screens = QStringLiteral(SCREENS_DIR);
     QDir().mkpath(screens);
     dialog.grab().save(screens + "/database-settings-long-message.png");
+}
+
+// After a connection test the dialog says whether patient data would cross the network encrypted,
+// as the server reports the session; a file has no link to speak of.
+void DatabaseSettingsTest::saysWhetherEncrypted()
+{
+    TestStore store;
+    makeDatabaseFile(store.path());
+    DatabaseSettingsDialog dialog;
+    auto *url = dialog.findChild<QLineEdit *>("databaseUrl");
+    auto *status = dialog.findChild<QLabel *>("connectionStatus");
+    const auto tested = [&](const QString &text) {
+        url->setText(text);
+        dialog.findChild<QPushButton *>("testConnection")->click();
+        return status->text();
+    };
+    QCOMPARE(tested("sqlite:" + store.path()), "连接成功。");
+    if (!TestStore::onServer())
+        return;
+    TlsCluster tls;
+    QVERIFY2(tls.problem().isEmpty(), qPrintable(tls.problem()));
+    dialog.show();
+    QCOMPARE(tested(TlsCluster::url("localhost", "verify-full", tls.authority())), "连接成功。已加密（TLS 1.3）");
+    QDir().mkpath(SCREENS_DIR);
+    dialog.grab().save(QStringLiteral(SCREENS_DIR) + "/database-settings-encrypted.png");
+    QCOMPARE(tested(TlsCluster::url("localhost", "disable")), "连接成功。未加密");
 }
 
 QTEST_MAIN(DatabaseSettingsTest)

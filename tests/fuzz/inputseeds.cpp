@@ -29,6 +29,10 @@ QList<FuzzSeed> urlSeeds()
         "postgresql://h/d?connect_timeout=61",
         "postgresql://a,b/d/x",
         "postgresql://a%27b@h:0/a%20b",
+        "postgresql://nurse@pumps.clinic/pumps?sslmode=verify-full&sslrootcert=/etc/pumpdownload/clinic-ca.crt",
+        "postgresql://h/d?sslrootcert=/srv/%E8%AF%8A%E6%89%80%20ca/a%27b%5Cc.crt&sslmode=verify-ca",
+        "postgresql://h/d?sslmode=require&sslrootcert=/ca.crt",
+        "postgresql://h/d?sslmode=verify-full&sslrootcert=ca%3Bpassword=x",
     };
     QList<FuzzSeed> seeds;
     for (const char *text : texts)

@@ -35,7 +35,7 @@ bool rawPassword(const QString &text, qsizetype start)
     return at >= 0 && authority.left(at).contains(QLatin1Char(':'));
 }
 
-// Query item names other than the two the program knows, percent-decoded.
+// Query item names other than the three the program knows, percent-decoded.
 bool unknownQueryItem(const QString &text)
 {
     const qsizetype question = text.indexOf(QLatin1Char('?'));
@@ -45,7 +45,8 @@ bool unknownQueryItem(const QString &text)
     const QString query = text.mid(question + 1, hash < 0 ? -1 : hash - question - 1);
     for (const QString &item : query.split(QLatin1Char('&'), Qt::SkipEmptyParts)) {
         const QString name = QString::fromUtf8(QByteArray::fromPercentEncoding(item.section(QLatin1Char('='), 0, 0).toUtf8()));
-        if (name != QLatin1String("sslmode") && name != QLatin1String("connect_timeout"))
+        if (name != QLatin1String("sslmode") && name != QLatin1String("sslrootcert")
+            && name != QLatin1String("connect_timeout"))
             return true;
     }
     return false;
@@ -88,17 +89,90 @@ QString serverText(const DatabaseUrl &url)
     text += QStringLiteral("?connect_timeout=%1").arg(url.connectTimeoutSeconds);
     if (!url.sslMode.isEmpty())
         text += QStringLiteral("&sslmode=") + url.sslMode;
+    if (!url.sslRootCert.isEmpty())
+        text += QStringLiteral("&sslrootcert=") + QString::fromLatin1(QUrl::toPercentEncoding(url.sslRootCert));
     return text;
 }
 
 QString sameParts(const DatabaseUrl &a, const DatabaseUrl &b)
 {
     if (a.backend != b.backend || a.path != b.path || a.host != b.host || a.port != b.port || a.user != b.user
-        || a.database != b.database || a.sslMode != b.sslMode || a.connectTimeoutSeconds != b.connectTimeoutSeconds)
-        return QStringLiteral("reads back as host %1 port %2 user %3 database %4 path %5")
+        || a.database != b.database || a.sslMode != b.sslMode || a.sslRootCert != b.sslRootCert
+        || a.connectTimeoutSeconds != b.connectTimeoutSeconds)
+        return QStringLiteral("reads back as host %1 port %2 user %3 database %4 path %5 root certificate %6")
             .arg(b.host)
             .arg(b.port)
-            .arg(b.user, b.database, b.path);
+            .arg(b.user, b.database, b.path, b.sslRootCert);
+    return {};
+}
+
+// The options as libpq reads them from QPSQL's connection string, where every ";" became a blank:
+// keyword = value, a value quoted with '...' or running to the next blank, "\\" escaping the next
+// character. Empty when the text does not read as such.
+QList<QPair<QString, QString>> libpqOptions(const QString &options)
+{
+    const QString text = QString(options).replace(QLatin1Char(';'), QLatin1Char(' '));
+    QList<QPair<QString, QString>> read;
+    qsizetype i = 0;
+    const auto skipBlanks = [&] {
+        while (i < text.size() && text.at(i).isSpace())
+            ++i;
+    };
+    for (skipBlanks(); i < text.size(); skipBlanks()) {
+        const qsizetype keyStart = i;
+        while (i < text.size() && !text.at(i).isSpace() && text.at(i) != QLatin1Char('='))
+            ++i;
+        const QString keyword = text.mid(keyStart, i - keyStart);
+        skipBlanks();
+        if (keyword.isEmpty() || i >= text.size() || text.at(i) != QLatin1Char('='))
+            return {};
+        ++i;
+        skipBlanks();
+        QString value;
+        const bool quoted = i < text.size() && text.at(i) == QLatin1Char('\'');
+        if (quoted)
+            ++i;
+        for (; i < text.size(); ++i) {
+            const QChar c = text.at(i);
+            if (quoted ? c == QLatin1Char('\'') : c.isSpace())
+                break;
+            if (c == QLatin1Char('\\') && i + 1 < text.size())
+                ++i;
+            value += text.at(i);
+        }
+        if (quoted) {
+            if (i >= text.size())
+                return {};
+            ++i;
+        }
+        read << qMakePair(keyword, value);
+    }
+    return read;
+}
+
+// What libpq is told: only the program's own options, no password, and the root certificate as given.
+QString checkOptions(const DatabaseUrl &url)
+{
+    static const QStringList known = {QStringLiteral("connect_timeout"), QStringLiteral("keepalives"),
+                                      QStringLiteral("keepalives_idle"), QStringLiteral("keepalives_interval"),
+                                      QStringLiteral("keepalives_count"), QStringLiteral("tcp_user_timeout"),
+                                      QStringLiteral("sslmode"), QStringLiteral("sslrootcert")};
+    const QString options = url.connectOptions();
+    const auto read = libpqOptions(options);
+    if (read.isEmpty())
+        return QStringLiteral("connection options do not read as libpq's: %1").arg(options);
+    QString rootCert;
+    for (const auto &[keyword, value] : read) {
+        if (!known.contains(keyword))
+            return QStringLiteral("connection options name %1: %2").arg(keyword, options);
+        if (keyword == QLatin1String("sslrootcert"))
+            rootCert = value;
+    }
+    if (rootCert != url.sslRootCert)
+        return QStringLiteral("libpq would read the root certificate as %1, not %2").arg(rootCert, url.sslRootCert);
+    // Under another mode libpq would use it quietly or not at all.
+    if (!url.sslRootCert.isEmpty() && url.sslMode != QLatin1String("verify-full") && url.sslMode != QLatin1String("verify-ca"))
+        return QStringLiteral("a root certificate accepted with sslmode \"%1\"").arg(url.sslMode);
     return {};
 }
 
@@ -115,11 +189,7 @@ QString checkAccepted(const DatabaseUrl &url)
     const QString fault = sameParts(url, reread.url);
     if (!fault.isEmpty())
         return QStringLiteral("written back as %1, %2").arg(text, fault);
-    // A host or database may well be called "password"; only an option by that name is one.
-    for (const QString &option : url.connectOptions().split(QLatin1Char(';')))
-        if (option.section(QLatin1Char('='), 0, 0).trimmed().compare(QLatin1String("password"), Qt::CaseInsensitive) == 0)
-            return QStringLiteral("connection options name a password: %1").arg(url.connectOptions());
-    return {};
+    return checkOptions(url);
 }
 
 } // namespace

@@ -13,6 +13,8 @@ private slots:
     void refused_data();
     void refused();
     void connectOptionsBoundWaits();
+    void rootCertificateReachesOptions_data();
+    void rootCertificateReachesOptions();
     void choicePrecedence_data();
     void choicePrecedence();
 };
@@ -111,6 +113,18 @@ void DatabaseUrlTest::refused_data()
     QTest::newRow("libpq string as sqlite: path") << "sqlite:dbname=pumps password=s3cret" << passwordPlace << "s3cret";
     QTest::newRow("encoded colon in user") << "postgresql://pump_rw%3As3cret@h/d" << passwordPlace << "s3cret";
     QTest::newRow("fragment") << "postgresql://h/d#s3cret" << "#" << "s3cret";
+    // A certificate that libpq would use quietly or not at all would only look like a check.
+    QTest::newRow("root certificate, default mode") << "postgresql://h/d?sslrootcert=/etc/ca.crt" << "verify-full" << "";
+    QTest::newRow("root certificate, mode require") << "postgresql://h/d?sslmode=require&sslrootcert=/etc/ca.crt"
+                                                    << "verify-full" << "";
+    QTest::newRow("root certificate, relative path") << "postgresql://h/d?sslmode=verify-full&sslrootcert=ca.crt"
+                                                     << "完整路径" << "";
+    QTest::newRow("root certificate, empty path") << "postgresql://h/d?sslmode=verify-full&sslrootcert=" << "完整路径" << "";
+    // QPSQL turns every ";" of the options into a blank: the rest would become options of their own.
+    QTest::newRow("root certificate, semicolon") << "postgresql://h/d?sslmode=verify-full&sslrootcert=/a%3Bpassword=s3cret"
+                                                 << "完整路径" << "";
+    QTest::newRow("root certificate, line break") << "postgresql://h/d?sslmode=verify-full&sslrootcert=/a%0Ab.crt"
+                                                  << "完整路径" << "";
 }
 
 void DatabaseUrlTest::refused()
@@ -133,6 +147,37 @@ void DatabaseUrlTest::connectOptionsBoundWaits()
     for (const char *expected : {"connect_timeout=5", "keepalives=1", "tcp_user_timeout=5000", "sslmode=verify-full"})
         QVERIFY2(options.contains(expected), qPrintable(expected));
     QCOMPARE(parsed.url.serverDescription(), "主机 h，端口 5433，数据库 d");
+}
+
+void DatabaseUrlTest::rootCertificateReachesOptions_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("option"); // as libpq reads it from QPSQL's connection string
+    QTest::newRow("plain path") << "postgresql://h/d?sslmode=verify-full&sslrootcert=/etc/pumpdownload/clinic-ca.crt"
+                                << "/etc/pumpdownload/clinic-ca.crt" << "sslrootcert='/etc/pumpdownload/clinic-ca.crt'";
+    QTest::newRow("before the mode, verify-ca") << "postgresql://h/d?sslrootcert=/ca.crt&sslmode=verify-ca" << "/ca.crt"
+                                                << "sslrootcert='/ca.crt'";
+    QTest::newRow("blank and Chinese") << "postgresql://h/d?sslmode=verify-full&sslrootcert=/srv/诊所%20证书/ca.crt"
+                                       << "/srv/诊所 证书/ca.crt" << "sslrootcert='/srv/诊所 证书/ca.crt'";
+    QTest::newRow("quote and backslash") << "postgresql://h/d?sslmode=verify-full&sslrootcert=/a%27b%5Cc.crt"
+                                         << "/a'b\\c.crt" << "sslrootcert='/a\\'b\\\\c.crt'";
+    // Inside the quotes it is part of the path, not an option of its own.
+    QTest::newRow("option-like path") << "postgresql://h/d?sslmode=verify-full&sslrootcert=/x%20password=s3cret"
+                                      << "/x password=s3cret" << "sslrootcert='/x password=s3cret'";
+}
+
+void DatabaseUrlTest::rootCertificateReachesOptions()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, path);
+    QFETCH(QString, option);
+    const DatabaseUrlParse parsed = parseDatabaseUrl(text);
+    QVERIFY2(parsed.ok, qPrintable(parsed.error));
+    QCOMPARE(parsed.url.sslRootCert, path);
+    const QStringList options = parsed.url.connectOptions().split(';');
+    QVERIFY2(options.contains(option), qPrintable(parsed.url.connectOptions()));
+    QCOMPARE(options.filter("sslrootcert").size(), 1);
 }
 
 void DatabaseUrlTest::choicePrecedence_data()

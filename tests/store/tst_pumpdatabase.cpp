@@ -521,7 +521,7 @@ void PumpDatabaseTest::tryConnectionChangesNothing()
         writeFile(store.path(), fileBytes);
     const DatabaseUrlParse parsed = parseDatabaseUrl(url);
     QVERIFY(parsed.ok);
-    const QString error = tryConnection(parsed.url);
+    const QString error = tryConnection(parsed.url).problem;
     QVERIFY2(reason.isEmpty() ? error.isEmpty() : error.contains(reason), qPrintable(error));
     QCOMPARE(QFile::exists(store.path()), !fileBytes.isEmpty());
     if (!fileBytes.isEmpty())

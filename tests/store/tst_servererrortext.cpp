@@ -33,6 +33,37 @@ void ServerErrorTextTest::sentenceForCode_data()
         << "connection to server at \"localhost\" (127.0.0.1), port 5432 failed: FATAL:  the database system is shutting down\n";
     QTest::newRow("new session refused while starting") << "" << "重新启动"
         << "connection to server on socket \"/run/postgresql/.s.PGSQL.5432\" failed: FATAL:  the database system is starting up\n";
+    // A TLS connection refused, in PostgreSQL 15's libpq words, and in its Chinese translation
+    // where it has one.
+    QTest::newRow("certificate for another host") << "" << "主机名不符"
+        << "connection to server at \"127.0.0.1\", port 5432 failed: server certificate for \"localhost\" (and 1 other "
+           "name) does not match host name \"127.0.0.1\"\n";
+    QTest::newRow("certificate for another host, Chinese") << "" << "主机名不符"
+        << "连接到\"127.0.0.1\"上的服务器，端口5432失败：\"localhost\"的服务器证书与主机名不匹配\"127.0.0.1\"\n";
+    QTest::newRow("unknown authority") << "" << "不是由诊所的根证书签发"
+        << "connection to server at \"localhost\" (127.0.0.1), port 5432 failed: SSL error: certificate verify failed\n";
+    QTest::newRow("unknown authority, Chinese") << "" << "不是由诊所的根证书签发"
+        << "连接到\"localhost\" (127.0.0.1)上的服务器，端口5432失败：SSL 错误: certificate verify failed\n";
+    QTest::newRow("server without TLS") << "" << "不支持加密连接"
+        << "connection to server at \"localhost\" (127.0.0.1), port 5432 failed: server does not support SSL, but SSL "
+           "was required\n";
+    QTest::newRow("server without TLS, Chinese") << "" << "不支持加密连接"
+        << "连接到\"localhost\" (127.0.0.1)上的服务器，端口5432失败：服务器不支持 SSL, 但是要求使用 SSL\n";
+    QTest::newRow("no root.crt") << "" << "~/.postgresql/root.crt"
+        << "connection to server at \"localhost\" (127.0.0.1), port 5432 failed: root certificate file "
+           "\"/home/nurse/.postgresql/root.crt\" does not exist\nEither provide the file or change sslmode to disable "
+           "server certificate verification.\n";
+    QTest::newRow("no root.crt, Chinese") << "" << "~/.postgresql/root.crt"
+        << "连接到\"localhost\" (127.0.0.1)上的服务器，端口5432失败：根认证文件\"/home/nurse/.postgresql/root.crt\"不存在\n"
+           "可以提供这个文件或者将sslmode改为禁用服务器认证检验.\n";
+    QTest::newRow("no home for root.crt") << "" << "~/.postgresql/root.crt"
+        << "connection to server at \"localhost\" (127.0.0.1), port 5432 failed: could not get home directory to locate "
+           "root certificate file\nEither provide the file or change sslmode to disable server certificate verification.\n";
+    QTest::newRow("root certificate not readable") << "" << "无法读取诊所的根证书"
+        << "connection to server at \"localhost\" (127.0.0.1), port 5432 failed: could not read root certificate file "
+           "\"/etc/ca.txt\": no certificate or crl found\n";
+    // A statement's failure that merely mentions such words is the server's own, with its code.
+    QTest::newRow("statement text naming a host name") << "42601" << "" << "syntax error at \"does not match host name\"";
 }
 
 void ServerErrorTextTest::sentenceForCode()
