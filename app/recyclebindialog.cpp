@@ -117,7 +117,7 @@ void RecycleBinDialog::restoreChosen()
     PumpDatabase database;
     database.open();
     if (!RecycleBin::restore(database, kept)) {
-        QMessageBox::warning(this, QStringLiteral("恢复"), QStringLiteral("恢复失败：%1").arg(database.lastError()));
+        QMessageBox::warning(this, QStringLiteral("恢复"), database.failureText(QStringLiteral("恢复失败")));
         return;
     }
     load();
@@ -142,7 +142,7 @@ void RecycleBinDialog::purgeChosen()
     database.open();
     if (!RecycleBin::purge(database, kept)) {
         QMessageBox::warning(this, QStringLiteral("永久删除"),
-                             QStringLiteral("永久删除失败：%1").arg(database.lastError()));
+                             database.failureText(QStringLiteral("永久删除失败")));
         return;
     }
     load();

@@ -95,7 +95,7 @@ void Download::finish()
     }
     // Nothing was written; the user may try again with the same dialog.
     fail(QStringLiteral("保存失败"));
-    QMessageBox::warning(this, QStringLiteral("下载提示"), QStringLiteral("保存失败：%1").arg(outcome.reason));
+    QMessageBox::warning(this, QStringLiteral("下载提示"), outcome.reason);
 }
 
 void Download::logUnsaved(const QString &result)

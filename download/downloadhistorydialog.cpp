@@ -155,7 +155,7 @@ void DownloadHistoryDialog::reimport()
         QMessageBox::warning(this, reimportTitle, QStringLiteral("数据不完整，未保存。%1").arg(outcome.reason));
         break;
     case ReplayOutcome::Result::SaveFailed:
-        QMessageBox::warning(this, reimportTitle, QStringLiteral("保存失败：%1").arg(outcome.reason));
+        QMessageBox::warning(this, reimportTitle, outcome.reason);
         break;
     case ReplayOutcome::Result::Declined:
     case ReplayOutcome::Result::RenameDeclined:

@@ -316,7 +316,7 @@ bool DataExplor::deletePumpData(const QString &bodyCode)
         return false;
     if (!deletePump(database, bodyCode)) {
         // All or nothing: the pump is still complete, so the caller must keep listing it.
-        QMessageBox::warning(this, tr("数据删除"), tr("删除失败：%1").arg(database.lastError()));
+        QMessageBox::warning(this, tr("数据删除"), database.failureText(tr("删除失败")));
         return false;
     }
     for (const auto &[field, column] : parameterFields()) {

@@ -67,8 +67,8 @@ void RegistPump::on_btnSave_clicked()
         QMessageBox::information(this, tr("仪器登记"), tr("更新成功"));
         return;
     }
-    const QString reason = ok ? tr("没有该机身码的登记记录") : database.lastError();
-    QMessageBox::warning(this, tr("仪器登记"), tr("更新失败：%1").arg(reason));
+    const QString failure = ok ? tr("更新失败：没有该机身码的登记记录") : database.failureText(tr("更新失败"));
+    QMessageBox::warning(this, tr("仪器登记"), failure);
 }
 
 void RegistPump::on_btnClose_clicked()

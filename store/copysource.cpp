@@ -65,7 +65,8 @@ const QList<CopiedTable> &logTables()
           {QStringLiteral("操作"), Kind::Text}, {QStringLiteral("机身码"), Kind::Text}, {QStringLiteral("说明"), Kind::Text}},
          {QStringLiteral("时间"), QStringLiteral("工作站"), QStringLiteral("系统用户"), QStringLiteral("数据库用户"),
           QStringLiteral("操作"), QStringLiteral("机身码"), QStringLiteral("说明")},
-         QStringList{number} + LogTables::serverColumns()},
+         // A change id serves only the workstation that made the change, just after it.
+         QStringList{number, LogTables::changeId} + LogTables::serverColumns()},
     };
     return tables;
 }

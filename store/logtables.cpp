@@ -27,8 +27,8 @@ QString createTable(const QString &table, DatabaseUrl::Backend backend)
                                  : QStringLiteral("INTEGER PRIMARY KEY");
     if (table == operations)
         return QStringLiteral("create table if not exists \"%1\" (编号 %2, 时间 TEXT, 工作站 TEXT, 系统用户 TEXT, 数据库用户 TEXT, "
-                              "操作 TEXT, 机身码 TEXT, 说明 TEXT%3)")
-            .arg(table, key, filledByServer);
+                              "操作 TEXT, 机身码 TEXT, 说明 TEXT, %3 TEXT%4)")
+            .arg(table, key, changeId, filledByServer);
     if (table == recycleBin)
         return QStringLiteral("create table if not exists \"%1\" (编号 %2, 时间 TEXT, 工作站 TEXT, 系统用户 TEXT, 操作 TEXT, "
                               "机身码 TEXT, 使用者 TEXT, 行数 TEXT, 内容 TEXT)")
@@ -36,6 +36,11 @@ QString createTable(const QString &table, DatabaseUrl::Backend backend)
     return QStringLiteral("create table if not exists \"%1\" (编号 %2, 机身码 TEXT, 开始时间 TEXT, 结束时间 TEXT, 工作站 TEXT, "
                           "串口 TEXT, 结果 TEXT, 字节数 INTEGER, 原始数据 %3, 已截取 INTEGER, 说明 TEXT%4)")
         .arg(table, key, onServer ? QStringLiteral("bytea") : QStringLiteral("BLOB"), filledByServer);
+}
+
+QString addChangeIdColumn()
+{
+    return QStringLiteral("alter table \"%1\" add column %2 TEXT").arg(operations, changeId);
 }
 
 } // namespace LogTables

@@ -19,6 +19,13 @@ inline const QString serverTime = QStringLiteral("服务器时间");
 inline const QString serverUser = QStringLiteral("服务器用户");
 const QStringList &serverColumns();
 
+// In the operation log: an id the workstation made for the change, so that after a commit whose
+// answer was lost it can ask the server whether the change is there.
+inline const QString changeId = QStringLiteral("变更号");
+// The name under which the schema query lists that column when this session may write it.
+inline const QString changeIdSchemaName = operations + QLatin1Char('.') + changeId;
+QString addChangeIdColumn();
+
 const QStringList &all();
 QString createTable(const QString &table, DatabaseUrl::Backend backend);
 

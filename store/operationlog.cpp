@@ -32,12 +32,20 @@ bool append(PumpDatabase &db, Operation operation, const QString &bodyCode, cons
     const QString databaseUser = PumpDatabase::backend() == DatabaseUrl::Backend::Server
                                      ? QStringLiteral("current_user")
                                      : QStringLiteral("''");
+    QVariantList values{QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")),
+                        Workstation::hostName(), Workstation::systemUser(), text(operation), bodyCode, detail};
+    // Without an id the line is still written; only a lost commit's outcome cannot be looked up.
+    QString changeIdColumn, changeIdValue;
+    if (const QString id = db.takeChangeId(); !id.isEmpty()) {
+        changeIdColumn = QStringLiteral(", ") + LogTables::changeId;
+        changeIdValue = QStringLiteral(", ?");
+        values << id;
+    }
     const bool logged =
-        db.exec(QStringLiteral("insert into 操作日志 (时间, 工作站, 系统用户, 数据库用户, 操作, 机身码, 说明) "
-                               "values (?, ?, ?, %1, ?, ?, ?)")
-                    .arg(databaseUser),
-                {QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")),
-                 Workstation::hostName(), Workstation::systemUser(), text(operation), bodyCode, detail});
+        db.exec(QStringLiteral("insert into 操作日志 (时间, 工作站, 系统用户, 数据库用户, 操作, 机身码, 说明%2) "
+                               "values (?, ?, ?, %1, ?, ?, ?%3)")
+                    .arg(databaseUser, changeIdColumn, changeIdValue),
+                values);
     if (!logged || PumpDatabase::backend() != DatabaseUrl::Backend::Server)
         return logged;
     // Sent by the server only when the transaction commits: other workstations update their pump lists.

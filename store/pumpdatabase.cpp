@@ -13,6 +13,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
+#include <QUuid>
 
 const QString PumpDatabase::connectionName = QStringLiteral("db");
 const QString PumpDatabase::fileName = QStringLiteral("db.mdb");
@@ -104,6 +105,14 @@ static QStringList &missingLogTables()
     return tables;
 }
 
+// Whether this session may write the operation log's change id: an older log without the column,
+// on a file or role that may not add it, still logs every change, only without an id.
+static bool &changeIdKept()
+{
+    static bool kept = false;
+    return kept;
+}
+
 static QString missingTableText(const QString &table)
 {
     return QStringLiteral("数据库中没有数据表“%1”，且无权创建它").arg(table);
@@ -153,7 +162,9 @@ static bool createMissingTables(QSqlDatabase &db, QString *error)
     QStringList wanted = indexed;
     for (const QString &table : indexed)
         wanted << indexName(table);
+    wanted << LogTables::changeIdSchemaName;
     missingLogTables().clear();
+    changeIdKept() = present.contains(LogTables::changeIdSchemaName);
     if (missingOf(wanted, present).isEmpty())
         return true;
 
@@ -179,6 +190,10 @@ static bool createMissingTables(QSqlDatabase &db, QString *error)
         for (const QString &table : missingOf(LogTables::all(), present))
             if (!tryInSavepoint(query, LogTables::createTable(table, backend)))
                 missingLogTables() << table;
+        // A log made just now has the column; an older one gets it where this session may alter it.
+        changeIdKept() = !missingLogTables().contains(LogTables::operations)
+                         && (present.contains(LogTables::changeIdSchemaName) || !present.contains(LogTables::operations)
+                             || tryInSavepoint(query, LogTables::addChangeIdColumn()));
         // An index only speeds up reading: a read-only file without one is still read, and its
         // writes fail with their own message.
         for (const QString &table : indexed)
@@ -238,8 +253,10 @@ bool PumpDatabase::ensureOpen()
         if (!probe.exec(PumpStatements::afterConnect(backend())))
             error = queryError(probe);
     }
-    if (error.isEmpty() && configured().readOnly)
+    if (error.isEmpty() && configured().readOnly) {
+        changeIdKept() = false;
         requirePumpTables(m_db, &error);
+    }
     else if (error.isEmpty())
         createMissingTables(m_db, &error);
     if (!error.isEmpty()) {
@@ -335,8 +352,62 @@ bool PumpDatabase::execEach(const QString &statement, const QList<QVariantList> 
     return true;
 }
 
+static const QString commitLostNotSaved =
+    QStringLiteral("与数据库服务器的连接在提交时断开了；重新连接后查明：未保存。请再试一次。");
+static const QString commitLostUnknown =
+    QStringLiteral("与数据库服务器的连接在提交时断开了，无法确定改动是否已保存。"
+                   "请在连接恢复后查看这台泵的记录，再决定是否重做。");
+
+// The answer to a COMMIT was lost with the session: whether the server committed is not known
+// here. A new session asks for the change's id in the operation log, which exists exactly when
+// the change does.
+bool PumpDatabase::settleLostCommit(const QString &changeId)
+{
+    m_outcomeUnknown = true;
+    m_db.close();
+    if (changeId.isEmpty() || !ensureOpen())
+        return fail(commitLostUnknown);
+    const auto found = query(QStringLiteral("select count(*) from \"%1\" where %2 = ?").arg(LogTables::operations, LogTables::changeId),
+                             {changeId});
+    if (!found || !found->next())
+        return fail(commitLostUnknown);
+    m_outcomeUnknown = false;
+    if (found->value(0).toInt() > 0) {
+        m_error.clear();
+        return true;
+    }
+    return fail(commitLostNotSaved);
+}
+
+bool PumpDatabase::sessionLost()
+{
+    if (backend() != DatabaseUrl::Backend::Server)
+        return false;
+    QSqlQuery probe(m_db);
+    return !probe.exec(QStringLiteral("select 1"));
+}
+
+QString PumpDatabase::takeChangeId()
+{
+    m_changeIdTaken = !m_changeId.isEmpty();
+    return m_changeId;
+}
+
+bool PumpDatabase::outcomeUnknown() const
+{
+    return m_outcomeUnknown;
+}
+
+QString PumpDatabase::failureText(const QString &failed) const
+{
+    if (m_outcomeUnknown)
+        return m_error;
+    return failed + QStringLiteral("：") + m_error;
+}
+
 bool PumpDatabase::inTransaction(const std::function<bool()> &work, const QString &bodyCode)
 {
+    m_outcomeUnknown = false;
     if (fileDamaged())
         return fail(damagedFileText);
     // Refused before writing, so that the message names the missing log rather than a write that
@@ -352,12 +423,21 @@ bool PumpDatabase::inTransaction(const std::function<bool()> &work, const QStrin
         && !(reconnectedAfterLoss() && exec(PumpStatements::beginWrite(backend()))))
         return false;
     transactionOpen() = true;
+    m_changeId = !bodyCode.isEmpty() && changeIdKept() ? QUuid::createUuid().toString(QUuid::WithoutBraces) : QString();
+    m_changeIdTaken = false;
     const QString lock = PumpStatements::lockPump(backend());
     const bool locked = bodyCode.isEmpty() || lock.isEmpty() || query(lock, {bodyCode});
-    const bool committed = locked && work() && exec(QStringLiteral("COMMIT"));
+    const bool worked = locked && work();
+    const bool committed = worked && exec(QStringLiteral("COMMIT"));
     transactionOpen() = false;
+    const QString changeId = m_changeIdTaken ? m_changeId : QString();
+    m_changeId.clear();
     if (committed)
         return true;
+    if (worked && sessionLost()) {
+        m_failedInTransaction.clear();
+        return settleLostCommit(changeId);
+    }
     const QString error = m_error;
     exec(QStringLiteral("ROLLBACK"));
     m_failedInTransaction.clear();

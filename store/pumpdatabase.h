@@ -40,8 +40,20 @@ public:
     // On failure the database is left as it was and lastError() says why. With a body code, writers
     // of that pump wait for each other while writers of other pumps go ahead (on the server; a
     // file has one writer at a time anyway). A pump's change is logged: it refuses when the
-    // operation log is missing.
+    // operation log is missing. When the session is lost with the COMMIT's answer, a new session
+    // looks for the change's id in the operation log: found, the change is saved and this succeeds.
     bool inTransaction(const std::function<bool()> &work, const QString &bodyCode = {});
+
+    // The id of the change the open transaction makes, taken for its operation log line: from then
+    // a lost COMMIT's answer is settled by looking it up. Empty outside a pump's transaction or
+    // where the log cannot keep it.
+    QString takeChangeId();
+    // Whether the last transaction's outcome is unknown: the session was lost with the COMMIT's
+    // answer and the change could not be looked up since. lastError() then says so.
+    bool outcomeUnknown() const;
+    // What a failed change tells the user: "failed：" and the reason, or, when nobody can know
+    // whether it was saved, only the reason, which says so.
+    QString failureText(const QString &failed) const;
 
     // Fails, saying so, when table (a log table) is missing and could not be created.
     bool requireTable(const QString &table);
@@ -66,8 +78,14 @@ private:
     // After a failure outside a transaction: true when the server's session was gone (a restart,
     // a dropped network) and a new one is open, so the statement may be run again.
     bool reconnectedAfterLoss();
+    // On a server: whether the session is gone.
+    bool sessionLost();
+    bool settleLostCommit(const QString &changeId);
 
     QSqlDatabase m_db;
     QString m_error;
+    QString m_changeId;
+    bool m_changeIdTaken = false;
+    bool m_outcomeUnknown = false;
     QList<std::shared_ptr<QSqlQuery>> m_failedInTransaction;
 };

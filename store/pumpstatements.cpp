@@ -1,5 +1,6 @@
 #include "pumpstatements.h"
 
+#include "logtables.h"
 #include "pumptables.h"
 
 #include <QSqlDriver>
@@ -137,10 +138,17 @@ QString createBodyCodeIndex(const QString &table)
 
 QString selectSchemaNames(DatabaseUrl::Backend backend)
 {
+    // The operation log's change id column is listed too, on the server only where this role may
+    // write it (an older grant lists the log's columns one by one).
     if (backend == DatabaseUrl::Backend::Server)
         return QStringLiteral("select table_name from information_schema.tables where table_schema = current_schema() "
-                              "union all select indexname from pg_indexes where schemaname = current_schema()");
-    return QStringLiteral("select name from sqlite_master where type in ('table','index')");
+                              "union all select indexname from pg_indexes where schemaname = current_schema() "
+                              "union all select '%1' from pg_attribute where attrelid = to_regclass('\"%2\"') "
+                              "and attname = '%3' and not attisdropped and has_column_privilege(attrelid, attnum, 'INSERT')")
+            .arg(LogTables::changeIdSchemaName, LogTables::operations, LogTables::changeId);
+    return QStringLiteral("select name from sqlite_master where type in ('table','index') "
+                          "union all select '%1' from pragma_table_info('%2') where name = '%3'")
+        .arg(LogTables::changeIdSchemaName, LogTables::operations, LogTables::changeId);
 }
 
 QString afterConnect(DatabaseUrl::Backend backend)

@@ -234,6 +234,21 @@ public:
             m_outcome.pumpsAlreadyThere << code;
             return true;
         }
+        // The commit's answer was lost: the pump being there now is the copy, as the recount
+        // at the end checks row by row.
+        if (!done && m_target.outcomeUnknown()) {
+            const QString unknown = m_target.lastError();
+            bool there = false;
+            if (!pumpStored(m_target, code, &there))
+                m_outcome.error = QStringLiteral("复制机身码为“%1”的泵时：%2").arg(code, unknown);
+            else if (!there)
+                m_outcome.error = QStringLiteral("复制机身码为“%1”的泵时失败：与数据库服务器的连接断开了，这台泵未复制。").arg(code);
+            if (!there)
+                return false;
+            m_outcome.copiedPumps << code;
+            addCopied(copied);
+            return true;
+        }
         if (!done) {
             m_outcome.error = QStringLiteral("复制机身码为“%1”的泵时失败：%2").arg(code, m_target.lastError());
             return false;

@@ -27,7 +27,7 @@ struct ReplayOutcome {
     };
     Result result = Result::Saved;
     QString bodyCode;
-    QString reason;         // Incomplete: the missing kinds; SaveFailed: the database's words
+    QString reason;         // Incomplete: the missing kinds; SaveFailed: the finished download's reason
     FinishOutcome finished; // what finishing said, once all six kinds were in
 };
 

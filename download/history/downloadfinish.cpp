@@ -23,10 +23,13 @@ bool olderThanStored(PumpDatabase &db, const DownloadedData &data)
 }
 
 // The database's words, and a log row that keeps the bytes of the download that was not saved.
+// A save that may have committed gets no such row: it would claim what nobody knows.
 FinishOutcome failed(PumpDatabase &db, FinishOutcome outcome, DownloadLog::Entry entry)
 {
     outcome.result = FinishOutcome::Result::SaveFailed;
-    outcome.reason = db.lastError();
+    outcome.reason = db.failureText(QStringLiteral("保存失败"));
+    if (db.outcomeUnknown())
+        return outcome;
     // Best effort: the save's own failure is what the caller reports.
     entry.result = DownloadLog::saveFailed;
     db.open();

@@ -52,7 +52,7 @@ struct FinishOutcome {
     QString userName;   // the name the pump is stored under
     QString storedName; // the name it had, for a rename
     OverwriteFigures figures;
-    QString reason;    // SaveFailed: the database's words
+    QString reason;    // SaveFailed: "保存失败：" and the database's words, or why nobody knows whether it was saved
     QString clockNote; // the pump-clock note written into the log row; empty when the clock agreed
 };
 

@@ -57,7 +57,7 @@ ReplayCommandOutcome runReplayRequest(const ReplayRequest &request)
                 QStringLiteral("机身码 %1 已登记为“%2”，本次填写的是“%3”，未保存。确要改名请加 --rename")
                     .arg(outcome.bodyCode, outcome.finished.storedName, request.userName)};
     case ReplayOutcome::Result::SaveFailed:
-        return {ExitCode::saveFailed, QStringLiteral("保存失败：%1").arg(outcome.reason)};
+        return {ExitCode::saveFailed, outcome.reason};
     }
     return {};
 }

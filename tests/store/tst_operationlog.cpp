@@ -75,6 +75,7 @@ private slots:
     void refusedChangeWritesNoLine_data();
     void refusedChangeWritesNoLine();
     void missingLogThatCannotBeCreatedRefusesSave();
+    void olderLogGainsChangeIds();
 };
 
 void OperationLogTest::initTestCase()
@@ -116,6 +117,9 @@ void OperationLogTest::oneLinePerChange()
         QCOMPARE(line.databaseUser.isEmpty(), !TestStore::onServer());
     }
     QCOMPARE(lines.last().detail, QStringLiteral("使用者：王芳"));
+    // Each change carries an id of its own, by which a lost commit's outcome is looked up.
+    QCOMPARE(store.count(LogTables::operations, QStringLiteral("coalesce(变更号, '') <> ''")), expected.size());
+    QCOMPARE(store.rows(QStringLiteral("(select distinct 变更号 from 操作日志)")).size(), expected.size());
 
     // Another pump's lines are not this pump's; no code reads them all.
     QVERIFY(OperationLog::read(db, QStringLiteral("00000000000"), &lines));
@@ -179,6 +183,28 @@ void OperationLogTest::missingLogThatCannotBeCreatedRefusesSave()
     }
     QCOMPARE(store.count(PumpTables::parameters), 0);
     QCOMPARE(store.tableCount(), tablesBefore);
+}
+
+
+// A log made by an earlier version has no change id column: it is added on connect, and the
+// lines already there stay as they were.
+void OperationLogTest::olderLogGainsChangeIds()
+{
+    TestStore store;
+    const DatabaseUrl::Backend backend = PumpDatabase::backend();
+    const QString older =
+        LogTables::createTable(LogTables::operations, backend).remove(QStringLiteral(", ") + LogTables::changeId + QStringLiteral(" TEXT"));
+    QVERIFY(!older.contains(LogTables::changeId));
+    QVERIFY(TestStore::run(PumpDatabase::fileName, older));
+    QVERIFY(TestStore::run(PumpDatabase::fileName,
+                           QStringLiteral("insert into 操作日志 (时间, 操作, 机身码) values ('2026-01-01 08:00:00', '删除', '00000000001')")));
+
+    PumpDatabase db;
+    db.open();
+    QVERIFY2(save(db, StoredPump::Absent), qPrintable(db.lastError()));
+    QCOMPARE(store.count(LogTables::operations), 2);
+    QCOMPARE(store.count(LogTables::operations, QStringLiteral("coalesce(变更号, '') <> ''")), 1);
+    QCOMPARE(store.count(LogTables::operations, QStringLiteral("操作 = '删除' and 变更号 is null")), 1);
 }
 
 QTEST_MAIN(OperationLogTest)

@@ -1,0 +1,180 @@
+#include "cuttingproxy.h"
+#include "downloadsave.h"
+#include "logtables.h"
+#include "pumpdatabase.h"
+#include "pumpremoval.h"
+#include "pumprows.h"
+#include "pumpstatements.h"
+#include "registpump.h"
+#include "samplepumps.h"
+#include "storecopy.h"
+#include "storedpumps.h"
+#include "messageboxanswer.h"
+#include "teststore.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+
+namespace {
+
+enum class Action { Save, Delete, RegistrationUpdate, Copy };
+
+const QString lostText = QStringLiteral("与数据库服务器的连接断开了");
+const QString answerOfCommit = QStringLiteral("answer:COMMIT");
+
+struct Result {
+    bool ok = false;
+    QString text; // what the user is told
+};
+
+SimPump samplePump()
+{
+    return PumpEncoder::samplePump(3, 40);
+}
+
+QString sampleCode()
+{
+    return StoredPumps::bodyCode(samplePump());
+}
+
+// Every row of the seven tables and the logs.
+QMap<QString, QList<QStringList>> everything(const TestStore &store)
+{
+    auto rows = PumpRows::everything(store);
+    for (const QString &table : LogTables::all())
+        rows[table] = store.rows(table);
+    return rows;
+}
+
+// What the user is told after each action, from the same words the windows use.
+Result run(Action action, const QString &workstationFile)
+{
+    PumpDatabase db;
+    db.open();
+    switch (action) {
+    case Action::Save: {
+        const bool ok = saveDownload(db, decodedDownload(samplePump()), QStringLiteral("张三"), StoredPump::Absent,
+                                     QDateTime::currentDateTime());
+        return {ok, ok ? QString() : db.failureText(QStringLiteral("保存失败"))};
+    }
+    case Action::Delete: {
+        const bool ok = deletePump(db, sampleCode());
+        return {ok, ok ? QString() : db.failureText(QStringLiteral("删除失败"))};
+    }
+    case Action::RegistrationUpdate: {
+        RegistPump dialog;
+        dialog.loadPump(sampleCode());
+        dialog.findChild<QLineEdit *>("editAge")->setText(QStringLiteral("41"));
+        MessageBoxAnswer box(QMessageBox::Ok);
+        QTest::mouseClick(dialog.findChild<QPushButton *>("btnSave"), Qt::LeftButton);
+        return {box.text() == QStringLiteral("更新成功"), box.text()};
+    }
+    case Action::Copy: {
+        const StoreCopy::Outcome outcome = StoreCopy::copyFile(workstationFile, db);
+        return {outcome.ok && outcome.copiedPumps.contains(sampleCode()), outcome.error};
+    }
+    }
+    return {};
+}
+
+// What the server holds of the sample pump after the action did its work.
+bool changeDone(Action action, const TestStore &store)
+{
+    const QString code = sampleCode();
+    const auto pumps = StoredPumps::rowsByPump({});
+    switch (action) {
+    case Action::Save:
+    case Action::Copy: return pumps.value(code) == StoredPumps::expectedRows(samplePump());
+    case Action::Delete: return !pumps.contains(code);
+    case Action::RegistrationUpdate:
+        return store.count(QStringLiteral("仪器登记"), QStringLiteral("机身码='%1' and 年龄='41'").arg(code)) == 1;
+    }
+    return false;
+}
+
+} // namespace
+
+// The link to the server cut at chosen points of a change: the server keeps all of it or none,
+// the user is told which, and the same action then succeeds.
+class DroppedLinkTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cutDuringChange_data();
+    void cutDuringChange();
+};
+
+void DroppedLinkTest::initTestCase()
+{
+    SKIP_WITHOUT_TEST_SERVER();
+    if (!TestStore::onServer())
+        QSKIP("a link to a server");
+}
+
+void DroppedLinkTest::cutDuringChange_data()
+{
+    QTest::addColumn<Action>("action");
+    QTest::addColumn<QString>("rule");
+    const struct {
+        const char *name;
+        Action action;
+        QString firstBatch;
+    } actions[] = {
+        {"save", Action::Save, QStringLiteral("answer:insert into")},
+        {"delete", Action::Delete, QStringLiteral("answer:insert into")},
+        {"registration update", Action::RegistrationUpdate, QStringLiteral("answer:update")},
+        {"copy", Action::Copy, QStringLiteral("answer:insert into")},
+    };
+    for (const auto &action : actions) {
+        QTest::addRow("%s, after the first batch", action.name) << action.action << action.firstBatch;
+        QTest::addRow("%s, just before the commit", action.name) << action.action << QStringLiteral("before:COMMIT");
+        QTest::addRow("%s, after the commit, its answer lost", action.name) << action.action << answerOfCommit;
+    }
+}
+
+void DroppedLinkTest::cutDuringChange()
+{
+    QFETCH(Action, action);
+    QFETCH(QString, rule);
+    TestStore store;
+    const QString workstationFile = store.path(QStringLiteral("workstation.mdb"));
+    if (action == Action::Copy)
+        PumpDatabase::configure(DatabaseUrl{DatabaseUrl::Backend::Sqlite, workstationFile});
+    {
+        PumpDatabase local;
+        local.open();
+        if (action != Action::Save)
+            QVERIFY2(!storeSamplePump(local, samplePump(), QStringLiteral("张三")).isEmpty(), qPrintable(local.lastError()));
+    }
+    CuttingProxy proxy;
+    QVERIFY2(proxy.problem().isEmpty(), qPrintable(proxy.problem()));
+    TestStore::forgetConnection();
+    PumpDatabase::configure(proxy.url(parseDatabaseUrl(qEnvironmentVariable("PUMP_TEST_DATABASE")).url));
+    {
+        PumpDatabase db;
+        QVERIFY2(db.unusableReason().isEmpty(), qPrintable(db.unusableReason()));
+    }
+    const auto before = everything(store);
+
+    QVERIFY(proxy.arm(rule));
+    const Result cut = run(action, workstationFile);
+    QVERIFY2(proxy.fired(), "the link was not cut");
+    if (rule == answerOfCommit) {
+        // The server has the change; its lost answer is no failure.
+        QVERIFY2(cut.ok, qPrintable(cut.text));
+        QVERIFY(changeDone(action, store));
+        return;
+    }
+    QVERIFY(!cut.ok);
+    QVERIFY2(cut.text.contains(lostText), qPrintable(cut.text));
+    QCOMPARE(everything(store), before);
+
+    const Result again = run(action, workstationFile);
+    QVERIFY2(again.ok, qPrintable(again.text));
+    QVERIFY(changeDone(action, store));
+}
+
+QTEST_MAIN(DroppedLinkTest)
+#include "tst_droppedlink.moc"
