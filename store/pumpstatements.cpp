@@ -153,8 +153,15 @@ QString selectSchemaNames(DatabaseUrl::Backend backend)
 
 QString afterConnect(DatabaseUrl::Backend backend)
 {
+    // The server's side of a session whose link stalls would keep its transaction and the pump's
+    // lock until its own TCP gave up (hours by default), refusing that pump to every other
+    // workstation: it drops the session about as soon as this side does (see databaseurl.cpp).
     if (backend == DatabaseUrl::Backend::Server)
-        return QStringLiteral("SET lock_timeout = '5s'");
+        return QStringLiteral("select set_config('lock_timeout', '5s', false), "
+                              "set_config('tcp_user_timeout', '5000', false), "
+                              "set_config('tcp_keepalives_idle', '5', false), "
+                              "set_config('tcp_keepalives_interval', '2', false), "
+                              "set_config('tcp_keepalives_count', '2', false)");
     return QStringLiteral("PRAGMA schema_version");
 }
 

@@ -16,6 +16,13 @@ static bool connectionLost(const QSqlError &error)
     return false;
 }
 
+// libpq's words when a new session got no answer within connect_timeout, as after the link to
+// the server stalled; no SQLSTATE either.
+static bool connectTimedOut(const QSqlError &error)
+{
+    return (error.databaseText() + error.driverText()).contains(QLatin1String("timeout expired"));
+}
+
 // The server's words when it refuses a new session while stopping or starting; a refused
 // connect carries no SQLSTATE either.
 static bool serverRestarting(const QSqlError &error)
@@ -67,6 +74,8 @@ QString serverErrorText(const QSqlError &error)
             return tls;
     if (code.isEmpty() && connectionLost(error))
         return QStringLiteral("与数据库服务器的连接断开了。请检查网络后再试。");
+    if (code.isEmpty() && connectTimedOut(error))
+        return QStringLiteral("数据库服务器没有回应（连接超时）。请检查网络后再试。");
     if (code.isEmpty() && serverRestarting(error))
         return QStringLiteral("数据库服务器正在关闭或重新启动。请稍后再试。");
     if (code == QLatin1String("42501"))
