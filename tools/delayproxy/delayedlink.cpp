@@ -10,25 +10,93 @@ DelayedLink::DelayedLink(QTcpSocket *client, const QString &host, quint16 port, 
     // Small messages must not wait for more: the delay is the only one wanted.
     for (QTcpSocket *socket : {m_client, m_server})
         socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
-    connect(m_client, &QTcpSocket::readyRead, this, [this] { forward(m_client, m_server, true); });
-    connect(m_server, &QTcpSocket::readyRead, this, [this] { forward(m_server, m_client, false); });
+    connect(m_client, &QTcpSocket::readyRead, this, &DelayedLink::fromClient);
+    connect(m_server, &QTcpSocket::readyRead, this, &DelayedLink::fromServer);
     for (QTcpSocket *socket : {m_client, m_server})
         connect(socket, &QTcpSocket::disconnected, this, [this] {
-            QTimer::singleShot(m_delayMs, Qt::PreciseTimer, this, &DelayedLink::closeBoth);
+            // A stream that ended short of the cut passes whole.
+            unwatch();
+            later([this] { closeBoth(); });
         });
     m_server->connectToHost(host, port);
 }
 
-void DelayedLink::forward(QTcpSocket *from, QTcpSocket *to, bool fromClient)
+void DelayedLink::watch(const LinkCut &cut)
 {
-    const QByteArray bytes = from->readAll();
+    unwatch();
+    if (m_cutState == CutState::None)
+        m_watch = cut;
+}
+
+void DelayedLink::unwatch()
+{
+    if (m_watch)
+        pass(m_server, m_watch->takeHeld());
+    m_watch.reset();
+}
+
+void DelayedLink::fromClient()
+{
+    const QByteArray bytes = m_client->readAll();
     if (bytes.isEmpty())
         return;
+    countTurn(true);
+    if (m_cutState != CutState::None)
+        return;
+    if (!m_watch) {
+        pass(m_server, bytes);
+        return;
+    }
+    const LinkCut::Step step = m_watch->feed(bytes);
+    pass(m_server, step.forward);
+    if (step.cut != LinkCut::Cut::None) {
+        m_watch.reset();
+        startCut(step.cut);
+        emit cutFired();
+    }
+}
+
+void DelayedLink::fromServer()
+{
+    const QByteArray bytes = m_server->readAll();
+    if (bytes.isEmpty())
+        return;
+    countTurn(false);
+    if (m_cutState == CutState::WithholdingAnswer)
+        startCut(LinkCut::Cut::Now);
+    if (m_cutState == CutState::None)
+        pass(m_client, bytes);
+}
+
+void DelayedLink::countTurn(bool fromClient)
+{
     if (fromClient && m_serverSpokeLast)
         ++m_turns;
     m_serverSpokeLast = !fromClient;
-    // Timers of one interval fire in the order they were started, so the stream stays in order.
-    QTimer::singleShot(m_delayMs, Qt::PreciseTimer, to, [to, bytes] { to->write(bytes); });
+}
+
+void DelayedLink::pass(QTcpSocket *to, const QByteArray &bytes)
+{
+    if (!bytes.isEmpty())
+        later([to, bytes] { to->write(bytes); });
+}
+
+void DelayedLink::later(const std::function<void()> &action)
+{
+    // Timers of one interval fire in the order they were started, so the stream stays in order
+    // and a cut or close comes behind the bytes passed before it.
+    QTimer::singleShot(m_delayMs, Qt::PreciseTimer, this, action);
+}
+
+void DelayedLink::startCut(LinkCut::Cut cut)
+{
+    if (cut == LinkCut::Cut::AfterAnswer) {
+        m_cutState = CutState::StatementInFlight;
+        later([this] { m_cutState = CutState::WithholdingAnswer; });
+        return;
+    }
+    m_cutState = CutState::Cutting;
+    later([this] { closeBoth(); });
 }
 
 void DelayedLink::closeBoth()
@@ -36,8 +104,11 @@ void DelayedLink::closeBoth()
     if (m_closing)
         return;
     m_closing = true;
-    m_client->disconnectFromHost();
-    m_server->disconnectFromHost();
+    for (QTcpSocket *socket : {m_client, m_server}) {
+        // The link is deleted next: what is passed must leave now.
+        socket->flush();
+        socket->disconnectFromHost();
+    }
     emit closed(m_turns);
     deleteLater();
 }
