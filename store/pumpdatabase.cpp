@@ -277,13 +277,8 @@ static bool &transactionOpen()
 
 bool PumpDatabase::reconnectedAfterLoss()
 {
-    if (backend() != DatabaseUrl::Backend::Server || transactionOpen())
+    if (transactionOpen() || !sessionLost())
         return false;
-    {
-        QSqlQuery probe(m_db);
-        if (probe.exec(QStringLiteral("select 1")))
-            return false;
-    }
     m_db.close();
     return ensureOpen();
 }
@@ -383,8 +378,12 @@ bool PumpDatabase::sessionLost()
 {
     if (backend() != DatabaseUrl::Backend::Server)
         return false;
+    // The driver closes a connection whose session it found gone.
+    if (!m_db.isOpen())
+        return true;
+    // A session that answers with an SQLSTATE (an aborted transaction refusing the probe) is there.
     QSqlQuery probe(m_db);
-    return !probe.exec(QStringLiteral("select 1"));
+    return !probe.exec(QStringLiteral("select 1")) && probe.lastError().nativeErrorCode().isEmpty();
 }
 
 QString PumpDatabase::takeChangeId()
@@ -439,7 +438,9 @@ bool PumpDatabase::inTransaction(const std::function<bool()> &work, const QStrin
         return settleLostCommit(changeId);
     }
     const QString error = m_error;
-    exec(QStringLiteral("ROLLBACK"));
+    // A lost session's transaction ends with it; a ROLLBACK would only open a new one.
+    if (!sessionLost())
+        exec(QStringLiteral("ROLLBACK"));
     m_failedInTransaction.clear();
     m_error = error;
     return false;

@@ -1,7 +1,6 @@
 #include "cuttingproxy.h"
 
 #include <QDeadlineTimer>
-#include <QRandomGenerator>
 #include <QRegularExpression>
 
 static constexpr int waitMs = 10000;
@@ -10,20 +9,12 @@ CuttingProxy::CuttingProxy()
 {
     const QString host = qEnvironmentVariable("PGHOST", QStringLiteral("localhost"));
     const QString target = host.startsWith(QLatin1Char('/')) ? QStringLiteral("localhost") : host;
-    // A port of the dynamic range, tried again if taken.
-    for (int attempt = 0; attempt < 5 && !m_port; ++attempt) {
-        const auto port = quint16(QRandomGenerator::global()->bounded(49152, 65000));
-        m_output.clear();
-        m_process.start(QStringLiteral(DELAYPROXY_PATH),
-                        {QString::number(port), target, qEnvironmentVariable("PGPORT", QStringLiteral("5432")),
-                         QStringLiteral("0")});
-        if (waitForLine(QStringLiteral("listening on "))) {
-            m_port = port;
-        } else {
-            m_process.kill();
-            m_process.waitForFinished();
-        }
-    }
+    // Port 0: the proxy takes a free one and prints it.
+    m_process.start(QStringLiteral(DELAYPROXY_PATH),
+                    {QStringLiteral("0"), target, qEnvironmentVariable("PGPORT", QStringLiteral("5432")), QStringLiteral("0")});
+    const QRegularExpression listening(QStringLiteral("listening on (\\d+)"));
+    if (waitForLine(QStringLiteral("listening on ")))
+        m_port = quint16(listening.match(m_output).captured(1).toUInt());
     if (!m_port)
         m_problem = QStringLiteral("delayproxy did not listen: ") + m_output + m_process.readAllStandardError();
 }
@@ -37,7 +28,7 @@ CuttingProxy::~CuttingProxy()
 DatabaseUrl CuttingProxy::url(const DatabaseUrl &server) const
 {
     DatabaseUrl url = server;
-    url.host = QStringLiteral("localhost");
+    url.host = QStringLiteral("127.0.0.1");
     url.port = m_port;
     return url;
 }
@@ -63,6 +54,5 @@ bool CuttingProxy::arm(const QString &rule)
 
 bool CuttingProxy::fired()
 {
-    m_output += QString::fromUtf8(m_process.readAllStandardOutput());
-    return m_output.contains(QStringLiteral("cut: "));
+    return waitForLine(QStringLiteral("cut: "));
 }

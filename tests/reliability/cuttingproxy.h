@@ -20,7 +20,7 @@ public:
     DatabaseUrl url(const DatabaseUrl &server) const;
     // Arms a rule (before:TEXT, answer:TEXT, bytes:N) for the next link that matches.
     bool arm(const QString &rule);
-    // Whether the armed rule has cut a link.
+    // Whether the armed rule has cut a link (its line may still be on the way).
     bool fired();
 
 private:

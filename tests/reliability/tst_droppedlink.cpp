@@ -20,7 +20,10 @@ namespace {
 
 enum class Action { Save, Delete, RegistrationUpdate, Copy };
 
-const QString lostText = QStringLiteral("与数据库服务器的连接断开了");
+// Cut before the server had the COMMIT, and said so either at once or after looking.
+const QStringList lostTexts{QStringLiteral("与数据库服务器的连接"), QStringLiteral("断开了")};
+const QString notSavedText = QStringLiteral("未保存");
+const QString notCopiedText = QStringLiteral("未复制");
 const QString answerOfCommit = QStringLiteral("answer:COMMIT");
 
 struct Result {
@@ -168,7 +171,10 @@ void DroppedLinkTest::cutDuringChange()
         return;
     }
     QVERIFY(!cut.ok);
-    QVERIFY2(cut.text.contains(lostText), qPrintable(cut.text));
+    for (const QString &text : lostTexts)
+        QVERIFY2(cut.text.contains(text), qPrintable(cut.text));
+    if (rule.startsWith(QStringLiteral("before:COMMIT")))
+        QVERIFY2(cut.text.contains(notSavedText) || cut.text.contains(notCopiedText), qPrintable(cut.text));
     QCOMPARE(everything(store), before);
 
     const Result again = run(action, workstationFile);
