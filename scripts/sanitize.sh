@@ -15,4 +15,6 @@ export UBSAN_OPTIONS="halt_on_error=1:abort_on_error=1:print_stacktrace=1"
 # Only leaks inside uninstrumented system libraries are suppressed; see the file.
 export LSAN_OPTIONS="suppressions=$repo/tests/sanitizers/lsan.supp"
 cd "$build"
-ctest --output-on-failure
+# The server tests need a cluster of their own (the ordinary run starts one); here they would
+# only skip, or, with a namespace of their own, run the sanitizers over libpq.
+ctest -LE server --output-on-failure
