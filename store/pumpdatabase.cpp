@@ -256,9 +256,9 @@ bool PumpDatabase::ensureOpen()
     if (error.isEmpty() && configured().readOnly) {
         changeIdKept() = false;
         requirePumpTables(m_db, &error);
-    }
-    else if (error.isEmpty())
+    } else if (error.isEmpty()) {
         createMissingTables(m_db, &error);
+    }
     if (!error.isEmpty()) {
         m_db.close();
         return fail(error);
