@@ -121,7 +121,7 @@ void RecycleBinDialog::restoreChosen()
         return;
     }
     load();
-    m_status->setText(QStringLiteral("已恢复机身码 %1 的记录").arg(kept.bodyCode));
+    m_status->setText(database.successText(QStringLiteral("已恢复机身码 %1 的记录").arg(kept.bodyCode)));
     emit restored(kept.bodyCode);
 }
 

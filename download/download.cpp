@@ -86,7 +86,8 @@ void Download::finish()
     const FinishOutcome outcome = finishDownload(database, download, askInBoxes(this));
     if (outcome.result == FinishOutcome::Result::Saved) {
         rememberDownloadPort(download.source);
-        QMessageBox::information(this, QStringLiteral("下载提示"), QStringLiteral("下载成功\n%1").arg(savedSummaryText(outcome)));
+        QMessageBox::information(this, QStringLiteral("下载提示"),
+                                 database.successText(QStringLiteral("下载成功\n%1").arg(savedSummaryText(outcome))));
         if (!outcome.clockNote.isEmpty())
             QMessageBox::warning(this, QStringLiteral("泵时钟"), outcome.clockNote);
         m_run->stop();

@@ -148,8 +148,8 @@ void DownloadHistoryDialog::reimport()
     switch (outcome.result) {
     case ReplayOutcome::Result::Saved:
         QMessageBox::information(this, reimportTitle,
-                                 QStringLiteral("重新导入成功：机身码 %1\n%2")
-                                     .arg(outcome.bodyCode, savedSummaryText(outcome.finished)));
+                                 m_database.successText(QStringLiteral("重新导入成功：机身码 %1\n%2")
+                                                            .arg(outcome.bodyCode, savedSummaryText(outcome.finished))));
         break;
     case ReplayOutcome::Result::Incomplete:
         QMessageBox::warning(this, reimportTitle, QStringLiteral("数据不完整，未保存。%1").arg(outcome.reason));

@@ -64,7 +64,7 @@ void RegistPump::on_btnSave_clicked()
                                         tr("使用者：%1").arg(name.name)));
     }, bodyCode);
     if (ok && changed > 0) {
-        QMessageBox::information(this, tr("仪器登记"), tr("更新成功"));
+        QMessageBox::information(this, tr("仪器登记"), database.successText(tr("更新成功")));
         return;
     }
     const QString failure = ok ? tr("更新失败：没有该机身码的登记记录") : database.failureText(tr("更新失败"));

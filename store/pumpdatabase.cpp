@@ -349,6 +349,8 @@ bool PumpDatabase::execEach(const QString &statement, const QList<QVariantList> 
 
 static const QString commitLostNotSaved =
     QStringLiteral("与数据库服务器的连接在提交时断开了；重新连接后查明：未保存。请再试一次。");
+static const QString commitLostFound =
+    QStringLiteral("与数据库服务器的连接在提交时断开了；重新连接后查明：已保存。");
 static const QString commitLostUnknown =
     QStringLiteral("与数据库服务器的连接在提交时断开了，无法确定改动是否已保存。"
                    "请在连接恢复后查看这台泵的记录，再决定是否重做。");
@@ -369,6 +371,7 @@ bool PumpDatabase::settleLostCommit(const QString &changeId)
     m_outcomeUnknown = false;
     if (found->value(0).toInt() > 0) {
         m_error.clear();
+        m_foundAfterLoss = true;
         return true;
     }
     return fail(commitLostNotSaved);
@@ -392,6 +395,11 @@ QString PumpDatabase::takeChangeId()
     return m_changeId;
 }
 
+QString PumpDatabase::successText(const QString &success) const
+{
+    return m_foundAfterLoss ? success + QLatin1Char('\n') + commitLostFound : success;
+}
+
 bool PumpDatabase::outcomeUnknown() const
 {
     return m_outcomeUnknown;
@@ -407,6 +415,7 @@ QString PumpDatabase::failureText(const QString &failed) const
 bool PumpDatabase::inTransaction(const std::function<bool()> &work, const QString &bodyCode)
 {
     m_outcomeUnknown = false;
+    m_foundAfterLoss = false;
     if (fileDamaged())
         return fail(damagedFileText);
     // Refused before writing, so that the message names the missing log rather than a write that

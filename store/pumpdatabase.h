@@ -51,6 +51,9 @@ public:
     // Whether the last transaction's outcome is unknown: the session was lost with the COMMIT's
     // answer and the change could not be looked up since. lastError() then says so.
     bool outcomeUnknown() const;
+    // What a successful change tells the user: success, followed, when the COMMIT's answer was
+    // lost and the change then found saved, by a line saying so.
+    QString successText(const QString &success) const;
     // What a failed change tells the user: "failed：" and the reason, or, when nobody can know
     // whether it was saved, only the reason, which says so.
     QString failureText(const QString &failed) const;
@@ -87,5 +90,6 @@ private:
     QString m_changeId;
     bool m_changeIdTaken = false;
     bool m_outcomeUnknown = false;
+    bool m_foundAfterLoss = false;
     QList<std::shared_ptr<QSqlQuery>> m_failedInTransaction;
 };

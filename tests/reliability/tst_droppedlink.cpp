@@ -5,6 +5,7 @@
 #include "pumpremoval.h"
 #include "pumprows.h"
 #include "pumpstatements.h"
+#include "pumptables.h"
 #include "registpump.h"
 #include "samplepumps.h"
 #include "storecopy.h"
@@ -24,6 +25,7 @@ enum class Action { Save, Delete, RegistrationUpdate, Copy };
 const QStringList lostTexts{QStringLiteral("与数据库服务器的连接"), QStringLiteral("断开了")};
 const QString notSavedText = QStringLiteral("未保存");
 const QString notCopiedText = QStringLiteral("未复制");
+const QString foundText = QStringLiteral("重新连接后查明：已保存");
 const QString answerOfCommit = QStringLiteral("answer:COMMIT");
 
 struct Result {
@@ -59,11 +61,11 @@ Result run(Action action, const QString &workstationFile)
     case Action::Save: {
         const bool ok = saveDownload(db, decodedDownload(samplePump()), QStringLiteral("张三"), StoredPump::Absent,
                                      QDateTime::currentDateTime());
-        return {ok, ok ? QString() : db.failureText(QStringLiteral("保存失败"))};
+        return {ok, ok ? db.successText(QStringLiteral("保存成功")) : db.failureText(QStringLiteral("保存失败"))};
     }
     case Action::Delete: {
         const bool ok = deletePump(db, sampleCode());
-        return {ok, ok ? QString() : db.failureText(QStringLiteral("删除失败"))};
+        return {ok, ok ? db.successText(QStringLiteral("删除成功")) : db.failureText(QStringLiteral("删除失败"))};
     }
     case Action::RegistrationUpdate: {
         RegistPump dialog;
@@ -71,7 +73,7 @@ Result run(Action action, const QString &workstationFile)
         dialog.findChild<QLineEdit *>("editAge")->setText(QStringLiteral("41"));
         MessageBoxAnswer box(QMessageBox::Ok);
         QTest::mouseClick(dialog.findChild<QPushButton *>("btnSave"), Qt::LeftButton);
-        return {box.text() == QStringLiteral("更新成功"), box.text()};
+        return {box.text().startsWith(QStringLiteral("更新成功")), box.text()};
     }
     case Action::Copy: {
         const StoreCopy::Outcome outcome = StoreCopy::copyFile(workstationFile, db);
@@ -107,6 +109,7 @@ private slots:
     void initTestCase();
     void cutDuringChange_data();
     void cutDuringChange();
+    void unknownOutcomeClaimsNoFailure();
 };
 
 void DroppedLinkTest::initTestCase()
@@ -165,8 +168,10 @@ void DroppedLinkTest::cutDuringChange()
     const Result cut = run(action, workstationFile);
     QVERIFY2(proxy.fired(), "the link was not cut");
     if (rule == answerOfCommit) {
-        // The server has the change; its lost answer is no failure.
+        // The server has the change; its lost answer is no failure, and the user is told it was found.
         QVERIFY2(cut.ok, qPrintable(cut.text));
+        if (action != Action::Copy)
+            QVERIFY2(cut.text.contains(foundText), qPrintable(cut.text));
         QVERIFY(changeDone(action, store));
         return;
     }
@@ -180,6 +185,46 @@ void DroppedLinkTest::cutDuringChange()
     const Result again = run(action, workstationFile);
     QVERIFY2(again.ok, qPrintable(again.text));
     QVERIFY(changeDone(action, store));
+}
+
+// A role of an older grant may not write the change id: a save whose COMMIT's answer is lost then
+// cannot be looked up, and the user is told that nobody knows, not that it failed.
+void DroppedLinkTest::unknownOutcomeClaimsNoFailure()
+{
+    TestStore store;
+    {
+        PumpDatabase db;
+        QVERIFY2(db.unusableReason().isEmpty(), qPrintable(db.unusableReason()));
+    }
+    const QString role = QStringLiteral("pump_older_grant");
+    QVERIFY(TestStore::createRole(role));
+    QStringList pumpTables;
+    for (const auto &table : PumpTables::all())
+        pumpTables << table.name;
+    for (const QString &grant :
+         {QStringLiteral("grant select, insert, update, delete on %1 to %2").arg(pumpTables.join(QStringLiteral(", ")), role),
+          QStringLiteral("grant select on 操作日志, 下载记录 to %1").arg(role),
+          QStringLiteral("grant insert (时间, 工作站, 系统用户, 数据库用户, 操作, 机身码, 说明) on 操作日志 to %1").arg(role)})
+        QVERIFY(TestStore::run({}, grant));
+    CuttingProxy proxy;
+    QVERIFY2(proxy.problem().isEmpty(), qPrintable(proxy.problem()));
+    TestStore::forgetConnection();
+    PumpDatabase::configure(proxy.url(parseDatabaseUrl(qEnvironmentVariable("PUMP_TEST_DATABASE")).url));
+    TestStore::connectAsRole(role);
+    if (QTest::currentTestFailed())
+        return;
+
+    QVERIFY(proxy.arm(answerOfCommit));
+    PumpDatabase db;
+    db.open();
+    QVERIFY(!saveDownload(db, decodedDownload(samplePump()), QStringLiteral("张三"), StoredPump::Absent,
+                          QDateTime::currentDateTime()));
+    QVERIFY(proxy.fired());
+    QVERIFY(db.outcomeUnknown());
+    const QString told = db.failureText(QStringLiteral("保存失败"));
+    QVERIFY2(told.contains(QStringLiteral("无法确定改动是否已保存")) && !told.contains(QStringLiteral("保存失败")),
+             qPrintable(told));
+    QVERIFY(changeDone(Action::Save, store));
 }
 
 QTEST_MAIN(DroppedLinkTest)
