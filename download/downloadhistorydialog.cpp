@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSet>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -61,15 +62,28 @@ DownloadHistoryDialog::DownloadHistoryDialog(const QString &bodyCode, QWidget *p
     reload();
 }
 
-// Bytes that decode to another pump's body code than the row names: a row written past the
-// program, which the comparisons leave out.
-static bool bytesOfAnotherPump(PumpDatabase &db, const DownloadLog::Entry &entry)
+// The rows whose bytes decode to another pump's body code than the row names: rows written past
+// the program, which the comparisons leave out. The bytes come a slice of rows per select, so a
+// pump's history costs one round trip and only one slice's bytes are held at a time.
+static QSet<qint64> rowsOfAnotherPump(PumpDatabase &db, const QList<DownloadLog::Entry> &entries)
 {
-    QByteArray bytes;
-    if (entry.bodyCode.isEmpty() || !DownloadLog::rawBytes(db, entry.number, &bytes))
-        return false;
-    const QString decoded = decodeCapture(bytes).data.bodyCode;
-    return !decoded.isEmpty() && decoded != entry.bodyCode;
+    constexpr qsizetype rowsPerSelect = 100;
+    QSet<qint64> found;
+    for (qsizetype first = 0; first < entries.size(); first += rowsPerSelect) {
+        QList<qint64> numbers;
+        for (const DownloadLog::Entry &entry : entries.mid(first, rowsPerSelect))
+            if (!entry.bodyCode.isEmpty())
+                numbers << entry.number;
+        QHash<qint64, QByteArray> bytes;
+        if (!DownloadLog::rawBytesOfRows(db, numbers, &bytes))
+            continue;
+        for (const DownloadLog::Entry &entry : entries.mid(first, rowsPerSelect)) {
+            const QString decoded = bytes.contains(entry.number) ? decodeCapture(bytes.value(entry.number)).data.bodyCode : QString();
+            if (!decoded.isEmpty() && decoded != entry.bodyCode)
+                found << entry.number;
+        }
+    }
+    return found;
 }
 
 void DownloadHistoryDialog::reload()
@@ -81,8 +95,9 @@ void DownloadHistoryDialog::reload()
     else
         m_status->setText(QStringLiteral("共 %1 条").arg(m_entries.size()));
     m_table->setRowCount(int(m_entries.size()));
+    const QSet<qint64> ofAnotherPump = rowsOfAnotherPump(m_database, m_entries);
     for (int row = 0; row < m_entries.size(); ++row) {
-        const QStringList cells = HistoryRows::cells(m_entries.at(row), bytesOfAnotherPump(m_database, m_entries.at(row)));
+        const QStringList cells = HistoryRows::cells(m_entries.at(row), ofAnotherPump.contains(m_entries.at(row).number));
         for (int column = 0; column < cells.size(); ++column)
             m_table->setItem(row, column, new QTableWidgetItem(cells.at(column)));
     }

@@ -57,4 +57,10 @@ row "show a pump: the six refreshes (1,000 records per table)" \
     "$(median "$PGPORT" BM_ServerRefreshOnePump)" "$(median $proxyPort BM_ServerRefreshOnePump)"
 row "the patient list of 1,000 pumps until every count is in" \
     "$(median "$PGPORT" BM_ServerPatientList)" "$(median $proxyPort BM_ServerPatientList)"
+for downloads in 2 50; do
+    row "the download history of a pump with $downloads saved downloads" \
+        "$(median "$PGPORT" "BM_ServerDownloadHistory/$downloads/")" "$(median $proxyPort "BM_ServerDownloadHistory/$downloads/")"
+    row "the comparison of its last two downloads ($downloads saved)" \
+        "$(median "$PGPORT" "BM_ServerLastChanges/$downloads/")" "$(median $proxyPort "BM_ServerLastChanges/$downloads/")"
+done
 INNER

@@ -87,6 +87,23 @@ bool rawBytes(PumpDatabase &db, qint64 number, QByteArray *bytes, bool *trimmed)
     return true;
 }
 
+bool rawBytesOfRows(PumpDatabase &db, const QList<qint64> &numbers, QHash<qint64, QByteArray> *bytes)
+{
+    bytes->clear();
+    if (numbers.isEmpty())
+        return true;
+    if (!db.requireTable(LogTables::downloads))
+        return false;
+    const QStringList marks(numbers.size(), QStringLiteral("?"));
+    const auto query = db.query(QStringLiteral("select 编号, 原始数据 from 下载记录 where 编号 in (%1)").arg(marks.join(QStringLiteral(", "))),
+                                QVariantList(numbers.cbegin(), numbers.cend()));
+    if (!query)
+        return false;
+    while (query->next())
+        bytes->insert(query->value(0).toLongLong(), query->value(1).toByteArray());
+    return true;
+}
+
 bool savedDownloads(PumpDatabase &db, const QString &bodyCode, int limit, QList<Entry> *entries)
 {
     if (!db.requireTable(LogTables::downloads))

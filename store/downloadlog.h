@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -45,6 +46,8 @@ bool appendAlone(PumpDatabase &db, const Entry &entry);
 bool read(PumpDatabase &db, const QString &bodyCode, QList<Entry> *entries);
 // The stored bytes of one row, and whether they were trimmed.
 bool rawBytes(PumpDatabase &db, qint64 number, QByteArray *bytes, bool *trimmed = nullptr);
+// The stored bytes of several rows in one select, by row number; a row not found is left out.
+bool rawBytesOfRows(PumpDatabase &db, const QList<qint64> &numbers, QHash<qint64, QByteArray> *bytes);
 // The rows of a pump's saved downloads, newest first, with their bytes; at most limit rows.
 bool savedDownloads(PumpDatabase &db, const QString &bodyCode, int limit, QList<Entry> *entries);
 
