@@ -1,5 +1,6 @@
 #include "pumprows.h"
 
+#include "logtables.h"
 #include "pumpdatabase.h"
 #include "pumpstatements.h"
 #include "pumptables.h"
@@ -50,6 +51,14 @@ QMap<QString, QList<QStringList>> everything(const TestStore &store)
     QMap<QString, QList<QStringList>> all;
     for (const PumpTables::Table &table : PumpTables::all())
         all.insert(table.name, store.rows(table.name));
+    return all;
+}
+
+QMap<QString, QList<QStringList>> everythingWithLogs(const TestStore &store)
+{
+    auto all = everything(store);
+    for (const QString &table : LogTables::all())
+        all.insert(table, store.rows(table));
     return all;
 }
 

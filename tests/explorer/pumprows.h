@@ -23,6 +23,8 @@ bool addToEveryTable(PumpDatabase &db, const QString &bodyCode);
 
 // Every row of the seven tables, read on a separate connection.
 QMap<QString, QList<QStringList>> everything(const TestStore &store);
+// The same, and every row of the log tables.
+QMap<QString, QList<QStringList>> everythingWithLogs(const TestStore &store);
 // Rows of a table whose body code is exactly bodyCode.
 int count(const TestStore &store, const QString &table, const QString &bodyCode);
 

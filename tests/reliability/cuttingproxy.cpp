@@ -1,5 +1,8 @@
 #include "cuttingproxy.h"
 
+#include "pumpdatabase.h"
+#include "teststore.h"
+
 #include <QDeadlineTimer>
 #include <QRegularExpression>
 
@@ -25,12 +28,13 @@ CuttingProxy::~CuttingProxy()
     m_process.waitForFinished();
 }
 
-DatabaseUrl CuttingProxy::url(const DatabaseUrl &server) const
+void CuttingProxy::routeProgram() const
 {
-    DatabaseUrl url = server;
+    DatabaseUrl url = parseDatabaseUrl(qEnvironmentVariable("PUMP_TEST_DATABASE")).url;
     url.host = QStringLiteral("127.0.0.1");
     url.port = m_port;
-    return url;
+    TestStore::forgetConnection();
+    PumpDatabase::configure(url);
 }
 
 bool CuttingProxy::waitForLine(const QString &start)

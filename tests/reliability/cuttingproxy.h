@@ -1,7 +1,5 @@
 #pragma once
 
-#include "databaseurl.h"
-
 #include <QProcess>
 #include <QString>
 
@@ -16,8 +14,9 @@ public:
 
     // Empty when the proxy listens; otherwise why not.
     QString problem() const { return m_problem; }
-    // The server's URL through the proxy.
-    DatabaseUrl url(const DatabaseUrl &server) const;
+    // Points the program's connection at the test server through the proxy; every PumpDatabase
+    // must be gone first.
+    void routeProgram() const;
     // Arms a rule (before:TEXT, answer:TEXT, bytes:N) for the next link that matches.
     bool arm(const QString &rule);
     // Whether the armed rule has cut a link (its line may still be on the way).

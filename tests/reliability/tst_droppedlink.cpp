@@ -1,6 +1,5 @@
 #include "cuttingproxy.h"
 #include "downloadsave.h"
-#include "logtables.h"
 #include "pumpdatabase.h"
 #include "pumpremoval.h"
 #include "pumprows.h"
@@ -41,15 +40,6 @@ SimPump samplePump()
 QString sampleCode()
 {
     return StoredPumps::bodyCode(samplePump());
-}
-
-// Every row of the seven tables and the logs.
-QMap<QString, QList<QStringList>> everything(const TestStore &store)
-{
-    auto rows = PumpRows::everything(store);
-    for (const QString &table : LogTables::all())
-        rows[table] = store.rows(table);
-    return rows;
 }
 
 // What the user is told after each action, from the same words the windows use.
@@ -156,13 +146,12 @@ void DroppedLinkTest::cutDuringChange()
     }
     CuttingProxy proxy;
     QVERIFY2(proxy.problem().isEmpty(), qPrintable(proxy.problem()));
-    TestStore::forgetConnection();
-    PumpDatabase::configure(proxy.url(parseDatabaseUrl(qEnvironmentVariable("PUMP_TEST_DATABASE")).url));
+    proxy.routeProgram();
     {
         PumpDatabase db;
         QVERIFY2(db.unusableReason().isEmpty(), qPrintable(db.unusableReason()));
     }
-    const auto before = everything(store);
+    const auto before = PumpRows::everythingWithLogs(store);
 
     QVERIFY(proxy.arm(rule));
     const Result cut = run(action, workstationFile);
@@ -180,7 +169,7 @@ void DroppedLinkTest::cutDuringChange()
         QVERIFY2(cut.text.contains(text), qPrintable(cut.text));
     if (rule.startsWith(QStringLiteral("before:COMMIT")))
         QVERIFY2(cut.text.contains(notSavedText) || cut.text.contains(notCopiedText), qPrintable(cut.text));
-    QCOMPARE(everything(store), before);
+    QCOMPARE(PumpRows::everythingWithLogs(store), before);
 
     const Result again = run(action, workstationFile);
     QVERIFY2(again.ok, qPrintable(again.text));
@@ -208,8 +197,7 @@ void DroppedLinkTest::unknownOutcomeClaimsNoFailure()
         QVERIFY(TestStore::run({}, grant));
     CuttingProxy proxy;
     QVERIFY2(proxy.problem().isEmpty(), qPrintable(proxy.problem()));
-    TestStore::forgetConnection();
-    PumpDatabase::configure(proxy.url(parseDatabaseUrl(qEnvironmentVariable("PUMP_TEST_DATABASE")).url));
+    proxy.routeProgram();
     TestStore::connectAsRole(role);
     if (QTest::currentTestFailed())
         return;

@@ -1,6 +1,5 @@
 #include "dataexplor.h"
 #include "downloadsave.h"
-#include "logtables.h"
 #include "mainwindow.h"
 #include "pumpdatabase.h"
 #include "pumpdelivery.h"
@@ -38,15 +37,6 @@ int storedPumpCount()
     while (query && query->next())
         ++count;
     return count;
-}
-
-// Every row of the seven tables and both log tables, read as the owner.
-QMap<QString, QList<QStringList>> everything(const TestStore &store)
-{
-    auto rows = PumpRows::everything(store);
-    for (const QString &table : LogTables::all())
-        rows[table] = store.rows(table);
-    return rows;
 }
 
 // A session of a role that may only read, as a read-only desk has: the role is taken at connect
@@ -141,7 +131,7 @@ void ServerFaultsTest::stoppedDuringLargeSave()
         PumpDatabase db;
         QVERIFY(!storeSamplePump(db, 1, 3).isEmpty());
     }
-    const auto before = everything(store);
+    const auto before = PumpRows::everythingWithLogs(store);
     const SimPump large = PumpEncoder::samplePump(4000, 1);
 
     PseudoTerminal pty;
@@ -169,7 +159,7 @@ void ServerFaultsTest::stoppedDuringLargeSave()
     QVERIFY2(text.startsWith(QStringLiteral("保存失败：与数据库服务器的连接断开了"))
                  || text.startsWith(QStringLiteral("保存失败：数据库服务器正在关闭或重新启动")),
              qPrintable(text));
-    QCOMPARE(everything(store), before);
+    QCOMPARE(PumpRows::everythingWithLogs(store), before);
 
     // The same dialog saves once the server is back.
     QVERIFY(downloadPump(session, pty, large, {Button::Yes, Button::Ok}));
@@ -223,7 +213,7 @@ void ServerFaultsTest::readOnlyRole()
         const QString deleted = storeSamplePump(db, 3, 5);
         QVERIFY(!deleted.isEmpty() && deletePump(db, deleted));
     }
-    const auto before = everything(store);
+    const auto before = PumpRows::everythingWithLogs(store);
     connectReadOnly();
     if (QTest::currentTestFailed())
         return;
@@ -263,7 +253,7 @@ void ServerFaultsTest::readOnlyRole()
         QVERIFY(!RecycleBin::purge(db, entries.first()));
         QVERIFY2(db.lastError().contains(permissionText), qPrintable(db.lastError()));
     }
-    QCOMPARE(everything(store), before);
+    QCOMPARE(PumpRows::everythingWithLogs(store), before);
 }
 
 // Another session holds the pump's lock: the save waits the session's lock_timeout, then says so.
@@ -273,7 +263,7 @@ void ServerFaultsTest::lockHeldByAnotherSession()
     PumpDatabase db;
     const QString code = storeSamplePump(db, 1, 5);
     QVERIFY(!code.isEmpty());
-    const auto before = everything(store);
+    const auto before = PumpRows::everythingWithLogs(store);
     const auto timeout = db.query(QStringLiteral("show lock_timeout"));
     QVERIFY(timeout && timeout->next());
     QCOMPARE(timeout->value(0).toString(), QStringLiteral("5s"));
@@ -290,7 +280,7 @@ void ServerFaultsTest::lockHeldByAnotherSession()
         QVERIFY2(db.lastError().contains(QStringLiteral("等待超时")) && db.lastError().contains(QStringLiteral("lock timeout")),
                  qPrintable(db.lastError()));
         QVERIFY(holder.exec(QStringLiteral("rollback")));
-        QCOMPARE(everything(store), before);
+        QCOMPARE(PumpRows::everythingWithLogs(store), before);
         QVERIFY2(saveDownload(db, data, QStringLiteral("张三"), StoredPump::Overwrite, QDateTime::currentDateTime()),
                  qPrintable(db.lastError()));
     }

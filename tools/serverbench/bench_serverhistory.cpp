@@ -27,9 +27,7 @@ QString pumpWithDownloads(int downloads)
     if (kept && kept->next() && kept->value(0).toInt() == downloads)
         return code;
     ServerData::removePumps({code});
-    QByteArray bytes;
-    for (const QByteArray &frame : PumpEncoder::frames(pump))
-        bytes += frame;
+    const QByteArray bytes = PumpEncoder::frames(pump).join();
     const QDateTime first = QDateTime::currentDateTime().addDays(-downloads);
     for (int i = 0; i < downloads; ++i) {
         DownloadLog::Entry entry;
