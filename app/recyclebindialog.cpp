@@ -116,13 +116,32 @@ void RecycleBinDialog::restoreChosen()
     const RecycleBin::Entry kept = *entry;
     PumpDatabase database;
     database.open();
-    if (!RecycleBin::restore(database, kept)) {
+    QString nowRegistered;
+    if (!RecycleBin::storedUserName(database, kept.bodyCode, &nowRegistered)) {
+        QMessageBox::warning(this, QStringLiteral("恢复"), database.failureText(QStringLiteral("恢复失败")));
+        return;
+    }
+    if (RecycleBin::belongsToAnother(kept, nowRegistered) && !confirmOtherUser(kept, nowRegistered))
+        return;
+    if (!RecycleBin::restore(database, kept, nowRegistered)) {
         QMessageBox::warning(this, QStringLiteral("恢复"), database.failureText(QStringLiteral("恢复失败")));
         return;
     }
     load();
     m_status->setText(database.successText(QStringLiteral("已恢复机身码 %1 的记录").arg(kept.bodyCode)));
     emit restored(kept.bodyCode);
+}
+
+bool RecycleBinDialog::confirmOtherUser(const RecycleBin::Entry &entry, const QString &nowRegistered)
+{
+    const QString was = RecycleBin::shownUserName(entry.userName);
+    const QMessageBox::StandardButton answer = QMessageBox::warning(
+        this, QStringLiteral("恢复"),
+        QStringLiteral("这一项是使用者 %1 的记录，机身码 %2 现在登记的使用者是 %3。\r\n"
+                       "恢复后%1的记录会并入%3的记录中。确定恢复吗？")
+            .arg(was, entry.bodyCode, nowRegistered),
+        QMessageBox::Yes | QMessageBox::No, QMessageBox::No); // one patient's records under another's name
+    return answer == QMessageBox::Yes;
 }
 
 void RecycleBinDialog::purgeChosen()

@@ -10,7 +10,8 @@ class QStandardItemModel;
 class QTableView;
 
 // What deletes and overwrites removed, newest first; 恢复 puts the chosen entry's rows back,
-// 永久删除 (asked first) removes it for good. A refused change (a role that may only read) says
+// 永久删除 (asked first) removes it for good. Restoring into a pump now registered to another
+// user asks first, naming both. A refused change (a role that may only read) says
 // why and changes nothing.
 class RecycleBinDialog : public QDialog
 {
@@ -28,6 +29,8 @@ private:
     // The chosen entry; null when none is.
     const RecycleBin::Entry *chosen() const;
     void restoreChosen();
+    // Asked when the pump is now registered to another user; 否 is the default.
+    bool confirmOtherUser(const RecycleBin::Entry &entry, const QString &nowRegistered);
     void purgeChosen();
 
     QTableView *m_table;

@@ -25,6 +25,7 @@ using Row = QVariantList;
 
 const QString goneText = QStringLiteral("回收站中已没有这一项（可能已在别处恢复或永久删除）");
 const QString damagedText = QStringLiteral("回收站中这一项的内容已损坏，未作任何改动");
+const QString otherUserText = QStringLiteral("机身码 %1 现在登记的使用者是 %2，不是恢复前确认的使用者，未作任何改动");
 
 // The three tables holding one row of settings per pump; the others hold records.
 bool holdsSettings(const QString &table)
@@ -158,11 +159,9 @@ bool keep(PumpDatabase &db, const QString &bodyCode, const QStringList &tables, 
     }
     if (total == 0)
         return true;
-    // Newest first: the pump's identity.
-    const auto name = db.query(PumpStatements::selectRegistration(PumpDatabase::backend()), {bodyCode});
-    if (!name)
+    QString userName;
+    if (!storedUserName(db, bodyCode, &userName))
         return false;
-    const QString userName = name->next() ? name->value(RegistrationColumn::UserName).toString() : QString();
     return db.exec(QStringLiteral("insert into 回收站 (时间, 工作站, 系统用户, 操作, 机身码, 使用者, 行数, 内容) "
                                   "values (?, ?, ?, ?, ?, ?, ?, ?)"),
                    {QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")),
@@ -191,6 +190,26 @@ bool list(PumpDatabase &db, QList<Entry> *entries)
     return true;
 }
 
+bool storedUserName(PumpDatabase &db, const QString &bodyCode, QString *userName)
+{
+    // Newest first: the pump's identity.
+    const auto name = db.query(PumpStatements::selectRegistration(PumpDatabase::backend()), {bodyCode});
+    if (!name)
+        return false;
+    *userName = name->next() ? name->value(RegistrationColumn::UserName).toString() : QString();
+    return true;
+}
+
+bool belongsToAnother(const Entry &entry, const QString &storedUserName)
+{
+    return !storedUserName.isEmpty() && storedUserName != entry.userName;
+}
+
+QString shownUserName(const QString &userName)
+{
+    return userName.isEmpty() ? QStringLiteral("（未登记）") : userName;
+}
+
 QString rowCountsText(const Entry &entry)
 {
     QStringList parts;
@@ -200,7 +219,7 @@ QString rowCountsText(const Entry &entry)
     return parts.join(QStringLiteral("，"));
 }
 
-bool restore(PumpDatabase &db, const Entry &entry)
+bool restore(PumpDatabase &db, const Entry &entry, const QString &confirmedUser)
 {
     db.open();
     return db.inTransaction([&] {
@@ -217,10 +236,19 @@ bool restore(PumpDatabase &db, const Entry &entry)
         query->finish();
         if (error.error != QJsonParseError::NoError || !content.isObject())
             return db.refuse(damagedText);
+        // Read in the transaction: another workstation may have stored the pump since the question.
+        QString nowRegistered;
+        if (!storedUserName(db, entry.bodyCode, &nowRegistered))
+            return false;
+        const bool intoAnother = belongsToAnother(entry, nowRegistered);
+        if (intoAnother && nowRegistered != confirmedUser)
+            return db.refuse(otherUserText.arg(entry.bodyCode, nowRegistered));
+        QString detail = QStringLiteral("%1于 %2：%3").arg(entry.removal, entry.time, rowCountsText(entry));
+        if (intoAnother)
+            detail += QStringLiteral("（使用者 %1 的记录恢复到现使用者 %2 名下）").arg(shownUserName(entry.userName), nowRegistered);
         return putBack(db, entry.bodyCode, content.object())
             && db.exec(QStringLiteral("delete from 回收站 where 编号=?"), {entry.number})
-            && OperationLog::append(db, OperationLog::Operation::Restore, entry.bodyCode,
-                                    QStringLiteral("%1于 %2：%3").arg(entry.removal, entry.time, rowCountsText(entry)));
+            && OperationLog::append(db, OperationLog::Operation::Restore, entry.bodyCode, detail);
     }, entry.bodyCode);
 }
 

@@ -35,11 +35,20 @@ bool list(PumpDatabase &db, QList<Entry> *entries);
 // "仪器参数 1，报警记录 3": the tables with kept rows.
 QString rowCountsText(const Entry &entry);
 
+// The user name the pump is registered to now; empty when it is not stored.
+bool storedUserName(PumpDatabase &db, const QString &bodyCode, QString *userName);
+// The pump is now registered to someone else than the entry's user: restoring would put one
+// patient's records under another's name.
+bool belongsToAnother(const Entry &entry, const QString &storedUserName);
+// The name as the user reads it: an entry of a pump without registration has none.
+QString shownUserName(const QString &userName);
+
 // Puts the entry's rows back and takes it out of the bin, with a line in the operation log, in
 // one transaction. A table that holds none of the pump's rows gets them back as they were; when
 // the pump has been stored again since, its settings stay and each kept record comes back unless
-// stored already.
-bool restore(PumpDatabase &db, const Entry &entry);
+// stored already. When the pump is now registered to another user, that user must be the one the
+// caller confirmed (confirmedUser): otherwise nothing changes. The log line then names both.
+bool restore(PumpDatabase &db, const Entry &entry, const QString &confirmedUser = {});
 // Removes the entry for good, with a line in the operation log.
 bool purge(PumpDatabase &db, const Entry &entry);
 

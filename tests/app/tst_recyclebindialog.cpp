@@ -84,6 +84,7 @@ class RecycleBinDialogTest : public QObject
 private slots:
     void deleteThenRestoreShowsThePumpAgain();
     void purgeAsksFirst();
+    void restoreIntoAnotherUserAsksFirst();
     void deleteNeedsAPump();
 };
 
@@ -150,6 +151,57 @@ void RecycleBinDialogTest::purgeAsksFirst()
     QCOMPARE(rowsAfterNo, 1);
     QCOMPARE(status, QStringLiteral("回收站是空的"));
     QCOMPARE(store.count(QStringLiteral("回收站")), 0);
+}
+
+// The pump was deleted before it went to the next patient: 张三's records must not join 李四's
+// unless the nurse says so, knowing whose they are.
+void RecycleBinDialogTest::restoreIntoAnotherUserAsksFirst()
+{
+    TestStore store;
+    const SimPump pump = PumpEncoder::samplePump(5, 1);
+    PumpDatabase db;
+    db.open();
+    const QString code = storeSamplePump(db, pump, QStringLiteral("张三"));
+    QVERIFY(!code.isEmpty());
+    MainWindow window;
+    deleteShownPump(window);
+    SimPump nextPatient = PumpEncoder::samplePump(7, 3);
+    nextPatient.bodyCode = pump.bodyCode;
+    QCOMPARE(storeSamplePump(db, nextPatient, QStringLiteral("李四")), code);
+    const QString pumpRows = QStringLiteral("机身码='%1'").arg(code);
+    const int recordsBefore = store.count(PumpTables::bolusRecords, pumpRows);
+
+    QString question;
+    Button preset = Button::NoButton;
+    int entriesAfterNo = -1;
+    int recordsAfterNo = -1;
+    QVERIFY(inRecycleBin(window, [&](RecycleBinDialog *dialog) {
+        auto *restore = dialog->findChild<QPushButton *>("restoreButton");
+        {
+            MessageBoxAnswer no(Button::No);
+            QTest::mouseClick(restore, Qt::LeftButton);
+            question = no.text();
+            preset = no.defaultButton();
+        }
+        entriesAfterNo = dialog->findChild<QTableView *>()->model()->rowCount();
+        recordsAfterNo = store.count(PumpTables::bolusRecords, pumpRows);
+        MessageBoxAnswer yes(Button::Yes);
+        QTest::mouseClick(restore, Qt::LeftButton);
+    }));
+    QVERIFY2(question.contains(QStringLiteral("张三")) && question.contains(QStringLiteral("李四"))
+                 && question.contains(code),
+             qPrintable(question));
+    QCOMPARE(preset, Button::No);
+    QCOMPARE(entriesAfterNo, 1);
+    QCOMPARE(recordsAfterNo, recordsBefore);
+
+    QCOMPARE(store.count(QStringLiteral("回收站")), 0);
+    QVERIFY(store.count(PumpTables::bolusRecords, pumpRows) > recordsBefore);
+    const QList<QStringList> restoreLines =
+        store.rows(QStringLiteral("(select 说明 from 操作日志 where 操作='恢复' and %1)").arg(pumpRows));
+    QCOMPARE(restoreLines.size(), 1);
+    const QString detail = restoreLines.first().value(0);
+    QVERIFY2(detail.contains(QStringLiteral("张三")) && detail.contains(QStringLiteral("李四")), qPrintable(detail));
 }
 
 void RecycleBinDialogTest::deleteNeedsAPump()

@@ -124,6 +124,7 @@ private slots:
     void purgeRemovesForGood();
     void goneEntryIsRefused();
     void forgedRowIsRefused();
+    void restoreIntoAnotherUserNeedsTheirName();
 };
 
 void RecycleBinTest::initTestCase()
@@ -194,7 +195,8 @@ void RecycleBinTest::restoreAfterRedownloadKeepsNewerSettings()
 
     PumpDatabase db;
     db.open();
-    QVERIFY2(RecycleBin::restore(db, binEntries().first()), qPrintable(db.lastError()));
+    // Confirmed by the user: the pump is now 李四's.
+    QVERIFY2(RecycleBin::restore(db, binEntries().first(), QStringLiteral("李四")), qPrintable(db.lastError()));
 
     const Rows now = ofPump(pumpTables(store), earlier.bodyCode);
     for (const QString &settings : {PumpTables::parameters, PumpTables::basalRates, PumpTables::registration})
@@ -283,6 +285,29 @@ void RecycleBinTest::forgedRowIsRefused()
     QVERIFY(!RecycleBin::restore(db, binEntries().first()));
     QVERIFY2(db.lastError().contains(QStringLiteral("已损坏")), qPrintable(db.lastError()));
     QCOMPARE(store.count(PumpTables::parameters), 0);
+    QCOMPARE(binEntries().size(), 1);
+}
+
+// The name confirmed must be the one registered when the change runs: stored again for a third
+// patient after the question, nothing changes.
+void RecycleBinTest::restoreIntoAnotherUserNeedsTheirName()
+{
+    TestStore store;
+    const DownloadedData earlier = sample(1, 5);
+    QVERIFY(save(earlier, StoredPump::Absent));
+    QVERIFY(removePump(earlier.bodyCode));
+    QVERIFY(save(laterDownload(earlier), StoredPump::Absent, QStringLiteral("李四")));
+    const Rows before = pumpTables(store);
+    const RecycleBin::Entry entry = binEntries().first();
+    QCOMPARE(entry.userName, QStringLiteral("张三"));
+
+    PumpDatabase db;
+    db.open();
+    for (const QString &confirmed : {QString(), QStringLiteral("张三"), QStringLiteral("王五")}) {
+        QVERIFY(!RecycleBin::restore(db, entry, confirmed));
+        QVERIFY2(db.lastError().contains(QStringLiteral("李四")), qPrintable(db.lastError()));
+    }
+    QCOMPARE(pumpTables(store), before);
     QCOMPARE(binEntries().size(), 1);
 }
 

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QPushButton>
 #include <QTimer>
 
 #include <functional>
@@ -26,6 +27,8 @@ MessageBoxAnswer::MessageBoxAnswer(QMessageBox::StandardButton button, int timeo
             state->title = box->windowTitle();
             state->text = box->text();
             state->icon = box->icon();
+            if (QPushButton *preset = box->defaultButton())
+                state->defaultButton = box->standardButton(preset);
             if (QAbstractButton *target = box->button(button))
                 target->click();
             else

@@ -17,6 +17,8 @@ public:
     QString title() const { return m_state->title; }
     QString text() const { return m_state->text; }
     QMessageBox::Icon icon() const { return m_state->icon; }
+    // The button Enter would have pressed; NoButton when the box named none.
+    QMessageBox::StandardButton defaultButton() const { return m_state->defaultButton; }
 
 private:
     struct State {
@@ -25,6 +27,7 @@ private:
         QString title;
         QString text;
         QMessageBox::Icon icon = QMessageBox::NoIcon;
+        QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
     };
     std::shared_ptr<State> m_state;
 };
