@@ -1,12 +1,11 @@
 #include "csvexport.h"
 
 #include "csvtext.h"
-#include "fileerrortext.h"
 #include "filenamepart.h"
+#include "wholefile.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace CsvExport {
 
@@ -36,16 +35,11 @@ bool write(const QString &folder, const PumpReportData &data, QString *error)
     }
     const QStringList paths = filePaths(folder, data);
     const QList<const StoredTable *> tables = data.tables();
-    for (qsizetype i = 0; i < tables.size(); ++i) {
-        QSaveFile file(paths.at(i));
-        const bool written = file.open(QIODevice::WriteOnly) && file.write(CsvText::table(*tables.at(i), data.latestYear())) >= 0
-                             && file.commit();
-        if (!written) {
-            *error = QStringLiteral("无法写入文件“%1”：%2").arg(QDir::toNativeSeparators(paths.at(i)), fileErrorText(file));
-            return false;
-        }
+    // The seven files are one export: none replaces an older one unless all are whole.
+    WholeFileSet files;
+    for (qsizetype i = 0; i < tables.size() && files.add(paths.at(i), CsvText::table(*tables.at(i), data.latestYear())); ++i) {
     }
-    return true;
+    return files.commit(error);
 }
 
 } // namespace CsvExport

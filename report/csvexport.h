@@ -12,7 +12,8 @@ namespace CsvExport {
 QStringList filePaths(const QString &folder, const PumpReportData &data);
 // Those of the files that already exist.
 QStringList existingFiles(const QString &folder, const PumpReportData &data);
-// Each file is written whole or not at all; stops at the first failure with a reason for the user.
+// The files are written whole or not at all, as a set: on any failure no older file is replaced and
+// the reason names the file that failed.
 bool write(const QString &folder, const PumpReportData &data, QString *error);
 
 } // namespace CsvExport

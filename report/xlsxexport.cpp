@@ -3,6 +3,7 @@
 #include "columnwidth.h"
 #include "fileerrortext.h"
 #include "filenamepart.h"
+#include "wholefile.h"
 #include "workbooksheets.h"
 
 #include <QDir>
@@ -12,9 +13,6 @@
 
 #include <xlsxwriter.h>
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 
 namespace XlsxExport {
 
@@ -166,9 +164,8 @@ bool write(const QString &path, const PumpReportData &data, QString *error)
         *error = QStringLiteral("文件夹“%1”不存在").arg(QDir::toNativeSeparators(info.absolutePath()));
         return false;
     }
-    // The library writes by name: it writes a file of its own beside the target, which takes the
-    // target's name only once it is whole.
-    QTemporaryFile partial(info.absoluteDir().filePath(QStringLiteral(".%1.XXXXXX").arg(info.fileName())));
+    // The library writes by name: it writes a file of its own, copied whole onto the target.
+    QTemporaryFile partial(QDir::temp().filePath(QStringLiteral("pumpdownload.XXXXXX.xlsx")));
     if (!partial.open()) {
         *error = failed(path, fileErrorText(partial));
         return false;
@@ -187,15 +184,13 @@ bool write(const QString &path, const PumpReportData &data, QString *error)
         *error = failed(path, libraryReason(filled != LXW_NO_ERROR ? filled : closed));
         return false;
     }
-    // The temporary file was made for its owner alone; the workbook is read like any exported file.
-    partial.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
-                           | QFileDevice::ReadOther);
-    if (std::rename(partialName.constData(), QFile::encodeName(path).constData()) != 0) {
-        *error = failed(path, QStringLiteral("无法换上新文件（%1）").arg(QString::fromLocal8Bit(std::strerror(errno))));
+    // The library wrote through a handle of its own: read what is on disk.
+    QFile written(partial.fileName());
+    if (!written.open(QIODevice::ReadOnly)) {
+        *error = failed(path, fileErrorText(written));
         return false;
     }
-    partial.setAutoRemove(false);
-    return true;
+    return copyWholeFile(written, path, error);
 }
 
 } // namespace XlsxExport

@@ -1,20 +1,15 @@
 #include "capturefile.h"
 
 #include "fileerrortext.h"
+#include "wholefile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 bool writeCaptureFile(const QString &path, const QByteArray &bytes, QString *error)
 {
-    // A failed write leaves no half file behind.
-    QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit())
-        return true;
-    *error = QStringLiteral("无法写入文件“%1”：%2").arg(QDir::toNativeSeparators(path), fileErrorText(file));
-    return false;
+    return writeWholeFile(path, bytes, error);
 }
 
 bool readCaptureFile(const QString &path, QByteArray *bytes, QString *error)
