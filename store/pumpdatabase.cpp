@@ -241,6 +241,8 @@ bool PumpDatabase::ensureOpen()
     if (m_db.isOpen())
         return true;
     const bool onServer = backend() == DatabaseUrl::Backend::Server;
+    if (const QString reason = onServer ? QString() : notADatabaseFileReason(m_db.databaseName()); !reason.isEmpty())
+        return fail(reason);
     if (!onServer && isAccessDatabaseFile(m_db.databaseName()))
         return fail(QStringLiteral("这是旧版 Access 数据库文件，本程序只能使用 SQLite 数据库，文件未作任何改动"));
     if (!m_db.open())

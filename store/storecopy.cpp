@@ -394,6 +394,10 @@ Outcome copyFile(const QString &sourceFile, PumpDatabase &target)
         outcome.error = QStringLiteral("找不到要复制的数据库文件“%1”").arg(shownPath);
         return outcome;
     }
+    if (const QString reason = notADatabaseFileReason(sourceFile); !reason.isEmpty()) {
+        outcome.error = reason;
+        return outcome;
+    }
     if (isAccessDatabaseFile(sourceFile)) {
         outcome.error = QStringLiteral("“%1”是旧版 Access 数据库文件，无法复制").arg(shownPath);
         return outcome;
