@@ -2,12 +2,14 @@
 #include "commandline.h"
 #include "mainwindow.h"
 #include "qtchinesetexts.h"
+#include "runtimefolder.h"
 
 #include <QApplication>
 
 int main(int argc, char *argv[])
 {
     preferOffscreenForCommandLine(argc, argv);
+    provideRuntimeFolder();
     QApplication app(argc, argv);
     QCoreApplication::setApplicationVersion(QStringLiteral(PUMP_VERSION));
     QCoreApplication::setOrganizationName(QStringLiteral("PumpDownload"));
