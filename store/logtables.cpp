@@ -30,9 +30,11 @@ QString createTable(const QString &table, DatabaseUrl::Backend backend)
                               "操作 TEXT, 机身码 TEXT, 说明 TEXT, %3 TEXT%4)")
             .arg(table, key, changeId, filledByServer);
     if (table == recycleBin)
+        // A number once given is never given again: an entry shown at one workstation must not turn
+        // into a newer one after another emptied the bin.
         return QStringLiteral("create table if not exists \"%1\" (编号 %2, 时间 TEXT, 工作站 TEXT, 系统用户 TEXT, 操作 TEXT, "
                               "机身码 TEXT, 使用者 TEXT, 行数 TEXT, 内容 TEXT)")
-            .arg(table, key);
+            .arg(table, onServer ? key : key + QStringLiteral(" AUTOINCREMENT"));
     return QStringLiteral("create table if not exists \"%1\" (编号 %2, 机身码 TEXT, 开始时间 TEXT, 结束时间 TEXT, 工作站 TEXT, "
                           "串口 TEXT, 结果 TEXT, 字节数 INTEGER, 原始数据 %3, 已截取 INTEGER, 说明 TEXT%4)")
         .arg(table, key, onServer ? QStringLiteral("bytea") : QStringLiteral("BLOB"), filledByServer);

@@ -25,6 +25,15 @@ using Row = QVariantList;
 
 const QString goneText = QStringLiteral("回收站中已没有这一项（可能已在别处恢复或永久删除）");
 const QString damagedText = QStringLiteral("回收站中这一项的内容已损坏，未作任何改动");
+// The entry as listed, not merely its number: files of earlier versions give a freed number again.
+const QString sameEntry = QStringLiteral("编号=? and 机身码=? and 时间=? and 工作站=? and 系统用户=? and 操作=? and 行数=?");
+
+QVariantList sameEntryValues(const Entry &entry)
+{
+    return {entry.number, entry.bodyCode, entry.time, entry.workstation, entry.systemUser, entry.removal,
+            entry.storedRowCounts};
+}
+
 const QString otherUserText = QStringLiteral("机身码 %1 现在登记的使用者是 %2，不是恢复前确认的使用者，未作任何改动");
 
 // The three tables holding one row of settings per pump; the others hold records.
@@ -186,7 +195,8 @@ bool list(PumpDatabase &db, QList<Entry> *entries)
                          query->value(Column::Workstation).toString(), query->value(Column::SystemUser).toString(),
                          query->value(Column::Operation).toString(), query->value(Column::BodyCode).toString(),
                          query->value(Column::UserName).toString(),
-                         countsOf(QJsonDocument::fromJson(query->value(Column::RowCounts).toString().toUtf8()).object())});
+                         countsOf(QJsonDocument::fromJson(query->value(Column::RowCounts).toString().toUtf8()).object()),
+                         query->value(Column::RowCounts).toString()});
     return true;
 }
 
@@ -225,8 +235,7 @@ bool restore(PumpDatabase &db, const Entry &entry, const QString &confirmedUser)
     return db.inTransaction([&] {
         if (!db.requireTable(LogTables::recycleBin))
             return false;
-        const auto query = db.query(QStringLiteral("select 内容 from 回收站 where 编号=? and 机身码=?"),
-                                    {entry.number, entry.bodyCode});
+        const auto query = db.query(QStringLiteral("select 内容 from 回收站 where ") + sameEntry, sameEntryValues(entry));
         if (!query)
             return false;
         if (!query->next())
@@ -258,8 +267,7 @@ bool purge(PumpDatabase &db, const Entry &entry)
     return db.inTransaction([&] {
         int removed = 0;
         return db.requireTable(LogTables::recycleBin)
-            && db.exec(QStringLiteral("delete from 回收站 where 编号=? and 机身码=?"), {entry.number, entry.bodyCode},
-                       &removed)
+            && db.exec(QStringLiteral("delete from 回收站 where ") + sameEntry, sameEntryValues(entry), &removed)
             && (removed == 1 || db.refuse(goneText))
             && OperationLog::append(db, OperationLog::Operation::Purge, entry.bodyCode,
                                     QStringLiteral("%1于 %2：%3").arg(entry.removal, entry.time, rowCountsText(entry)));

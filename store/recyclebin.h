@@ -29,6 +29,7 @@ struct Entry {
     QString bodyCode;
     QString userName;
     QList<QPair<QString, int>> rowCounts; // table and rows kept, in the seven tables' order
+    QString storedRowCounts;               // as stored, to tell this entry from a later one
 };
 // Newest first.
 bool list(PumpDatabase &db, QList<Entry> *entries);
@@ -49,6 +50,8 @@ QString shownUserName(const QString &userName);
 // stored already. When the pump is now registered to another user, that user must be the one the
 // caller confirmed (confirmedUser): otherwise nothing changes. The log line then names both.
 bool restore(PumpDatabase &db, const Entry &entry, const QString &confirmedUser = {});
+// Restore and purge act only on the entry as listed: one that is gone, or whose number a file of
+// an earlier version has given to a newer entry since, is refused and nothing changes.
 // Removes the entry for good, with a line in the operation log.
 bool purge(PumpDatabase &db, const Entry &entry);
 

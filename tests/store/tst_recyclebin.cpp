@@ -125,6 +125,8 @@ private slots:
     void goneEntryIsRefused();
     void forgedRowIsRefused();
     void restoreIntoAnotherUserNeedsTheirName();
+    void staleEntryIsRefused_data();
+    void staleEntryIsRefused();
 };
 
 void RecycleBinTest::initTestCase()
@@ -309,6 +311,46 @@ void RecycleBinTest::restoreIntoAnotherUserNeedsTheirName()
     }
     QCOMPARE(pumpTables(store), before);
     QCOMPARE(binEntries().size(), 1);
+}
+
+void RecycleBinTest::staleEntryIsRefused_data()
+{
+    QTest::addColumn<bool>("earlierFile");
+    QTest::newRow("new database") << false;
+    QTest::newRow("file of an earlier version") << true;
+}
+
+// A bin dialog left open at one workstation while another purged the entry and the pump was
+// deleted again: its 恢复 and 永久删除 must not reach the newer entry.
+void RecycleBinTest::staleEntryIsRefused()
+{
+    QFETCH(bool, earlierFile);
+    TestStore store;
+    if (earlierFile) {
+        SKIP_ON_TEST_SERVER();
+        // The bin as earlier versions made it: a freed number is given again.
+        QVERIFY(TestStore::run(store.path(), QStringLiteral("create table 回收站 (编号 INTEGER PRIMARY KEY, 时间 TEXT, "
+                                                            "工作站 TEXT, 系统用户 TEXT, 操作 TEXT, 机身码 TEXT, 使用者 TEXT, "
+                                                            "行数 TEXT, 内容 TEXT)")));
+    }
+    PumpDatabase db;
+    db.open();
+    const QString code = storeSamplePump(db, 1, 3);
+    QVERIFY(removePump(code));
+    const RecycleBin::Entry shown = binEntries().first();
+    QVERIFY(RecycleBin::purge(db, shown));
+    QCOMPARE(storeSamplePump(db, 1, 4), code);
+    QVERIFY(removePump(code));
+    const QList<RecycleBin::Entry> newer = binEntries();
+    QCOMPARE(newer.size(), 1);
+    if (!earlierFile)
+        QVERIFY(newer.first().number != shown.number);
+
+    QVERIFY(!RecycleBin::restore(db, shown));
+    QVERIFY2(db.lastError().contains(QStringLiteral("回收站中已没有这一项")), qPrintable(db.lastError()));
+    QVERIFY(!RecycleBin::purge(db, shown));
+    QCOMPARE(binEntries().size(), 1);
+    QCOMPARE(store.count(PumpTables::parameters), 0);
 }
 
 QTEST_GUILESS_MAIN(RecycleBinTest)
