@@ -8,6 +8,7 @@
 #include "rangerequest.h"
 #include "replaycommand.h"
 #include "reportcommand.h"
+#include "terminaltext.h"
 #include "username.h"
 
 #include <QCoreApplication>
@@ -48,7 +49,7 @@ void preferOffscreenForCommandLine(int argc, char *argv[])
 
 static int complain(const QString &message, int exitCode)
 {
-    QTextStream(stderr) << message << Qt::endl;
+    QTextStream(stderr) << TerminalText::escaped(message, TerminalText::LineBreaks::Kept) << Qt::endl;
     return exitCode;
 }
 
@@ -203,7 +204,7 @@ std::optional<int> CommandLine::runReplay(const QStringList &arguments)
     const ReplayCommandOutcome outcome = runReplayRequest(request);
     if (outcome.exitCode != ExitCode::done)
         return complain(outcome.message, outcome.exitCode);
-    QTextStream(stdout) << outcome.message << Qt::endl;
+    QTextStream(stdout) << TerminalText::escaped(outcome.message, TerminalText::LineBreaks::Kept) << Qt::endl;
     return ExitCode::done;
 }
 

@@ -5,6 +5,7 @@
 #include "pumpdatabase.h"
 #include "reportcommand.h"
 #include "storecopy.h"
+#include "terminaltext.h"
 
 #include <QTextStream>
 
@@ -28,10 +29,10 @@ int runCopyCommand(const QString &urlText, const QString &from)
     // After a failure part way, what was committed so far is still said.
     if (outcome.counted || !outcome.copiedPumps.isEmpty() || !outcome.pumpsAlreadyThere.isEmpty())
         for (const QString &line : StoreCopy::describe(outcome))
-            out << line << Qt::endl;
+            out << TerminalText::escaped(line, TerminalText::LineBreaks::Kept) << Qt::endl;
     if (outcome.ok)
         return ExitCode::done;
-    err << outcome.error << Qt::endl;
+    err << TerminalText::escaped(outcome.error, TerminalText::LineBreaks::Kept) << Qt::endl;
     if (outcome.counted && outcome.countsMatch())
         return ExitCode::contentRefused;
     return outcome.counted ? ExitCode::countsDiffer : ExitCode::unusableDatabase;

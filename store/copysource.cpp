@@ -1,9 +1,11 @@
 #include "copysource.h"
 
+#include "downloadedbodycode.h"
 #include "logtables.h"
 #include "pumpstatements.h"
 #include "pumptables.h"
 #include "storeerrortext.h"
+#include "terminaltext.h"
 #include "username.h"
 
 #include <QSqlError>
@@ -202,10 +204,15 @@ CopySource::Read CopySource::rows(const CopiedTable &table, const QString &bodyC
     if (!query.exec())
         return failed(query, message);
     const auto refuse = [&](const QString &column, const QString &problem) {
-        *message = QStringLiteral("机身码为“%1”的泵：数据表“%2”的列“%3”%4").arg(bodyCode, table.name, column, problem);
+        *message = QStringLiteral("机身码为“%1”的泵：数据表“%2”的列“%3”%4")
+                       .arg(TerminalText::escaped(bodyCode), table.name, column, problem);
         rows->clear();
         return Read::Refused;
     };
+    // A log row without a body code is a download that never got that far; any other code must
+    // be one a download gives.
+    if (!bodyCode.isEmpty() && !isDownloadedBodyCode(bodyCode))
+        return refuse(PumpTables::bodyCodeColumn, QStringLiteral("：不是下载得到的机身码（%1 位十六进制数字）").arg(downloadedBodyCodeLength));
     constexpr int perColumn = 3;
     while (query.next()) {
         Row row;

@@ -3,6 +3,7 @@
 #include "samplepumps.h"
 #include "teststore.h"
 
+#include <QSqlQuery>
 #include <QtTest>
 
 // pumpdownload --copy-to as a clinic runs it once per workstation.
@@ -14,6 +15,8 @@ private slots:
     void wrongUsageRefused_data();
     void wrongUsageRefused();
     void copiesOnceAndSaysSo();
+    void bodyCodeNotFromADownloadIsRefused_data();
+    void bodyCodeNotFromADownloadIsRefused();
 };
 
 void CopyCommandTest::initTestCase()
@@ -73,6 +76,67 @@ void CopyCommandTest::copiesOnceAndSaysSo()
                  && second.out.contains("报警记录：复制 0 行，服务器上核对到 0 行"),
              qPrintable(second.out));
     QCOMPARE(store.count("报警记录"), 8);
+}
+
+void CopyCommandTest::bodyCodeNotFromADownloadIsRefused_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("a path and a line break") << QStringLiteral("../x\n已复制 9 台泵") << QStringLiteral("../x\\x0a已复制 9 台泵");
+    QTest::newRow("a terminal sequence") << QStringLiteral("\x1b[2J31415") << QStringLiteral("\\x1b[2J31415");
+    QTest::newRow("text turned around") << QStringLiteral("314\u202e15933919") << QStringLiteral("314\\u{202e}15933919");
+    QTest::newRow("one digit too many") << QStringLiteral("314159339190") << QStringLiteral("314159339190");
+}
+
+// A workstation file is outside input: a body code a download could not have given is refused with
+// its pump, and shown with its control characters escaped, so it cannot fake or erase output.
+void CopyCommandTest::bodyCodeNotFromADownloadIsRefused()
+{
+    QFETCH(QString, code);
+    QFETCH(QString, shown);
+    if (!TestStore::onServer())
+        QSKIP("copies to a server");
+    TestStore store;
+    const DatabaseUrl server = PumpDatabase::configured();
+    TestStore::forgetConnection();
+    DatabaseUrl file;
+    file.path = store.path("workstation.mdb");
+    PumpDatabase::configure(file);
+    QString odd;
+    {
+        PumpDatabase db;
+        QVERIFY(!storeSamplePump(db, 1, 4).isEmpty());
+        odd = storeSamplePump(db, 2, 4);
+        QVERIFY(!odd.isEmpty());
+    }
+    TestStore::forgetConnection();
+    PumpDatabase::configure(server);
+    {
+        // The workstation file itself, whatever store the tests run on.
+        QSqlDatabase workstation = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("workstation"));
+        workstation.setDatabaseName(store.path("workstation.mdb"));
+        QVERIFY(workstation.open());
+        for (const QString &table : {"仪器参数", "仪器参数24时段基础率", "仪器登记", "餐前大剂量输注记录", "日输注总量记录",
+                                     "装药排气记录", "报警记录"}) {
+            QSqlQuery query(workstation);
+            QVERIFY(query.prepare(QStringLiteral("update \"%1\" set 机身码=? where 机身码=?").arg(table)));
+            query.addBindValue(code);
+            query.addBindValue(odd);
+            QVERIFY(query.exec());
+        }
+        workstation.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("workstation"));
+
+    const ReportRun::Result run =
+        ReportRun::program({"--copy-to", qEnvironmentVariable("PUMP_TEST_DATABASE"), "--from", "workstation.mdb"});
+    QCOMPARE(run.exitCode, 10);
+    QVERIFY2(run.out.startsWith("已复制 1 台泵：") && run.out.contains(QStringLiteral("未复制：机身码为“%1”的泵").arg(shown)),
+             qPrintable(run.out));
+    const QString printed = run.out + run.err;
+    for (const QChar c : printed)
+        QVERIFY2(c == u'\n' || (c.unicode() >= 0x20 && c.unicode() != 0x7f && c.unicode() != 0x202e), qPrintable(printed));
+    QCOMPARE(store.count("仪器参数"), 1);
 }
 
 QTEST_GUILESS_MAIN(CopyCommandTest)

@@ -186,7 +186,9 @@ int TestStore::tableCount() const
 {
     const QString statement = onServer() ? QStringLiteral("select count(*) from information_schema.tables "
                                                           "where table_schema = current_schema()")
-                                         : QStringLiteral("select count(*) from sqlite_master where type = 'table'");
+                                         // SQLite's own (sqlite_sequence, of AUTOINCREMENT) are not the program's.
+                                         : QStringLiteral("select count(*) from sqlite_master where type = 'table' "
+                                                          "and name not like 'sqlite\\_%' escape '\\'");
     return rowsOfStatement(path(), statement).value(0).value(0).toInt();
 }
 
