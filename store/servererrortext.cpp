@@ -3,12 +3,17 @@
 #include <QSqlError>
 #include <QStringList>
 
+static const QString loginRefusedText =
+    QStringLiteral("密码错误或该用户不能登录：请检查地址中的用户名和 ~/.pgpass 中的密码，或请管理员检查该用户能否从这台工作站登录。");
+
 // libpq's words for a session that is gone; such a failure carries no SQLSTATE.
 static bool connectionLost(const QSqlError &error)
 {
     static const char *const phrases[] = {"server closed the connection unexpectedly", "no connection to the server",
                                           "could not receive data from server", "could not send data to server",
-                                          "connection to server was lost", "SSL connection has been closed unexpectedly"};
+                                          "connection to server was lost", "SSL connection has been closed unexpectedly",
+                                          // Under TLS a cut link reads as the TLS layer's end of file.
+                                          "SSL SYSCALL error", "unexpected eof while reading"};
     const QString text = error.databaseText() + error.driverText();
     for (const char *phrase : phrases)
         if (text.contains(QLatin1String(phrase)))
@@ -21,6 +26,34 @@ static bool connectionLost(const QSqlError &error)
 static bool connectTimedOut(const QSqlError &error)
 {
     return (error.databaseText() + error.driverText()).contains(QLatin1String("timeout expired"));
+}
+
+// libpq's or the server's words (and the server's Chinese ones) when the login itself is refused:
+// a wrong password, none in ~/.pgpass, or a role or host that may not log in. Before a session
+// exists there is no SQLSTATE.
+static bool loginRefused(const QSqlError &error)
+{
+    static const char *const phrases[] = {"password authentication failed", "no password supplied",
+                                          "no pg_hba.conf entry", "is not permitted to log in", "口令认证失败",
+                                          "密码认证失败", "没有用于主机"};
+    const QString text = error.databaseText() + error.driverText();
+    for (const char *phrase : phrases)
+        if (text.contains(QString::fromUtf8(phrase)))
+            return true;
+    return false;
+}
+
+// libpq's words (and their translations) when no server answers at that address at all.
+static bool connectRefused(const QSqlError &error)
+{
+    static const char *const phrases[] = {"Connection refused", "could not connect to server", "No route to host",
+                                          "Network is unreachable", "could not translate host name",
+                                          "拒绝连接", "没有到主机的路由", "网络不可达", "无法解析主机名"};
+    const QString text = error.databaseText() + error.driverText();
+    for (const char *phrase : phrases)
+        if (text.contains(QString::fromUtf8(phrase)))
+            return true;
+    return false;
 }
 
 // The server's words when it refuses a new session while stopping or starting; a refused
@@ -72,12 +105,16 @@ QString serverErrorText(const QSqlError &error)
     if (code.isEmpty())
         if (const QString tls = tlsRefusal(error); !tls.isEmpty())
             return tls;
+    if ((code.isEmpty() || code.startsWith(QLatin1String("28"))) && loginRefused(error))
+        return loginRefusedText;
     if (code.isEmpty() && connectionLost(error))
         return QStringLiteral("与数据库服务器的连接断开了。请检查网络后再试。");
     if (code.isEmpty() && connectTimedOut(error))
         return QStringLiteral("数据库服务器没有回应（连接超时）。请检查网络后再试。");
     if (code.isEmpty() && serverRestarting(error))
         return QStringLiteral("数据库服务器正在关闭或重新启动。请稍后再试。");
+    if (code.isEmpty() && connectRefused(error))
+        return QStringLiteral("无法连接到数据库服务器：请检查地址中的服务器名称和端口、服务器是否在运行，以及网络是否连通。");
     if (code == QLatin1String("42501"))
         return QStringLiteral("数据库服务器拒绝了此操作：当前数据库用户没有这项权限。");
     if (code == QLatin1String("55P03"))
@@ -87,7 +124,7 @@ QString serverErrorText(const QSqlError &error)
     if (code == QLatin1String("3D000"))
         return QStringLiteral("数据库服务器上没有这个数据库。");
     if (code.startsWith(QLatin1String("28")))
-        return QStringLiteral("数据库服务器拒绝登录：用户名或密码不对（密码应写在 ~/.pgpass 中）。");
+        return loginRefusedText;
     if (code.startsWith(QLatin1String("57P")))
         return QStringLiteral("数据库服务器正在关闭或重新启动。请稍后再试。");
     if (code.startsWith(QLatin1String("08")))

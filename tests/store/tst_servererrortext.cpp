@@ -64,6 +64,30 @@ void ServerErrorTextTest::sentenceForCode_data()
     QTest::newRow("root certificate not readable") << "" << "无法读取诊所的根证书"
         << "connection to server at \"localhost\" (127.0.0.1), port 5432 failed: could not read root certificate file "
            "\"/etc/ca.txt\": no certificate or crl found\n";
+    // Under TLS, the recommended set-up, a cut link, a wrong password and no server each get their own
+    // sentence, the driver's words after it.
+    QTest::newRow("link cut under TLS") << "" << "与数据库服务器的连接断开了"
+        << "SSL SYSCALL error: EOF detected\n";
+    QTest::newRow("link cut under TLS, newer OpenSSL") << "" << "与数据库服务器的连接断开了"
+        << "SSL error: unexpected eof while reading\n";
+    QTest::newRow("wrong password, no code") << "" << "密码错误或该用户不能登录"
+        << "connection to server at \"db.clinic\" (10.0.0.5), port 5432 failed: FATAL:  password authentication "
+           "failed for user \"pump_rw\"\n";
+    QTest::newRow("wrong password, server in Chinese") << "" << "密码错误或该用户不能登录"
+        << "connection to server at \"db.clinic\" (10.0.0.5), port 5432 failed: 致命错误:  用户 \"pump_rw\" Password 认证失败\n"
+           "致命错误:  用户 \"pump_rw\" 口令认证失败\n";
+    QTest::newRow("no password in ~/.pgpass") << "" << "密码错误或该用户不能登录"
+        << "connection to server at \"db.clinic\" (10.0.0.5), port 5432 failed: fe_sendauth: no password supplied\n";
+    QTest::newRow("host not allowed") << "" << "密码错误或该用户不能登录"
+        << "connection to server at \"db.clinic\" (10.0.0.5), port 5432 failed: FATAL:  no pg_hba.conf entry for host "
+           "\"10.0.0.9\", user \"pump_rw\", database \"pumps\", SSL encryption\n";
+    QTest::newRow("no server at the port") << "" << "无法连接到数据库服务器"
+        << "connection to server at \"db.clinic\" (10.0.0.5), port 5432 failed: Connection refused\n\tIs the server "
+           "running on that host and accepting TCP/IP connections?\n";
+    QTest::newRow("no server at the port, Chinese") << "" << "无法连接到数据库服务器"
+        << "连接到\"db.clinic\" (10.0.0.5)上的服务器，端口5432失败：拒绝连接\n";
+    QTest::newRow("unknown host") << "" << "无法连接到数据库服务器"
+        << "could not translate host name \"db.clinc\" to address: Name or service not known\n";
     // A statement's failure that merely mentions such words is the server's own, with its code.
     QTest::newRow("statement text naming a host name") << "42601" << "" << "syntax error at \"does not match host name\"";
 }
