@@ -8,6 +8,7 @@
 struct DayRange {
     QDate first;
     QDate last;
+    bool cutToRecords = false; // a longer range asked for, cut to the days with records
 
     bool isEmpty() const;
     bool contains(const QDate &date) const;

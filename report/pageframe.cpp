@@ -15,7 +15,9 @@ QString pageRangeText(const DayRange &range)
 {
     if (range.isEmpty())
         return QStringLiteral("范围：无有效日期的记录");
-    return QStringLiteral("范围：%1 至 %2").arg(RecordTime::dateText(range.first), RecordTime::dateText(range.last));
+    const QString days =
+        QStringLiteral("范围：%1 至 %2").arg(RecordTime::dateText(range.first), RecordTime::dateText(range.last));
+    return range.cutToRecords ? days + QStringLiteral("（所选范围超出记录，按记录的日期截取）") : days;
 }
 
 void drawPageFrame(QPainter &painter, const PageFrame &frame, int page, int pages)

@@ -4,7 +4,7 @@
 
 namespace RecordTime {
 
-static constexpr int century = 2000;
+static constexpr int century = RecordTime::firstRecordYear;
 static constexpr int decimalBase = 10;
 
 // The number of two ASCII digits at digits, or -1. Parsed by hand: the tables format a record's

@@ -10,6 +10,10 @@
 // are this century's; a year after the newest download (latestYear) is a garbled one, not 2099.
 namespace RecordTime {
 
+// The years a pump can record: its clock keeps two digits of the year.
+inline constexpr int firstRecordYear = 2000;
+inline constexpr int lastRecordYear = 2099;
+
 // The date of a stored date text, or an invalid QDate.
 QDate date(const QString &stored, int latestYear);
 // The time of a stored time text, or an invalid QTime.

@@ -17,10 +17,14 @@ QDate day(const QString &iso)
     return QDate::fromString(iso, Qt::ISODate);
 }
 
+// "first..last", and " cut" when a longer range was cut to the records' days.
 QString describe(const DayRange &days)
 {
-    return days.isEmpty() ? QStringLiteral("empty")
-                          : QStringLiteral("%1..%2").arg(days.first.toString(Qt::ISODate), days.last.toString(Qt::ISODate));
+    if (days.isEmpty())
+        return QStringLiteral("empty");
+    return QStringLiteral("%1..%2%3")
+        .arg(days.first.toString(Qt::ISODate), days.last.toString(Qt::ISODate),
+             days.cutToRecords ? QStringLiteral(" cut") : QString());
 }
 
 // A pump whose records run from 2024-12-20 to 2025-02-10, its newest daily total on 2025-02-08.
@@ -51,7 +55,15 @@ void RangeRequestTest::commandLineRange_data()
     QTest::newRow("blanks around") << " 2025-01-01 " << "2025-01-31\n" << "2025-01-01..2025-01-31";
     QTest::newRow("since only: to the last record") << "2025-02-01" << "-" << "2025-02-01..2025-02-10";
     QTest::newRow("until only: from the first record") << "-" << "2025-01-02" << "2024-12-20..2025-01-02";
-    QTest::newRow("reaching past the records") << "2024-01-01" << "2026-01-01" << "2024-01-01..2026-01-01";
+    // Blank pages before the first record and after the last are left out, and the header says so.
+    QTest::newRow("reaching past the records") << "2024-01-01" << "2026-01-01" << "2024-12-20..2025-02-10 cut";
+    QTest::newRow("starting before the records") << "2024-12-01" << "2025-01-10" << "2024-12-20..2025-01-10 cut";
+    QTest::newRow("every year a pump can record") << "2000-01-01" << "2099-12-31" << "2024-12-20..2025-02-10 cut";
+    QTest::newRow("no record in the days asked") << "2023-01-01" << "2023-01-31" << "2023-01-01..2023-01-31";
+    QTest::newRow("a year before Christ") << "-2025-01-01" << "-" << "refused: --since 的日期“-2025-01-01”不在泵能记录的年份内";
+    QTest::newRow("the first year there is") << "0001-01-01" << "9999-12-31" << "refused: --since 的日期“0001-01-01”不在";
+    QTest::newRow("a year no pump reaches") << "2025-01-01" << "9999-12-31" << "refused: --until 的日期“9999-12-31”不在";
+    QTest::newRow("the year before pumps") << "1999-12-31" << "-" << "refused: --since 的日期“1999-12-31”不在";
     QTest::newRow("reversed") << "2025-01-31" << "2025-01-01" << "refused: --since 的日期 2025-01-31 晚于 --until";
     QTest::newRow("no such day") << "2025-02-30" << "-" << "refused: --since 的日期“2025-02-30”无效";
     QTest::newRow("another format") << "2025/01/01" << "-" << "refused: --since 的日期“2025/01/01”无效";

@@ -102,6 +102,7 @@ private slots:
     void pages();
     void summaryReadsBack();
     void rangeOnEveryPage();
+    void rangeBeyondTheRecordsIsCut();
     void fullestFirstPageStaysOnePage();
     void calendarReadsBack();
     void fontsEmbedded();
@@ -226,6 +227,25 @@ void ReportOutputTest::summaryReadsBack()
         QVERIFY2(text.contains(QStringLiteral("%1 %2 次").arg(it.key()).arg(it.value()).trimmed()), qPrintable(it.key()));
     QVERIFY(text.contains(QStringLiteral("无效日期 0 条")));
     QVERIFY(text.contains(QStringLiteral("打印时间 %1").arg(QDate::currentDate().toString("yyyy-MM-dd"))));
+}
+
+// Every year a pump can record, asked on the command line: the report holds the records' days
+// only, not a century of empty pages, and its header says the range was cut.
+void ReportOutputTest::rangeBeyondTheRecordsIsCut()
+{
+    const QString code = storePump(20);
+    PumpReportData data;
+    QString error;
+    QCOMPARE(readPumpReportData(*m_db, code, &data, &error), ReadResult::Found);
+    const DayRange all = insightFigures(data, RangeChoice::All).range;
+    const QString pdf = m_store->path(QStringLiteral("report.pdf"));
+    const ReportRun::Result result =
+        ReportRun::program({"--report", code, "--pdf", pdf, "--since", "2000-01-01", "--until", "2099-12-31"});
+    QVERIFY2(result.exitCode == 0, qPrintable(result.err));
+    const QString header = QStringLiteral("范围：%1 至 %2（所选范围超出记录，按记录的日期截取）")
+                               .arg(all.first.toString(Qt::ISODate), all.last.toString(Qt::ISODate));
+    QVERIFY2(pageText(pdf, 1).contains(header), qPrintable(pageText(pdf, 1)));
+    QCOMPARE(pageCount(pdf), reportPageCount(data, RangeRequest{RangeChoice::All}));
 }
 
 // The range given on the command line is printed on every page, and the 概览 page and page 1's
