@@ -6,6 +6,17 @@
 static const QString loginRefusedText =
     QStringLiteral("密码错误或该用户不能登录：请检查地址中的用户名和 ~/.pgpass 中的密码，或请管理员检查该用户能否从这台工作站登录。");
 
+// Whether the driver's or the server's words hold one of the phrases (UTF-8).
+template <size_t Count>
+static bool mentions(const QSqlError &error, const char *const (&phrases)[Count])
+{
+    const QString text = error.databaseText() + error.driverText();
+    for (const char *phrase : phrases)
+        if (text.contains(QString::fromUtf8(phrase)))
+            return true;
+    return false;
+}
+
 // libpq's words for a session that is gone; such a failure carries no SQLSTATE.
 static bool connectionLost(const QSqlError &error)
 {
@@ -14,11 +25,7 @@ static bool connectionLost(const QSqlError &error)
                                           "connection to server was lost", "SSL connection has been closed unexpectedly",
                                           // Under TLS a cut link reads as the TLS layer's end of file.
                                           "SSL SYSCALL error", "unexpected eof while reading"};
-    const QString text = error.databaseText() + error.driverText();
-    for (const char *phrase : phrases)
-        if (text.contains(QLatin1String(phrase)))
-            return true;
-    return false;
+    return mentions(error, phrases);
 }
 
 // libpq's words when a new session got no answer within connect_timeout, as after the link to
@@ -36,11 +43,7 @@ static bool loginRefused(const QSqlError &error)
     static const char *const phrases[] = {"password authentication failed", "no password supplied",
                                           "no pg_hba.conf entry", "is not permitted to log in", "口令认证失败",
                                           "密码认证失败", "没有用于主机"};
-    const QString text = error.databaseText() + error.driverText();
-    for (const char *phrase : phrases)
-        if (text.contains(QString::fromUtf8(phrase)))
-            return true;
-    return false;
+    return mentions(error, phrases);
 }
 
 // libpq's words (and their translations) when no server answers at that address at all.
@@ -49,11 +52,7 @@ static bool connectRefused(const QSqlError &error)
     static const char *const phrases[] = {"Connection refused", "could not connect to server", "No route to host",
                                           "Network is unreachable", "could not translate host name",
                                           "拒绝连接", "没有到主机的路由", "网络不可达", "无法解析主机名"};
-    const QString text = error.databaseText() + error.driverText();
-    for (const char *phrase : phrases)
-        if (text.contains(QString::fromUtf8(phrase)))
-            return true;
-    return false;
+    return mentions(error, phrases);
 }
 
 // The server's words when it refuses a new session while stopping or starting; a refused
@@ -62,11 +61,7 @@ static bool serverRestarting(const QSqlError &error)
 {
     static const char *const phrases[] = {"the database system is shutting down", "the database system is starting up",
                                           "the database system is in recovery mode"};
-    const QString text = error.databaseText() + error.driverText();
-    for (const char *phrase : phrases)
-        if (text.contains(QLatin1String(phrase)))
-            return true;
-    return false;
+    return mentions(error, phrases);
 }
 
 // libpq's words (and, for a workstation in a Chinese locale, its translations) when a TLS

@@ -6,6 +6,29 @@
 #include <QSqlQuery>
 #include <QtTest>
 
+namespace {
+
+// workstation.mdb in the test's folder with the sample pumps 1 and 2, four records per kind; the
+// program's connection is the server's again afterwards. The body codes, none when a save failed.
+QStringList storeWorkstationFile(const TestStore &store)
+{
+    const DatabaseUrl server = PumpDatabase::configured();
+    TestStore::forgetConnection();
+    DatabaseUrl file;
+    file.path = store.path("workstation.mdb");
+    PumpDatabase::configure(file);
+    QStringList codes;
+    {
+        PumpDatabase db;
+        codes = storeSamplePumps(db, 2, 4);
+    }
+    TestStore::forgetConnection();
+    PumpDatabase::configure(server);
+    return codes;
+}
+
+} // namespace
+
 // pumpdownload --copy-to as a clinic runs it once per workstation.
 class CopyCommandTest : public QObject
 {
@@ -50,18 +73,7 @@ void CopyCommandTest::copiesOnceAndSaysSo()
     if (!TestStore::onServer())
         QSKIP("copies to a server");
     TestStore store;
-    const DatabaseUrl server = PumpDatabase::configured();
-    TestStore::forgetConnection();
-    DatabaseUrl file;
-    file.path = store.path("workstation.mdb");
-    PumpDatabase::configure(file);
-    {
-        PumpDatabase db;
-        QVERIFY(!storeSamplePump(db, 1, 4).isEmpty());
-        QVERIFY(!storeSamplePump(db, 2, 4).isEmpty());
-    }
-    TestStore::forgetConnection();
-    PumpDatabase::configure(server);
+    QCOMPARE(storeWorkstationFile(store).size(), 2);
 
     const QStringList arguments{"--copy-to", qEnvironmentVariable("PUMP_TEST_DATABASE"), "--from", "workstation.mdb"};
     const ReportRun::Result first = ReportRun::program(arguments);
@@ -97,20 +109,9 @@ void CopyCommandTest::bodyCodeNotFromADownloadIsRefused()
     if (!TestStore::onServer())
         QSKIP("copies to a server");
     TestStore store;
-    const DatabaseUrl server = PumpDatabase::configured();
-    TestStore::forgetConnection();
-    DatabaseUrl file;
-    file.path = store.path("workstation.mdb");
-    PumpDatabase::configure(file);
-    QString odd;
-    {
-        PumpDatabase db;
-        QVERIFY(!storeSamplePump(db, 1, 4).isEmpty());
-        odd = storeSamplePump(db, 2, 4);
-        QVERIFY(!odd.isEmpty());
-    }
-    TestStore::forgetConnection();
-    PumpDatabase::configure(server);
+    const QStringList codes = storeWorkstationFile(store);
+    QCOMPARE(codes.size(), 2);
+    const QString odd = codes.last();
     {
         // The workstation file itself, whatever store the tests run on.
         QSqlDatabase workstation = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("workstation"));

@@ -69,7 +69,8 @@ void DatabaseSettingsTest::savedOnlyWhenConnected_data()
                                                   << "postgresql://用户@主机:端口/数据库";
     // Chinese first, the driver's words after.
     QTest::newRow("server not listening") << "postgresql://nurse@127.0.0.1:1/d?connect_timeout=2" << "earlier.mdb"
-                                          << "连接失败：无法使用数据库服务器（主机 127.0.0.1，端口 1，数据库 d）（";
+                                          << "连接失败：无法连接到数据库服务器：请检查地址中的服务器名称和端口、服务器是否在运行，"
+                                             "以及网络是否连通。（connection to server at \"127.0.0.1\", port 1 failed";
     QTest::newRow("not a database") << "sqlite:garbage.mdb" << "earlier.mdb" << "连接失败：该文件不是数据库文件（";
     if (TestStore::onServer())
         QTest::newRow("the test server") << qEnvironmentVariable("PUMP_TEST_DATABASE")
