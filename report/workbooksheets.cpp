@@ -68,6 +68,8 @@ QStringList alarmWeekLines(const AlarmWeeks &alarms)
     return lines.isEmpty() ? QStringList{QStringLiteral("无报警")} : lines;
 }
 
+} // namespace
+
 Sheet overviewSheet(const PumpReportData &data, const QStringList &cuts)
 {
     const InsightFigures figures = insightFigures(data, RangeChoice::All);
@@ -89,8 +91,6 @@ Sheet overviewSheet(const PumpReportData &data, const QStringList &cuts)
     addLines(sheet, QStringLiteral("截断的文本"), cuts.isEmpty() ? QStringList{QStringLiteral("无")} : cuts);
     return sheet;
 }
-
-} // namespace
 
 Sheet tableSheet(const StoredTable &table, bool records, int latestYear)
 {
@@ -124,20 +124,6 @@ QStringList cutNotes(const Sheet &sheet)
                              .arg(SheetCells::cutMark);
     }
     return notes;
-}
-
-QList<Sheet> workbookSheets(const PumpReportData &data)
-{
-    const QList<const StoredTable *> records = data.recordTables();
-    const int latestYear = data.latestYear();
-    QList<Sheet> sheets;
-    QStringList cuts;
-    for (const StoredTable *table : data.tables()) {
-        sheets << tableSheet(*table, records.contains(table), latestYear);
-        cuts << cutNotes(sheets.last());
-    }
-    sheets.prepend(overviewSheet(data, cuts));
-    return sheets;
 }
 
 } // namespace WorkbookSheets

@@ -25,8 +25,9 @@ inline const QString overviewName = QStringLiteral("概览");
 Sheet tableSheet(const StoredTable &table, bool records, int latestYear);
 // One line for each text that had to be cut: which sheet, row and column, and how long it was.
 QStringList cutNotes(const Sheet &sheet);
-// 概览 first (the figures over every stored record, each with its unit, and the cut texts), then
-// the seven tables in the order of PumpReportData::tables().
-QList<Sheet> workbookSheets(const PumpReportData &data);
+// 概览: the figures over every stored record, each with its unit, and the texts the table sheets
+// had to cut (their cutNotes). The workbook holds it first, then the seven tables in the order of
+// PumpReportData::tables().
+Sheet overviewSheet(const PumpReportData &data, const QStringList &cuts);
 
 } // namespace WorkbookSheets

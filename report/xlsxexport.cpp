@@ -124,20 +124,29 @@ lxw_error writeSheet(lxw_worksheet *target, const Sheet &sheet, const Formats &f
     return LXW_NO_ERROR;
 }
 
-// Every sheet into the workbook; the first failure, or LXW_NO_ERROR.
-lxw_error fill(lxw_workbook *book, const QList<Sheet> &sheets)
+// 概览 and the seven table sheets into the workbook; the first failure, or LXW_NO_ERROR. One
+// table's sheet is held at a time: built, written and let go.
+lxw_error fill(lxw_workbook *book, const PumpReportData &data)
 {
     const Formats formats = addFormats(book);
     if (!formats.complete())
         return LXW_ERROR_MEMORY_MALLOC_FAILED;
-    for (const Sheet &sheet : sheets) {
+    // First in the workbook, written last: it names what the table sheets had to cut.
+    lxw_worksheet *overview = workbook_add_worksheet(book, WorkbookSheets::overviewName.toUtf8().constData());
+    if (!overview)
+        return LXW_ERROR_MEMORY_MALLOC_FAILED;
+    const QList<const StoredTable *> records = data.recordTables();
+    QStringList cuts;
+    for (const StoredTable *table : data.tables()) {
+        const Sheet sheet = WorkbookSheets::tableSheet(*table, records.contains(table), data.latestYear());
+        cuts << WorkbookSheets::cutNotes(sheet);
         lxw_worksheet *target = workbook_add_worksheet(book, sheet.name.toUtf8().constData());
         if (!target)
             return LXW_ERROR_MEMORY_MALLOC_FAILED;
         if (const lxw_error result = writeSheet(target, sheet, formats))
             return result;
     }
-    return LXW_NO_ERROR;
+    return writeSheet(overview, WorkbookSheets::overviewSheet(data, cuts), formats);
 }
 
 QString failed(const QString &path, const QString &reason)
@@ -172,12 +181,18 @@ bool write(const QString &path, const PumpReportData &data, QString *error)
     }
     partial.close();
     const QByteArray partialName = QFile::encodeName(partial.fileName());
-    lxw_workbook *book = workbook_new(partialName.constData());
+    // Each sheet's rows go to a file of the library's own as they are written, not into memory;
+    // the rows are written in order, as that mode needs.
+    QByteArray tmpdir = QFile::encodeName(QDir::tempPath());
+    lxw_workbook_options options{};
+    options.constant_memory = LXW_TRUE;
+    options.tmpdir = tmpdir.data();
+    lxw_workbook *book = workbook_new_opt(partialName.constData(), &options);
     if (!book) {
         *error = failed(path, libraryReason(LXW_ERROR_MEMORY_MALLOC_FAILED));
         return false;
     }
-    const lxw_error filled = fill(book, WorkbookSheets::workbookSheets(data));
+    const lxw_error filled = fill(book, data);
     // Closing frees the workbook, whatever came before; only then is the file complete.
     const lxw_error closed = workbook_close(book);
     if (filled != LXW_NO_ERROR || closed != LXW_NO_ERROR) {
