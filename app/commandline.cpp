@@ -2,6 +2,7 @@
 #include "exitcode.h"
 
 #include "copycommand.h"
+#include "importcommand.h"
 #include "databasechoice.h"
 #include "logtables.h"
 #include "pumpdatabase.h"
@@ -92,7 +93,11 @@ CommandLine::CommandLine()
               QStringLiteral("日期")),
       m_until(QStringLiteral("until"),
               QStringLiteral("与 --report --pdf 同用：报告范围的最后一天（如 2025-01-31；不写时到泵的最后一条记录）。"),
-              QStringLiteral("日期"))
+              QStringLiteral("日期")),
+      m_importMdb(QStringLiteral("import-mdb"),
+                  QStringLiteral("不打开窗口，把旧版程序的 Access 数据库文件 <文件>（.mdb 或 .accdb）中的泵导入数据库。"
+                                 "已存的泵只补充尚无的记录，不替换、不删除；Access 文件不作任何改动；再次导入不会重复。"),
+                  QStringLiteral("文件"))
 {
     m_parser.setApplicationDescription(QStringLiteral("胰岛素泵数据下载软件。不带选项时打开主窗口。默认数据库为当前文件夹中的 db.mdb（如有），"
                                                       "否则为用户数据文件夹 %1 中的 db.mdb。")
@@ -100,7 +105,7 @@ CommandLine::CommandLine()
     m_parser.addHelpOption();
     m_parser.addVersionOption();
     m_parser.addOptions({m_report, m_pdf, m_csv, m_xlsx, m_overwrite, m_database, m_replay, m_user, m_rename, m_copyTo,
-                         m_from, m_createTables, m_since, m_until});
+                         m_from, m_createTables, m_since, m_until, m_importMdb});
 }
 
 std::optional<int> CommandLine::run(const QCoreApplication &app)
@@ -127,6 +132,8 @@ std::optional<int> CommandLine::run(const QCoreApplication &app)
     if (const QString problem = configureChosenDatabase(m_parser.value(m_database)); !problem.isEmpty())
         return complain(problem, ExitCode::usage);
     const bool reportToo = reportAsked();
+    if (m_parser.isSet(m_importMdb))
+        return runImport();
     if (m_parser.isSet(m_createTables) && (reportToo || m_parser.isSet(m_overwrite)))
         return complain(QStringLiteral("用法：pumpdownload --create-tables [--database 地址]"), ExitCode::usage);
     if (m_parser.isSet(m_createTables))
@@ -175,6 +182,17 @@ int CommandLine::runCreateTables()
         if (!db.requireTable(table))
             return complain(db.lastError(), ExitCode::unusableDatabase);
     QTextStream(stdout) << QStringLiteral("数据表已就绪") << Qt::endl;
+    return ExitCode::done;
+}
+
+int CommandLine::runImport()
+{
+    if (reportAsked() || m_parser.isSet(m_createTables) || m_parser.isSet(m_overwrite))
+        return complain(QStringLiteral("用法：pumpdownload --import-mdb 文件 [--database 地址]"), ExitCode::usage);
+    const ImportCommandOutcome outcome = runImportCommand(m_parser.value(m_importMdb));
+    if (outcome.exitCode != ExitCode::done)
+        return complain(outcome.message, outcome.exitCode);
+    QTextStream(stdout) << outcome.message << Qt::endl;
     return ExitCode::done;
 }
 

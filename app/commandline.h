@@ -34,6 +34,7 @@ private:
     std::optional<int> runReplay(const QStringList &arguments);
     std::optional<int> runCopy();
     int runCreateTables();
+    int runImport();
 
     QCommandLineParser m_parser;
     QCommandLineOption m_report;
@@ -50,4 +51,5 @@ private:
     QCommandLineOption m_createTables;
     QCommandLineOption m_since;
     QCommandLineOption m_until;
+    QCommandLineOption m_importMdb;
 };

@@ -7,6 +7,7 @@ PACKAGES=(
   qt6-base-dev qt6-serialport-dev libqt6sql6-sqlite qt6-qpa-plugins libgl1-mesa-dev
   fonts-noto-cjk fonts-wqy-microhei fonts-wqy-zenhei qt6-translations-l10n
   libsqlite3-dev libbenchmark-dev libxlsxwriter-dev python3-openpyxl
+  mdbtools-dev libmdb3 mdbtools
   xvfb xauth x11-utils poppler-utils graphviz
   clang-14 libclang-rt-14-dev
   postgresql-15 libqt6sql6-psql libpq-dev openssl nftables
