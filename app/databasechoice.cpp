@@ -1,5 +1,7 @@
 #include "databasechoice.h"
 
+#include "storefile.h"
+
 #include "databaseurl.h"
 #include "pumpdatabase.h"
 
@@ -26,7 +28,9 @@ QString configureChosenDatabase(const QString &fromCommandLine)
 
 QString defaultDatabaseFile(const QString &workingFolder, const QString &dataFolder)
 {
-    if (QFileInfo::exists(QDir(workingFolder).filePath(PumpDatabase::fileName)))
+    const QString here = QDir(workingFolder).filePath(PumpDatabase::fileName);
+    // The older program's Access file is not this program's database: it is offered for import.
+    if (QFileInfo::exists(here) && !isAccessDatabaseFile(here))
         return PumpDatabase::fileName;
     return QDir(dataFolder).filePath(PumpDatabase::fileName);
 }

@@ -252,7 +252,7 @@ void MainWindowTest::menusAndToolBar()
     QCOMPARE(window.windowTitle(), "胰岛素泵数据下载软件 V2.01");
     QCOMPARE(actionTexts(window.menuBar()->actions()), (QStringList{" 文件", "记录下载", "记录查看", "帮助"}));
     const auto menu = [&](const char *name) { return actionTexts(window.findChild<QMenu *>(name)->actions()); };
-    QCOMPARE(menu("menu"), (QStringList{"仪器登记", "数据库设置...", "退出"}));
+    QCOMPARE(menu("menu"), (QStringList{"仪器登记", "数据库设置...", "导入旧版数据库...", "退出"}));
     QCOMPARE(menu("menu_2"), QStringList{"下载"});
     QCOMPARE(menu("menu_3"), (QStringList{"查看", "病人列表...", "|", "打印预览...", "打印...", "导出PDF...", "导出表格...",
                                           "删除当前记录", "|", "下载历史...", "与上次下载比较...",
