@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QSqlDatabase>
 #include <QTemporaryDir>
 
@@ -13,18 +14,33 @@
 
 #include <numeric>
 
+namespace {
+
+// The kept file unpacked into dir: 5,000 pumps of 25 records per record table, 500,000 records,
+// made with the fixtures' writer (`make-large.py 5000 25`, see tests/legacyimport/data/README.md).
+QString unpackedClinicFile(const QTemporaryDir &dir)
+{
+    const QString unpacked = dir.filePath(QStringLiteral("clinic.mdb"));
+    QProcess xz;
+    xz.setStandardOutputFile(unpacked);
+    xz.start(QStringLiteral("xz"), {QStringLiteral("-dc"), QStringLiteral(BENCH_CLINIC_FILE)});
+    return xz.waitForFinished(120000) && xz.exitCode() == 0 ? unpacked : QString();
+}
+
+} // namespace
+
 // The older program's Access file of a large clinic imported into a new SQLite file: every pump,
-// each in its own change. The file (5,000 pumps of 25 records per record table, 500,000 records)
-// is made with the fixtures' writer, see tests/legacyimport/data/README.md, and named by
-// PUMP_BENCH_ACCESS_FILE.
+// each in its own change. PUMP_BENCH_ACCESS_FILE may name another file.
 static void BM_LegacyImport(benchmark::State &state)
 {
-    const QString accessFile = qEnvironmentVariable("PUMP_BENCH_ACCESS_FILE");
+    QTemporaryDir dir;
+    QString accessFile = qEnvironmentVariable("PUMP_BENCH_ACCESS_FILE");
+    if (accessFile.isEmpty())
+        accessFile = unpackedClinicFile(dir);
     if (accessFile.isEmpty() || !QFile::exists(accessFile)) {
-        state.SkipWithError("PUMP_BENCH_ACCESS_FILE names no file");
+        state.SkipWithError("no Access file: xz could not unpack the kept one, or PUMP_BENCH_ACCESS_FILE names none");
         return;
     }
-    QTemporaryDir dir;
     QDir::setCurrent(dir.path());
     const double residentBefore = residentMiB();
     int records = 0;
