@@ -141,10 +141,14 @@ void LegacyImportWindowsTest::menuPreviewProgressAndSummary()
     const int importItem = int(items.indexOf(window.findChild<QAction *>(QStringLiteral("importLegacyAct"))));
     QCOMPARE(items.value(importItem)->text(), QStringLiteral("导入旧版数据库..."));
     QCOMPARE(items.value(importItem + 1)->objectName(), QStringLiteral("exitAct"));
-    window.menuBar()->setActiveAction(window.menuBar()->actions().value(0));
+    // Alt alone puts the menu bar under the keyboard; Down opens its first menu.
+    QTest::keyClick(&window, Qt::Key_Alt);
+    press(window.menuBar(), Qt::Key_Down);
     QTRY_VERIFY(menu->isVisible());
     shots.take(QStringLiteral("file-menu"));
-    for (int i = 0; i <= importItem; ++i)
+    // Opened from the keyboard, the menu has its first item chosen.
+    QTRY_COMPARE(menu->activeAction(), items.value(0));
+    for (int i = 1; i <= importItem; ++i)
         if (!items.at(i)->isSeparator())
             press(menu, Qt::Key_Down);
     QCOMPARE(menu->activeAction(), items.at(importItem));
