@@ -169,10 +169,10 @@ void LegacyImportTest::initTestCase()
 void LegacyImportTest::storedCellsAreTheExportedOnes_data()
 {
     QTest::addColumn<QString>("fixture");
-    for (const QString &fixture : {"clinic-2000-text.mdb", "clinic-2003-typed.mdb", "clinic-2010-other-types.accdb",
+    for (const char *fixture : {"clinic-2000-text.mdb", "clinic-2003-typed.mdb", "clinic-2010-other-types.accdb",
                                    "missing-alarms-table.mdb", "every-type.mdb", "every-type.accdb",
                                    "every-type-2007.accdb", "large.mdb"})
-        QTest::newRow(qPrintable(fixture)) << fixture;
+        QTest::newRow(fixture) << QString::fromUtf8(fixture);
 }
 
 void LegacyImportTest::storedCellsAreTheExportedOnes()
