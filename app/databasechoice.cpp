@@ -44,3 +44,24 @@ QString defaultDatabaseFileHere()
 {
     return defaultDatabaseFile(QDir::currentPath(), userDataFolder());
 }
+
+static QString &setAside()
+{
+    static QString path;
+    return path;
+}
+
+void setAsideAccessDatabase(const QString &dataFolder)
+{
+    DatabaseUrl url = PumpDatabase::configured();
+    if (url.backend != DatabaseUrl::Backend::Sqlite || !isAccessDatabaseFile(url.path))
+        return;
+    setAside() = QFileInfo(url.path).absoluteFilePath();
+    url.path = QDir(dataFolder).filePath(PumpDatabase::fileName);
+    PumpDatabase::configure(url);
+}
+
+QString accessDatabaseSetAside()
+{
+    return setAside();
+}

@@ -21,3 +21,10 @@ QString userDataFolder();
 
 // defaultDatabaseFile for this process: its working folder and userDataFolder().
 QString defaultDatabaseFileHere();
+
+// For the window: when the chosen database is the older program's Access file, the store becomes
+// db.mdb in dataFolder instead and the Access file is kept to be offered for import; nothing
+// happens otherwise. The command-line modes keep refusing such a file.
+void setAsideAccessDatabase(const QString &dataFolder);
+// The Access file set aside in this process; empty when none was.
+QString accessDatabaseSetAside();

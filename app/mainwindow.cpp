@@ -3,6 +3,7 @@
 #include "about.h"
 #include "bodycodeselector.h"
 #include "changesaction.h"
+#include "databasechoice.h"
 #include "databaseinuse.h"
 #include "databasesettingsdialog.h"
 #include "dataexplor.h"
@@ -405,12 +406,12 @@ void MainWindow::on_databaseSettingsAct_triggered()
 
 void MainWindow::offerLegacyImport()
 {
-    const QString legacy = QDir::current().absoluteFilePath(PumpDatabase::fileName);
+    // A chosen Access file is asked about at every start: the choice itself stays until changed.
+    const QString chosen = accessDatabaseSetAside();
+    const QString legacy = chosen.isEmpty() ? QDir::current().absoluteFilePath(PumpDatabase::fileName) : chosen;
     if (!storeProblem.isEmpty() || !isAccessDatabaseFile(legacy))
         return;
-    QSettings settings;
-    QStringList answered = settings.value(legacyAnsweredKey).toStringList();
-    if (answered.contains(legacy))
+    if (chosen.isEmpty() && QSettings().value(legacyAnsweredKey).toStringList().contains(legacy))
         return;
     QTimer::singleShot(0, this, [this, legacy] {
         QMessageBox question(QMessageBox::Question, QStringLiteral("导入旧版数据库"),

@@ -17,6 +17,7 @@ private slots:
     void chosenDatabase_data();
     void chosenDatabase();
     void accessFileInWorkingFolderNotUsed();
+    void chosenAccessFileSetAsideForTheWindow();
     void firstStartCreatesTheDataFolder();
 
 private:
@@ -114,6 +115,20 @@ void DatabaseChoiceTest::accessFileInWorkingFolderNotUsed()
     file.close();
     QCOMPARE(configureChosenDatabase({}), QString());
     QCOMPARE(PumpDatabase::configured().path, dataFolder() + "/db.mdb");
+}
+
+void DatabaseChoiceTest::chosenAccessFileSetAsideForTheWindow()
+{
+    const QString access = QDir(m_working).filePath(QStringLiteral("old.mdb"));
+    QFile file(access);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray("\x00\x01\x00\x00Standard Jet DB\x00", 20));
+    file.close();
+    QCOMPARE(configureChosenDatabase(access), QString());
+    QCOMPARE(PumpDatabase::configured().path, access);
+    setAsideAccessDatabase(dataFolder());
+    QCOMPARE(PumpDatabase::configured().path, dataFolder() + "/db.mdb");
+    QCOMPARE(accessDatabaseSetAside(), access);
 }
 
 void DatabaseChoiceTest::firstStartCreatesTheDataFolder()
