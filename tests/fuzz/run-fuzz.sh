@@ -18,7 +18,7 @@ fuzz="$repo/tests/fuzz"
 cmake -S "$repo" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_COMPILER=clang++-14 -DPUMP_FUZZ=ON -DPUMP_BENCH=OFF >/dev/null
 # Only the fuzzers and the seed writers: the widgets and tests are built by the other builds.
-cmake --build "$build" -j "${PUMP_JOBS:-2}" \
+cmake --build "$build" -j "${PUMP_JOBS:-$(nproc)}" \
   --target scan_fuzzer rows_fuzzer pumpjson_fuzzer url_fuzzer capture_fuzzer copyfile_fuzzer make_scan_seeds make_fuzz_seeds
 
 seeds="$build/fuzz-seeds"
