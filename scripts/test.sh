@@ -15,6 +15,16 @@ step() { printf '\n== %s (%s)\n' "$1" "$(date -u +%T)"; }
 
 step "ordinary build"
 bash "$repo/scripts/build.sh"
+
+# The sanitizer and fuzz builds compute while the suites below mostly wait; at the lowest
+# priority they take only the processor time that the tests leave.
+mkdir -p "$repo/build/logs"
+builds_log="$repo/build/logs/sanitizer-and-fuzz-builds.log"
+setsid nice -n 19 bash -c "bash '$repo/scripts/sanitize.sh' --build-only && bash '$repo/tests/fuzz/run-fuzz.sh' --build-only" \
+  >"$builds_log" 2>&1 &
+builds=$!
+trap 'kill -- "-$builds" 2>/dev/null || true' EXIT
+
 step "ordinary suite"
 (cd "$repo/build" && ctest -LE server -j "$PUMP_TEST_JOBS" --output-on-failure)
 step "package check"
@@ -27,8 +37,15 @@ for ssl in off on; do
     [ \"\$(psql -XAtc 'show ssl')\" = $ssl ] || { echo 'the cluster did not take ssl = $ssl' >&2; exit 1; }
     cd '$repo/build' && ctest -L server --output-on-failure"
 done
-step "sanitizer build and suite"
-bash "$repo/scripts/sanitize.sh"
+
+step "sanitizer and fuzz builds (started after the ordinary build)"
+if ! wait "$builds"; then
+  tail -n 60 "$builds_log"
+  exit 1
+fi
+grep -v '^\[[0-9]*/[0-9]*\] ' "$builds_log" | tail -n 5 || true
+step "sanitizer suite"
+bash "$repo/scripts/sanitize.sh" --test-only
 step "fuzzing"
 bash "$repo/tests/fuzz/run-fuzz.sh" "${PUMP_FUZZ_SECONDS:-60}"
 step "done"

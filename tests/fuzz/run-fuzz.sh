@@ -9,6 +9,7 @@
 # PUMP_FUZZ_WORKERS=2 runs each target as that many fuzzers at once on its one corpus (they read
 # each other's new inputs), for a long campaign on an otherwise idle machine; the figures printed
 # are the workers' sums (executions, exec/s) and the largest peak RSS.
+# run-fuzz.sh --build-only builds the fuzzers and writes their seeds, and fuzzes nothing.
 set -euo pipefail
 repo="$(cd "$(dirname "$0")/../.." && pwd)"
 seconds="${1:-60}"
@@ -25,6 +26,7 @@ seeds="$build/fuzz-seeds"
 rm -rf "$seeds"
 "$build/tests/fuzz/make_scan_seeds" "$seeds/scan"
 "$build/tests/fuzz/make_fuzz_seeds" "$seeds/rows" "$seeds/pumpfile" "$seeds/url" "$seeds/capture" "$seeds/copyfile"
+[ "$seconds" = --build-only ] && exit 0
 
 # A small quarantine: use after free within one input is still caught, and the peak memory stays
 # far below the gigabyte the default quarantine and allocation stacks grow to.
