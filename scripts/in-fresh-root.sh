@@ -43,6 +43,8 @@ remove_root() {
   rm -rf --one-file-system "$work"
 }
 trap remove_root EXIT
+# Without a trap bash dies at once on these, without its EXIT trap.
+trap 'exit 130' INT TERM HUP
 started=$(date +%s)
 echo "fresh root: debootstrap --variant=minbase $suite into $root"
 debootstrap --variant=minbase "$suite" "$root" "$main_site" >"$work/debootstrap.log" 2>&1 || {
