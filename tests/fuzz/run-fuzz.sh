@@ -10,6 +10,7 @@
 # PUMP_FUZZ_WORKERS=2 runs each target as that many fuzzers at once on its one corpus (they read
 # each other's new inputs), for a long campaign on an otherwise idle machine; the figures printed
 # are the workers' sums (executions, exec/s) and the largest peak RSS.
+# run-fuzz.sh --build-only builds the fuzzers and writes their seeds, and fuzzes nothing.
 set -euo pipefail
 repo="$(cd "$(dirname "$0")/../.." && pwd)"
 seconds="${1:-60}"
@@ -19,7 +20,7 @@ fuzz="$repo/tests/fuzz"
 cmake -S "$repo" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_COMPILER=clang++-14 -DPUMP_FUZZ=ON -DPUMP_BENCH=OFF >/dev/null
 # Only the fuzzers and the seed writers: the widgets and tests are built by the other builds.
-cmake --build "$build" -j "${PUMP_JOBS:-2}" \
+cmake --build "$build" -j "${PUMP_JOBS:-$(nproc)}" \
   --target scan_fuzzer rows_fuzzer pumpjson_fuzzer url_fuzzer capture_fuzzer copyfile_fuzzer access_fuzzer make_scan_seeds make_fuzz_seeds
 
 seeds="$build/fuzz-seeds"
@@ -29,6 +30,7 @@ rm -rf "$seeds"
 # The import's fixtures, those within the longest input.
 mkdir -p "$seeds/access"
 find "$repo/tests/legacyimport/data" \( -name '*.mdb' -o -name '*.accdb' \) -size -512k -exec cp {} "$seeds/access/" \;
+[ "$seconds" = --build-only ] && exit 0
 
 # A small quarantine: use after free within one input is still caught, and the peak memory stays
 # far below the gigabyte the default quarantine and allocation stacks grow to.
