@@ -41,11 +41,16 @@ bool send(PseudoTerminal &pty, const DownloadRun &run, const QByteArray &bytes)
     return pty.write(bytes) && QTest::qWaitFor([&] { return run.capture().byteCount() == before + bytes.size(); });
 }
 
-// A run on a clock of the test's own: time moves only when the test says so.
+// A run on a clock of the test's own (time moves only when the test says so) and what it said.
 struct ClockedRun {
     SteppedClock clock;
     DownloadRun run{nullptr, &clock};
     PseudoTerminal pty;
+    QSignalSpy status{&run, &DownloadRun::statusChanged};
+    QSignalSpy progress{&run, &DownloadRun::progressChanged};
+    QSignalSpy complete{&run, &DownloadRun::complete};
+    QSignalSpy interrupted{&run, &DownloadRun::interrupted};
+    QSignalSpy silent{&run, &DownloadRun::silent};
 
     bool start()
     {
@@ -79,8 +84,6 @@ void DownloadRunTest::wholeDownloadCompletesOnTheNextTick()
 {
     ClockedRun line;
     DownloadRun &run = line.run;
-    QSignalSpy status(&run, &DownloadRun::statusChanged);
-    QSignalSpy complete(&run, &DownloadRun::complete);
     const QDateTime before = QDateTime::currentDateTime();
     QVERIFY(line.start());
     QCOMPARE(run.state(), DownloadRun::State::Receiving);
@@ -92,9 +95,9 @@ void DownloadRunTest::wholeDownloadCompletesOnTheNextTick()
     QCOMPARE(run.state(), DownloadRun::State::Finishing);
     QVERIFY(portClosed(run)); // at once; the object goes once the event loop runs
     QTRY_VERIFY(portGone(run));
-    QCOMPARE(complete.count(), 0);
+    QCOMPARE(line.complete.count(), 0);
     line.clock.advance(tickMs);
-    QCOMPARE(complete.count(), 1);
+    QCOMPARE(line.complete.count(), 1);
     QCOMPARE(run.state(), DownloadRun::State::Complete);
     QVERIFY(!line.clock.ticking());
     QStringList expected{QStringLiteral("等待接收......")};
@@ -102,7 +105,7 @@ void DownloadRunTest::wholeDownloadCompletesOnTheNextTick()
                                  FrameKind::DailyTotalRecords, FrameKind::PrimingRecords, FrameKind::AlarmRecords})
         expected << FrameKind::progressText(kind);
     expected << QStringLiteral("接收完毕，保存中......");
-    QCOMPARE(texts(status), expected);
+    QCOMPARE(texts(line.status), expected);
 
     const FinishedDownload download = run.finished();
     QCOMPARE(download.data.bodyCode, QString::fromLatin1(pump.bodyCode));
@@ -180,18 +183,16 @@ void DownloadRunTest::lineClosedAfterLastFrameStillCompletes()
     const QByteArray all = PumpEncoder::frames(pump).join();
     ClockedRun line;
     DownloadRun &run = line.run;
-    QSignalSpy interrupted(&run, &DownloadRun::interrupted);
-    QSignalSpy complete(&run, &DownloadRun::complete);
     QVERIFY(line.start());
     // Received but not scanned yet: no tick has come.
     QVERIFY(line.send(all));
     QCOMPARE(run.pendingBytes(), all.size());
     line.pty.closeMaster();
     QTRY_COMPARE(run.state(), DownloadRun::State::Finishing);
-    QCOMPARE(complete.count(), 0);
+    QCOMPARE(line.complete.count(), 0);
     line.clock.advance(tickMs);
-    QCOMPARE(complete.count(), 1);
-    QCOMPARE(interrupted.count(), 0);
+    QCOMPARE(line.complete.count(), 1);
+    QCOMPARE(line.interrupted.count(), 0);
     // All of it is there to be saved.
     const FinishedDownload download = run.finished();
     QCOMPARE(download.data.bodyCode, QString::fromLatin1(pump.bodyCode));
@@ -222,23 +223,20 @@ void DownloadRunTest::quietLineWarnsAndKeepsListening()
     const QList<QByteArray> frames = PumpEncoder::frames(pump);
     ClockedRun line;
     DownloadRun &run = line.run;
-    QSignalSpy status(&run, &DownloadRun::statusChanged);
-    QSignalSpy complete(&run, &DownloadRun::complete);
-    QSignalSpy silent(&run, &DownloadRun::silent);
     QVERIFY(line.start());
     QVERIFY(line.send(frames.mid(0, framesFirst).join()));
     line.clock.advance(DownloadRun::quietWarningMs - tickMs);
-    QVERIFY(!texts(status).contains(warning));
+    QVERIFY(!texts(line.status).contains(warning));
     line.clock.advance(tickMs);
-    QCOMPARE(texts(status).last(), warning);
+    QCOMPARE(texts(line.status).last(), warning);
     line.clock.advance(quietMs);
-    QCOMPARE(texts(status).last(), warning);
+    QCOMPARE(texts(line.status).last(), warning);
     QCOMPARE(run.state(), DownloadRun::State::Receiving);
-    QCOMPARE(silent.count(), 0);
+    QCOMPARE(line.silent.count(), 0);
     // Still listening: the rest of the pump's frames complete the download.
     QVERIFY(line.send(frames.mid(framesFirst).join()));
     line.clock.advance(2 * tickMs);
-    QCOMPARE(complete.count(), 1);
+    QCOMPARE(line.complete.count(), 1);
     QCOMPARE(run.finished().data.bodyCode, QString::fromLatin1(pump.bodyCode));
 }
 
@@ -247,18 +245,15 @@ void DownloadRunTest::silentLineIsGivenUp()
 {
     ClockedRun line;
     DownloadRun &run = line.run;
-    QSignalSpy silent(&run, &DownloadRun::silent);
-    QSignalSpy interrupted(&run, &DownloadRun::interrupted);
-    QSignalSpy progress(&run, &DownloadRun::progressChanged);
     QVERIFY(line.start());
     line.clock.advance(DownloadRun::silentLimitMs - tickMs);
     QCOMPARE(run.state(), DownloadRun::State::Receiving);
-    QCOMPARE(silent.count(), 0);
+    QCOMPARE(line.silent.count(), 0);
     line.clock.advance(tickMs);
-    QCOMPARE(silent.count(), 1);
-    QCOMPARE(interrupted.count(), 0);
+    QCOMPARE(line.silent.count(), 1);
+    QCOMPARE(line.interrupted.count(), 0);
     QCOMPARE(run.state(), DownloadRun::State::Idle);
-    QCOMPARE(progress.last().at(0).toInt(), 0);
+    QCOMPARE(line.progress.last().at(0).toInt(), 0);
     QVERIFY(!line.clock.ticking());
     QTRY_VERIFY(portGone(run));
     const DownloadLog::Entry entry = run.unsavedEntry(DownloadLog::noData);
@@ -270,7 +265,7 @@ void DownloadRunTest::silentLineIsGivenUp()
     line.clock.advance(DownloadRun::silentLimitMs - tickMs);
     QCOMPARE(run.state(), DownloadRun::State::Receiving);
     line.clock.advance(tickMs);
-    QCOMPARE(silent.count(), 2);
+    QCOMPARE(line.silent.count(), 2);
 }
 
 // While the user is asked whether to close, no tick may complete behind the question.
@@ -278,18 +273,17 @@ void DownloadRunTest::pausedRunDoesNotComplete()
 {
     ClockedRun line;
     DownloadRun &run = line.run;
-    QSignalSpy complete(&run, &DownloadRun::complete);
     QVERIFY(line.start());
     run.pause();
     QVERIFY(line.send(PumpEncoder::frames(PumpEncoder::samplePump(2)).join()));
     line.clock.advance(5 * tickMs);
-    QCOMPARE(complete.count(), 0);
+    QCOMPARE(line.complete.count(), 0);
     QCOMPARE(run.state(), DownloadRun::State::Receiving);
     run.resume();
     line.clock.advance(tickMs);
     QCOMPARE(run.state(), DownloadRun::State::Finishing);
     line.clock.advance(tickMs);
-    QCOMPARE(complete.count(), 1);
+    QCOMPARE(line.complete.count(), 1);
 }
 
 QTEST_GUILESS_MAIN(DownloadRunTest)
