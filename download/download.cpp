@@ -82,8 +82,9 @@ void Download::lineInterrupted()
 
 void Download::lineSilent()
 {
-    fail(QStringLiteral("未收到泵的数据：串口%1在%2秒内没有收到任何数据。请检查数据线是否插好、串口是否选对、"
-                        "泵是否已开始发送数据，然后重新下载")
+    // Two lines, so that the message does not stretch the dialog across the screen.
+    fail(QStringLiteral("未收到泵的数据：串口%1在%2秒内没有收到任何数据\n"
+                        "请检查数据线和串口选择，并确认泵已开始发送，然后重新下载")
              .arg(m_run->portName())
              .arg(DownloadRun::silentLimitMs / 1000));
     logUnsaved(DownloadLog::noData);

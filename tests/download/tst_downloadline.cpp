@@ -180,8 +180,8 @@ void DownloadLineTest::lineEndsTheAttempt_data()
 
     QTest::newRow("cable pulled mid download") << 3 << QStringLiteral("串口%1通信中断，数据未保存，请检查连线后重新下载");
     QTest::newRow("silent line") << 0
-                                 << QStringLiteral("未收到泵的数据：串口%1在60秒内没有收到任何数据。请检查数据线是否插好、"
-                                                   "串口是否选对、泵是否已开始发送数据，然后重新下载");
+                                 << QStringLiteral("未收到泵的数据：串口%1在60秒内没有收到任何数据\n"
+                                                   "请检查数据线和串口选择，并确认泵已开始发送，然后重新下载");
 }
 
 // The run gave up on the line: the dialog says why, keeps nothing and is ready for another try.
