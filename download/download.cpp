@@ -15,7 +15,8 @@ namespace {
 constexpr int defaultPortIndex = 2;
 } // namespace
 
-Download::Download(QWidget *parent) : QDialog(parent), ui(new Ui::Download), m_run(new DownloadRun(this))
+Download::Download(QWidget *parent, DownloadClock *clock)
+    : QDialog(parent), ui(new Ui::Download), m_run(new DownloadRun(this, clock))
 {
     ui->setupUi(this);
     ui->Comms_PortID->addItems(standardPortNames());
@@ -30,6 +31,7 @@ Download::Download(QWidget *parent) : QDialog(parent), ui(new Ui::Download), m_r
     connect(m_run, &DownloadRun::progressChanged, ui->progressBar, &QProgressBar::setValue);
     connect(m_run, &DownloadRun::statusChanged, ui->label_progress, &QLabel::setText);
     connect(m_run, &DownloadRun::interrupted, this, &Download::lineInterrupted);
+    connect(m_run, &DownloadRun::silent, this, &Download::lineSilent);
     connect(m_run, &DownloadRun::complete, this, &Download::finish);
 }
 
@@ -76,6 +78,16 @@ void Download::lineInterrupted()
 {
     fail(QStringLiteral("串口%1通信中断，数据未保存，请检查连线后重新下载").arg(m_run->portName()));
     logUnsaved(DownloadLog::interrupted);
+}
+
+void Download::lineSilent()
+{
+    // Two lines, so that the message does not stretch the dialog across the screen.
+    fail(QStringLiteral("未收到泵的数据：串口%1在%2秒内没有收到任何数据\n"
+                        "请检查数据线和串口选择，并确认泵已开始发送，然后重新下载")
+             .arg(m_run->portName())
+             .arg(DownloadRun::silentLimitMs / 1000));
+    logUnsaved(DownloadLog::noData);
 }
 
 void Download::finish()

@@ -15,6 +15,7 @@ namespace DownloadLog {
 // Results besides the three saves, whose words are the operation log's.
 inline const QString saveFailed = QStringLiteral("保存失败");
 inline const QString interrupted = QStringLiteral("通信中断");
+inline const QString noData = QStringLiteral("未收到数据"); // the line never brought a byte
 inline const QString cancelled = QStringLiteral("已取消");
 
 // A row keeps at most rawLimit bytes of the line, or, past that, the decoded frames: six at most,

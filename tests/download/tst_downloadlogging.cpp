@@ -135,6 +135,7 @@ void DownloadLoggingTest::unsavedAttempt_data()
     QTest::newRow("cable pulled before the identity") << "cable" << QList<int>{1, 2} << QString()
                                                       << QStringLiteral("通信中断");
     QTest::newRow("dialog closed") << "close" << QList<int>{0, 1, 2, 3, 4} << code << QStringLiteral("已取消");
+    QTest::newRow("silent line, given up") << "silent" << QList<int>{} << QString() << QStringLiteral("未收到数据");
 }
 
 void DownloadLoggingTest::unsavedAttempt()
@@ -163,10 +164,12 @@ void DownloadLoggingTest::unsavedAttempt()
                 pty.closeMaster();
                 return;
             }
+            if (how == "silent")
+                return; // the run gives up on its own
             MessageBoxAnswer yes(QMessageBox::Yes);
             session.form.close->click();
             QVERIFY(yes.seen());
-        }, {}));
+        }, {}, 2 * DownloadRun::silentLimitMs));
     }
     QCOMPARE(store.count(PumpTables::parameters), 0);
 
