@@ -1,5 +1,8 @@
 #include "downloadsave.h"
 
+#include "pumpclock.h"
+#include <QTimeZone>
+
 #include "framekind.h"
 #include "operationlog.h"
 #include "frametext.h"
@@ -195,6 +198,10 @@ bool saveDownload(PumpDatabase &db, const DownloadedData &data, const QString &u
         DownloadLog::Entry logged = *download;
         logged.bodyCode = data.bodyCode;
         logged.result = OperationLog::text(operation);
+        // What places the pump's record times on the real time line when they are exported.
+        logged.timeZone = QString::fromUtf8(QTimeZone::systemTimeZoneId());
+        if (const QDateTime pumpClock = pumpClockTime(data.systemTime); pumpClock.isValid())
+            logged.clockOffsetSeconds = logged.start.secsTo(pumpClock);
         return DownloadLog::append(db, logged);
     }, data.bodyCode);
 }
