@@ -200,8 +200,9 @@ bool saveDownload(PumpDatabase &db, const DownloadedData &data, const QString &u
         logged.result = OperationLog::text(operation);
         // What places the pump's record times on the real time line when they are exported.
         logged.timeZone = QString::fromUtf8(QTimeZone::systemTimeZoneId());
+        // Both as wall-clock readings: the pump's clock is read as UTC, the workstation's is local.
         if (const QDateTime pumpClock = pumpClockTime(data.systemTime); pumpClock.isValid())
-            logged.clockOffsetSeconds = logged.start.secsTo(pumpClock);
+            logged.clockOffsetSeconds = QDateTime(logged.start.date(), logged.start.time(), Qt::UTC).secsTo(pumpClock);
         return DownloadLog::append(db, logged);
     }, data.bodyCode);
 }
