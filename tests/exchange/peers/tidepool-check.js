@@ -11,7 +11,7 @@ const data = JSON.parse(fs.readFileSync(dataFile, 'utf8'));
 const upload = data.find(d => d.type === 'upload');
 const timezoneName = upload.timezone;
 
-const dataUtil = new DataUtil([]);
+const dataUtil = new DataUtil();
 const rejected = [];
 for (const datum of data) {
   const copy = JSON.parse(JSON.stringify(datum));
