@@ -13,6 +13,14 @@ PACKAGES=(
   debhelper lintian desktop-file-utils appstream man-db librsvg2-bin
 )
 
+# The exchange tests run the other side's code from npm. A machine that already has node and npm
+# (perhaps a newer Node.js, which Debian's npm would conflict with) keeps them.
+if ! command -v node >/dev/null || ! command -v npm >/dev/null; then
+  PACKAGES+=(
+    nodejs npm
+  )
+fi
+
 missing=()
 for package in "${PACKAGES[@]}"; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
