@@ -20,6 +20,6 @@ QJsonDocument runPeer(const QString &script, const QStringList &arguments)
     const QByteArray output = node.readAllStandardOutput();
     const QJsonDocument document = QJsonDocument::fromJson(output);
     if (!finished || node.exitCode() != 0 || document.isNull())
-        qWarning().noquote() << script << "failed:" << node.readAllStandardError() << output.left(2000);
+        qWarning().noquote() << script << "failed:" << node.readAllStandardError().right(1500) << output.left(1500);
     return document;
 }
