@@ -25,6 +25,20 @@ static const QString reportTitle = QStringLiteral("打印报告");
 static const QString exportTitle = QStringLiteral("导出");
 static const QString tablesTitle = QStringLiteral("导出表格");
 
+static const QList<ExchangeFiles::Format> exchangeFormats{ExchangeFiles::Format::Fhir, ExchangeFiles::Format::Nightscout,
+                                                          ExchangeFiles::Format::Tidepool};
+
+// The menu entry's words, also the title of its dialogs.
+static QString exchangeName(ExchangeFiles::Format format)
+{
+    switch (format) {
+    case ExchangeFiles::Format::Fhir: return QStringLiteral("导出FHIR R4");
+    case ExchangeFiles::Format::Nightscout: return QStringLiteral("导出Nightscout");
+    case ExchangeFiles::Format::Tidepool: return QStringLiteral("导出Tidepool");
+    }
+    return {};
+}
+
 ReportActions::ReportActions(QWidget *window, QMenu *menu, QAction *before, QToolBar *toolBar, QComboBox *selector)
     : QObject(window), m_window(window), m_selector(selector)
 {
@@ -33,9 +47,14 @@ ReportActions::ReportActions(QWidget *window, QMenu *menu, QAction *before, QToo
     m_print->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
     m_pdf = new QAction(QStringLiteral("导出PDF..."), this);
     m_csv = new QAction(QStringLiteral("导出表格..."), this);
+    for (const ExchangeFiles::Format format : exchangeFormats) {
+        QAction *action = new QAction(exchangeName(format) + QStringLiteral("..."), this);
+        connect(action, &QAction::triggered, this, [this, format] { exportExchange(format); });
+        m_exchange << action;
+    }
 
     menu->insertSeparator(before);
-    menu->insertActions(before, {m_preview, m_print, m_pdf, m_csv});
+    menu->insertActions(before, QList<QAction *>{m_preview, m_print, m_pdf, m_csv} + m_exchange);
     toolBar->addAction(m_preview);
 
     connect(m_preview, &QAction::triggered, this, &ReportActions::preview);
@@ -62,7 +81,7 @@ std::optional<RangeRequest> ReportActions::askRange(const PumpReportData &data)
 void ReportActions::updateEnabled()
 {
     const bool chosen = !m_selector->currentText().isEmpty();
-    for (QAction *action : {m_preview, m_print, m_pdf, m_csv})
+    for (QAction *action : QList<QAction *>{m_preview, m_print, m_pdf, m_csv} + m_exchange)
         action->setEnabled(chosen);
 }
 
@@ -191,4 +210,34 @@ void ReportActions::exportCsvFiles(const PumpReportData &data)
     QString error;
     if (!CsvExport::write(folder, data, &error))
         warn(exportTitle, error);
+}
+
+void ReportActions::exportExchange(ExchangeFiles::Format format)
+{
+    PumpReportData data;
+    if (!load(&data))
+        return;
+    const std::optional<RangeRequest> range = askRange(data);
+    if (!range)
+        return;
+    const QString title = exchangeName(format);
+    const QString suffix = format == ExchangeFiles::Format::Fhir ? QStringLiteral("fhir") : QStringLiteral("tidepool");
+    const QString target =
+        format == ExchangeFiles::Format::Nightscout
+            ? QFileDialog::getExistingDirectory(m_window, QStringLiteral("导出Nightscout文件到文件夹"), QDir::currentPath())
+            : QFileDialog::getSaveFileName(
+                  m_window, title,
+                  QDir::current().filePath(QStringLiteral("%1_%2.json").arg(fileNamePart(data.bodyCode), suffix)),
+                  QStringLiteral("JSON 文件 (*.json)"), nullptr, QFileDialog::DontConfirmOverwrite);
+    if (target.isEmpty() || !confirmOverwrite(ExchangeFiles::existingFiles(format, target)))
+        return;
+    ExchangeSummary summary;
+    QString error;
+    if (!ExchangeFiles::write(format, target, data, *range, &summary, &error)) {
+        warn(title, error);
+        return;
+    }
+    QMessageBox::information(m_window, title,
+                             QStringLiteral("机身码 %1 的记录已导出到：\n%2\n\n%3")
+                                 .arg(data.bodyCode, QDir::toNativeSeparators(target), summary.text()));
 }

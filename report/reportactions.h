@@ -1,5 +1,6 @@
 #pragma once
 
+#include "exchangefiles.h"
 #include "pumpreportdata.h"
 #include "rangerequest.h"
 
@@ -33,6 +34,9 @@ public slots:
     void exportPdf();
     // Asks for a workbook (.xlsx) or the CSV files, then writes the chosen one.
     void exportCsv();
+    // Asks for the range and the file (the folder for Nightscout), writes the pump's records in
+    // that format and shows what it carried and what it left out.
+    void exportExchange(ExchangeFiles::Format format);
 
 private:
     void updateEnabled();
@@ -52,4 +56,5 @@ private:
     QAction *m_print;
     QAction *m_pdf;
     QAction *m_csv;
+    QList<QAction *> m_exchange;
 };
