@@ -78,6 +78,13 @@ std::optional<RangeRequest> ReportActions::askRange(const PumpReportData &data)
     return dialog.request();
 }
 
+std::optional<RangeRequest> ReportActions::loadWithRange(PumpReportData *data)
+{
+    if (!load(data))
+        return std::nullopt;
+    return askRange(*data);
+}
+
 void ReportActions::updateEnabled()
 {
     const bool chosen = !m_selector->currentText().isEmpty();
@@ -111,9 +118,7 @@ bool ReportActions::load(PumpReportData *data)
 void ReportActions::preview()
 {
     PumpReportData data;
-    if (!load(&data))
-        return;
-    const std::optional<RangeRequest> range = askRange(data);
+    const std::optional<RangeRequest> range = loadWithRange(&data);
     if (!range)
         return;
     QPrinter printer(QPrinter::HighResolution);
@@ -128,9 +133,7 @@ void ReportActions::preview()
 void ReportActions::print()
 {
     PumpReportData data;
-    if (!load(&data))
-        return;
-    const std::optional<RangeRequest> range = askRange(data);
+    const std::optional<RangeRequest> range = loadWithRange(&data);
     if (!range)
         return;
     QPrinter printer(QPrinter::HighResolution);
@@ -155,9 +158,7 @@ bool ReportActions::confirmOverwrite(const QStringList &existing)
 void ReportActions::exportPdf()
 {
     PumpReportData data;
-    if (!load(&data))
-        return;
-    const std::optional<RangeRequest> range = askRange(data);
+    const std::optional<RangeRequest> range = loadWithRange(&data);
     if (!range)
         return;
     const QString suggested = QDir::current().filePath(QStringLiteral("报告_%1.pdf").arg(fileNamePart(data.bodyCode)));
@@ -215,9 +216,7 @@ void ReportActions::exportCsvFiles(const PumpReportData &data)
 void ReportActions::exportExchange(ExchangeFiles::Format format)
 {
     PumpReportData data;
-    if (!load(&data))
-        return;
-    const std::optional<RangeRequest> range = askRange(data);
+    const std::optional<RangeRequest> range = loadWithRange(&data);
     if (!range)
         return;
     const QString title = exchangeName(format);

@@ -44,6 +44,8 @@ private:
     bool load(PumpReportData *data);
     // Asks for the report's range; none when the user cancels.
     std::optional<RangeRequest> askRange(const PumpReportData &data);
+    // Reads the chosen pump and asks for the range; none when either fails or is cancelled.
+    std::optional<RangeRequest> loadWithRange(PumpReportData *data);
     bool confirmOverwrite(const QStringList &existing);
     void exportWorkbook(const PumpReportData &data);
     void exportCsvFiles(const PumpReportData &data);

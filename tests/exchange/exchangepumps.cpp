@@ -98,6 +98,13 @@ QList<ExchangePump> store(PumpDatabase &db)
     return {{QStringLiteral("history"), history, secondSave}, {QStringLiteral("unregistered"), unregistered, unregisteredSave}};
 }
 
+QList<ExchangePump> store()
+{
+    PumpDatabase db;
+    db.open();
+    return store(db);
+}
+
 PumpReportData read(PumpDatabase &db, const QString &bodyCode)
 {
     PumpReportData data;
@@ -105,6 +112,14 @@ PumpReportData read(PumpDatabase &db, const QString &bodyCode)
     if (readPumpReportData(db, bodyCode, &data, &error) != ReadResult::Found)
         qWarning() << "pump" << bodyCode << "not read:" << error;
     return data;
+}
+
+PumpReportData readHistory()
+{
+    const QString code = store().first().bodyCode;
+    PumpDatabase db;
+    db.open();
+    return read(db, code);
 }
 
 } // namespace ExchangePumps

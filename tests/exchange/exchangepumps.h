@@ -27,5 +27,9 @@ inline constexpr int bolusesPerDay = 3;
 // "unregistered": one download without a log row (saved before zones were kept), its registration
 // removed.
 QList<ExchangePump> store(PumpDatabase &db);
+// The same into the store the test's TestStore set up, through a connection of its own.
+QList<ExchangePump> store();
 PumpReportData read(PumpDatabase &db, const QString &bodyCode);
+// Stores them and reads the history pump back.
+PumpReportData readHistory();
 } // namespace ExchangePumps

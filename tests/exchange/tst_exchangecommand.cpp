@@ -47,12 +47,7 @@ void ExchangeCommandTest::exportsFromTheCommandLine()
     QFETCH(int, exitCode);
     QFETCH(QString, said);
     TestStore store;
-    QString code;
-    {
-        PumpDatabase db;
-        db.open();
-        code = ExchangePumps::store(db).first().bodyCode;
-    }
+    const QString code = ExchangePumps::store().first().bodyCode;
     TestStore::forgetConnection();
     QVERIFY(QDir().mkpath(store.path(QStringLiteral("ns"))));
     {

@@ -27,9 +27,7 @@ private slots:
 
 void ExchangeNightscoutTest::initTestCase()
 {
-    PumpDatabase db;
-    db.open();
-    m_pumps = ExchangePumps::store(db);
+    m_pumps = ExchangePumps::store();
     QVERIFY(!m_pumps.first().bodyCode.isEmpty() && !m_pumps.last().bodyCode.isEmpty());
 }
 

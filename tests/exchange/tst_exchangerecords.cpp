@@ -101,9 +101,7 @@ void ExchangeRecordsTest::timesCarryZoneAndClock()
 void ExchangeRecordsTest::undatedRecordsLeftOutAndCounted()
 {
     TestStore store;
-    PumpDatabase db;
-    db.open();
-    const PumpReportData data = ExchangePumps::read(db, ExchangePumps::store(db).first().bodyCode);
+    const PumpReportData data = ExchangePumps::readHistory();
     const ExchangeRecords records = exchangeRecords(data, {RangeChoice::All, {}, {}}, "Asia/Shanghai");
     QCOMPARE(records.undated, 2);
     for (const ExchangeRecord &record : everything(records))
@@ -128,9 +126,7 @@ void ExchangeRecordsTest::summariesSayWhatIsLeftOut()
     QFETCH(int, format);
     QFETCH(bool, totalsLeftOut);
     TestStore store;
-    PumpDatabase db;
-    db.open();
-    const PumpReportData data = ExchangePumps::read(db, ExchangePumps::store(db).first().bodyCode);
+    const PumpReportData data = ExchangePumps::readHistory();
     ExchangeSummary summary;
     QString error;
     const QString target = store.path(QStringLiteral("export"));
@@ -146,9 +142,7 @@ void ExchangeRecordsTest::summariesSayWhatIsLeftOut()
 void ExchangeRecordsTest::filesWrittenWholeOrNotAtAll()
 {
     TestStore store;
-    PumpDatabase db;
-    db.open();
-    const PumpReportData data = ExchangePumps::read(db, ExchangePumps::store(db).first().bodyCode);
+    const PumpReportData data = ExchangePumps::readHistory();
     ExchangeSummary summary;
     QString error;
     // A folder that is not there: nothing is written, and the user is told why.

@@ -56,12 +56,7 @@ void ExchangeActionsTest::exportShowsWhatWasLeftOut()
     QFETCH(QString, target);
     QFETCH(QString, said);
     TestStore store;
-    QString code;
-    {
-        PumpDatabase db;
-        db.open();
-        code = ExchangePumps::store(db).first().bodyCode;
-    }
+    const QString code = ExchangePumps::store().first().bodyCode;
     const QString path = store.path(target);
     const auto chosen = ExchangeFiles::Format(format);
     if (chosen == ExchangeFiles::Format::Nightscout)
