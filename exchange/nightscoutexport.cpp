@@ -5,9 +5,13 @@
 #include "pumpsettings.h"
 #include "recordtime.h"
 
+#include <QCryptographicHash>
 #include <QJsonObject>
 
 namespace NightscoutExport {
+
+// The site keeps its records under 12-byte ids, written as 24 hex digits.
+static constexpr int objectIdLength = 24;
 
 static QJsonObject treatment(const ExchangeRecord &record, const ExchangeRecords &records, const QString &eventType)
 {
@@ -83,7 +87,13 @@ QJsonArray profile(const PumpReportData &data, const ExchangeRecords &records, E
     const QDateTime saved = RecordTime::momentFromText(PumpReportData::cell(data.registration, RegistrationColumn::DownloadTime));
     const QDateTime start = saved.isValid() ? QDateTime(saved.date(), saved.time(), records.clock.zone) : QDateTime();
     const QString startText = start.isValid() ? instantText(start) : QStringLiteral("2000-01-01T00:00:00Z");
-    return {QJsonObject{{QStringLiteral("defaultProfile"), profileName},
+    // One profile per pump, under an id of its own, so that sending it again replaces it.
+    const QString id = QString::fromLatin1(
+        QCryptographicHash::hash(QStringLiteral("profile|").toUtf8() + data.bodyCode.toUtf8(), QCryptographicHash::Sha1)
+            .toHex()
+            .left(objectIdLength));
+    return {QJsonObject{{QStringLiteral("_id"), id},
+                        {QStringLiteral("defaultProfile"), profileName},
                         {QStringLiteral("store"), QJsonObject{{profileName, store}}},
                         {QStringLiteral("startDate"), startText},
                         {QStringLiteral("created_at"), startText},

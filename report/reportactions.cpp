@@ -1,7 +1,9 @@
 #include "reportactions.h"
 
 #include "csvexport.h"
+#include "exchangerecords.h"
 #include "filenamepart.h"
+#include "nightscoutupload.h"
 #include "pumpdatabase.h"
 #include "reportdocument.h"
 #include "reportpdf.h"
@@ -13,12 +15,15 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileDialog>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QTimeZone>
 #include <QToolBar>
 
 static const QString reportTitle = QStringLiteral("打印报告");
@@ -236,7 +241,40 @@ void ReportActions::exportExchange(ExchangeFiles::Format format)
         warn(title, error);
         return;
     }
+    QMessageBox done(QMessageBox::Information, title,
+                     QStringLiteral("机身码 %1 的记录已导出到：\n%2\n\n%3")
+                         .arg(data.bodyCode, QDir::toNativeSeparators(target), summary.text()),
+                     QMessageBox::Ok, m_window);
+    QPushButton *upload = format == ExchangeFiles::Format::Nightscout
+                              ? done.addButton(QStringLiteral("上传到 Nightscout..."), QMessageBox::ActionRole)
+                              : nullptr;
+    done.exec();
+    if (upload && done.clickedButton() == upload)
+        uploadToNightscout(data, *range);
+}
+
+void ReportActions::uploadToNightscout(const PumpReportData &data, const RangeRequest &range)
+{
+    const QString title = QStringLiteral("上传到 Nightscout");
+    bool ok = false;
+    const QString site = QInputDialog::getText(m_window, title, QStringLiteral("站点网址（如 https://example.org/）："),
+                                               QLineEdit::Normal, QString(), &ok)
+                             .trimmed();
+    if (!ok || site.isEmpty())
+        return;
+    const QString secret = QInputDialog::getText(m_window, title, QStringLiteral("API 密钥（只用于这次上传，不保存）："),
+                                                 QLineEdit::Password, QString(), &ok);
+    if (!ok || secret.isEmpty())
+        return;
+    const NightscoutExport::Files files =
+        NightscoutExport::files(data, exchangeRecords(data, range, QTimeZone::systemTimeZoneId()));
+    QString error;
+    if (!NightscoutUpload::send(QUrl::fromUserInput(site), secret, files, &error)) {
+        warn(title, QStringLiteral("上传失败：%1").arg(error));
+        return;
+    }
     QMessageBox::information(m_window, title,
-                             QStringLiteral("机身码 %1 的记录已导出到：\n%2\n\n%3")
-                                 .arg(data.bodyCode, QDir::toNativeSeparators(target), summary.text()));
+                             QStringLiteral("已上传 %1 条记录和泵设置到 %2。再次上传同样的记录不会重复。")
+                                 .arg(files.treatments.size())
+                                 .arg(site));
 }

@@ -47,6 +47,8 @@ private:
     // Reads the chosen pump and asks for the range; none when either fails or is cancelled.
     std::optional<RangeRequest> loadWithRange(PumpReportData *data);
     bool confirmOverwrite(const QStringList &existing);
+    // Asks for the site and its API secret (kept nowhere) and sends the pump's range there.
+    void uploadToNightscout(const PumpReportData &data, const RangeRequest &range);
     void exportWorkbook(const PumpReportData &data);
     void exportCsvFiles(const PumpReportData &data);
     void warn(const QString &title, const QString &text);

@@ -2,6 +2,8 @@
 // the range, the file, and the box that says what was carried and what was left out.
 #include "exchangefiles.h"
 #include "exchangepumps.h"
+#include "localsite.h"
+#include "nightscoutupload.h"
 #include "mainwindow.h"
 #include "modalsteps.h"
 #include "pumpdatabase.h"
@@ -9,10 +11,13 @@
 #include "screenshots.h"
 #include "teststore.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QInputDialog>
+#include <QTimer>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QtTest>
@@ -33,6 +38,7 @@ private slots:
     }
     void exportShowsWhatWasLeftOut_data();
     void exportShowsWhatWasLeftOut();
+    void nightscoutUploadFromTheBox();
 };
 
 void ExchangeActionsTest::exportShowsWhatWasLeftOut_data()
@@ -92,6 +98,70 @@ void ExchangeActionsTest::exportShowsWhatWasLeftOut()
     QVERIFY2(shown.contains(code) && shown.contains(said) && shown.contains(QStringLiteral("不编造基础输注段")), qPrintable(shown));
     for (const QString &file : ExchangeFiles::paths(chosen, path))
         QVERIFY2(QFileInfo(file).size() > 0, qPrintable(file));
+}
+
+void ExchangeActionsTest::nightscoutUploadFromTheBox()
+{
+    TestStore store;
+    const QString code = ExchangePumps::store().first().bodyCode;
+    const QString folder = store.path(QStringLiteral("ns"));
+    QVERIFY(QDir().mkpath(folder));
+    LocalSite site;
+    site.secretHeader = NightscoutUpload::secretHeader(QStringLiteral("clinic-secret"));
+
+    MainWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    for (QComboBox *selector : window.findChildren<QComboBox *>())
+        if (selector->findText(code) >= 0)
+            selector->setCurrentIndex(selector->findText(code));
+    QAction *action = nullptr;
+    for (QAction *candidate : window.findChildren<QAction *>())
+        if (candidate->text() == QStringLiteral("导出Nightscout..."))
+            action = candidate;
+    QVERIFY(action);
+
+    const auto ranged = ModalSteps::whenShown<ReportRangeDialog>([](ReportRangeDialog *dialog) { dialog->accept(); });
+    const auto named = ModalSteps::whenShown<QFileDialog>([&](QFileDialog *files) {
+        QLineEdit *name = files->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        name->setText(folder);
+        QTest::keyClick(name, Qt::Key_Return);
+    });
+    // The export's box, then the site, the secret (typed, never shown) and the upload's box.
+    QStringList steps;
+    std::function<void()> answer = [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (auto *box = qobject_cast<QMessageBox *>(modal)) {
+            for (QAbstractButton *button : box->buttons())
+                if (button->text() == QStringLiteral("上传到 Nightscout...")) {
+                    steps << QStringLiteral("exported");
+                    button->click();
+                    QTimer::singleShot(20, answer);
+                    return;
+                }
+            steps << box->text();
+            m_shots->take(QStringLiteral("nightscout-uploaded"));
+            box->accept();
+            return;
+        }
+        if (auto *input = qobject_cast<QInputDialog *>(modal)) {
+            const bool secret = input->textEchoMode() == QLineEdit::Password;
+            steps << (secret ? QStringLiteral("secret") : QStringLiteral("site"));
+            input->setTextValue(secret ? QStringLiteral("clinic-secret") : site.url().toString());
+            if (secret)
+                m_shots->take(QStringLiteral("nightscout-secret"));
+            input->accept();
+        }
+        QTimer::singleShot(20, answer);
+    };
+    QTimer::singleShot(0, answer);
+    action->trigger();
+    QVERIFY(ranged->ran && named->ran);
+    QCOMPARE(steps.mid(0, 3), (QStringList{"exported", "site", "secret"}));
+    QVERIFY2(steps.value(3).contains(QStringLiteral("已上传")), qPrintable(steps.join('\n')));
+    QCOMPARE(site.problems, QStringList());
+    QVERIFY(!site.treatments.isEmpty());
+    QCOMPARE(site.profiles.size(), 1);
 }
 
 QTEST_MAIN(ExchangeActionsTest)
