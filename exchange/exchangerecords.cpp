@@ -34,7 +34,7 @@ static QList<ExchangeRecord> recordsOf(const StoredTable &table, const QString &
         if (!into.figures.range.contains(pumpTime.date()))
             continue;
         ExchangeRecord record{table.name, pumpTime, into.clock.instant(pumpTime), row.value(RecordColumn::Value), 0,
-                              recordId(bodyCode, table.name, row, sameBefore), false};
+                              recordId(bodyCode, table.name, row, sameBefore), false, sameBefore};
         if (numeric) {
             bool ok = false;
             record.amount = record.value.toDouble(&ok);

@@ -18,6 +18,7 @@ struct ExchangeRecord {
     double amount = 0; // the value as a number (not for alarms)
     QString id;      // stable: the same record gets the same id in every export
     bool siteChange = false; // a priming record that starts a fill
+    int sameBefore = 0;      // identical records (same table, date, time, value) stored before it
 };
 
 // The records of a pump's range, oldest first, and what was set aside on the way.

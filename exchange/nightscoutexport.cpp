@@ -15,9 +15,11 @@ static constexpr int objectIdLength = 24;
 
 static QJsonObject treatment(const ExchangeRecord &record, const ExchangeRecords &records, const QString &eventType)
 {
+    // The site keeps one treatment per time and type: identical records of one minute (the pump's
+    // resolution) stand a second apart, so that none replaces another.
     return {{QStringLiteral("identifier"), record.id},
             {QStringLiteral("eventType"), eventType},
-            {QStringLiteral("created_at"), instantText(record.instant)},
+            {QStringLiteral("created_at"), instantText(record.instant.addSecs(record.sameBefore))},
             {QStringLiteral("utcOffset"), records.clock.utcOffsetMinutes(record.instant)},
             {QStringLiteral("enteredBy"), enteredBy}};
 }

@@ -23,6 +23,8 @@ static QString alarmType(const QString &name)
         return QStringLiteral("no_insulin");
     if (name == QStringLiteral("输注组件错误"))
         return QStringLiteral("occlusion");
+    if (name == QStringLiteral("日总量限制报警"))
+        return QStringLiteral("over_limit");
     return QStringLiteral("other");
 }
 

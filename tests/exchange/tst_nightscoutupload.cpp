@@ -50,9 +50,9 @@ void NightscoutUploadTest::uploadAgainAddsNothing()
     QString error;
     QVERIFY2(NightscoutUpload::send(site.url(), QStringLiteral("密钥secret123"), m_files, &error), qPrintable(error));
     QCOMPARE(site.problems, QStringList());
-    // The two identical boluses of one minute become one treatment on the site, as there.
+    // Every treatment is kept, the two identical boluses of one minute too.
     const qsizetype stored = site.treatments.size();
-    QCOMPARE(stored, m_files.treatments.size() - 1);
+    QCOMPARE(stored, m_files.treatments.size());
     QCOMPARE(site.profiles.size(), 1);
     QVERIFY2(NightscoutUpload::send(site.url(), QStringLiteral("密钥secret123"), m_files, &error), qPrintable(error));
     QCOMPARE(site.requests, 4);
