@@ -24,6 +24,21 @@
 
 #include <memory>
 
+// The window shown with the pump chosen in its selector; the menu entry of that text.
+static QAction *shownWithPump(MainWindow &window, const QString &code, const QString &item)
+{
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window))
+        return nullptr;
+    for (QComboBox *selector : window.findChildren<QComboBox *>())
+        if (selector->findText(code) >= 0)
+            selector->setCurrentIndex(selector->findText(code));
+    for (QAction *candidate : window.findChildren<QAction *>())
+        if (candidate->text() == item)
+            return candidate;
+    return nullptr;
+}
+
 class ExchangeActionsTest : public QObject
 {
     Q_OBJECT
@@ -69,15 +84,7 @@ void ExchangeActionsTest::exportShowsWhatWasLeftOut()
         QVERIFY(QDir().mkpath(path));
 
     MainWindow window;
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    for (QComboBox *selector : window.findChildren<QComboBox *>())
-        if (selector->findText(code) >= 0)
-            selector->setCurrentIndex(selector->findText(code));
-    QAction *action = nullptr;
-    for (QAction *candidate : window.findChildren<QAction *>())
-        if (candidate->text() == item)
-            action = candidate;
+    QAction *action = shownWithPump(window, code, item);
     QVERIFY(action && action->isEnabled());
 
     const auto ranged = ModalSteps::whenShown<ReportRangeDialog>([](ReportRangeDialog *dialog) { dialog->accept(); });
@@ -110,15 +117,7 @@ void ExchangeActionsTest::nightscoutUploadFromTheBox()
     site.secretHeader = NightscoutUpload::secretHeader(QStringLiteral("clinic-secret"));
 
     MainWindow window;
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    for (QComboBox *selector : window.findChildren<QComboBox *>())
-        if (selector->findText(code) >= 0)
-            selector->setCurrentIndex(selector->findText(code));
-    QAction *action = nullptr;
-    for (QAction *candidate : window.findChildren<QAction *>())
-        if (candidate->text() == QStringLiteral("导出Nightscout..."))
-            action = candidate;
+    QAction *action = shownWithPump(window, code, QStringLiteral("导出Nightscout..."));
     QVERIFY(action);
 
     const auto ranged = ModalSteps::whenShown<ReportRangeDialog>([](ReportRangeDialog *dialog) { dialog->accept(); });
