@@ -41,6 +41,9 @@ private:
     QCommandLineOption m_pdf;
     QCommandLineOption m_csv;
     QCommandLineOption m_xlsx;
+    QCommandLineOption m_fhir;
+    QCommandLineOption m_nightscout;
+    QCommandLineOption m_tidepool;
     QCommandLineOption m_overwrite;
     QCommandLineOption m_database;
     QCommandLineOption m_replay;

@@ -58,6 +58,12 @@ while read -r site release; do
 done <<<"$sites" >"$root/etc/apt/sources.list"
 cp /etc/resolv.conf "$root/etc/resolv.conf"
 cp /etc/hosts "$root/etc/hosts"
+# The authorities this machine trusts on top of Debian's (the package registries may be reached
+# through them); ca-certificates takes them in when setup.sh installs it.
+if [ -d /usr/local/share/ca-certificates ]; then
+  mkdir -p "$root/usr/local/share/ca-certificates"
+  cp -a /usr/local/share/ca-certificates/. "$root/usr/local/share/ca-certificates/"
+fi
 # A throwaway root: no service starts at install time, and dpkg need not sync every file.
 printf '#!/bin/sh\nexit 101\n' >"$root/usr/sbin/policy-rc.d"
 chmod 755 "$root/usr/sbin/policy-rc.d"
@@ -70,7 +76,7 @@ echo "fresh root ready in $(($(date +%s) - started)) s"
 
 # The environment CI passes on, and nothing of this machine's own.
 inner_env=(HOME=/root PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin LANG=C.UTF-8 TERM=dumb)
-for name in CI PUMP_FUZZ_SECONDS PUMP_LONG_TESTS PUMP_SKIP_WINDOWS; do
+for name in CI PUMP_FUZZ_SECONDS PUMP_LONG_TESTS PUMP_SKIP_WINDOWS NODE_EXTRA_CA_CERTS; do
   [ -n "${!name+set}" ] && inner_env+=("$name=${!name}")
 done
 command_line="$(printf '%q ' "$@")"

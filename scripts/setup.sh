@@ -15,6 +15,14 @@ PACKAGES=(
   debhelper lintian desktop-file-utils appstream man-db librsvg2-bin
 )
 
+# The exchange tests run the other side's code from npm. A machine that already has node and npm
+# (perhaps a newer Node.js, which Debian's npm would conflict with) keeps them.
+if ! command -v node >/dev/null || ! command -v npm >/dev/null; then
+  PACKAGES+=(
+    nodejs npm ca-certificates
+  )
+fi
+
 as_root=()
 if [ "$(id -u)" -ne 0 ]; then
   if ! command -v sudo >/dev/null; then

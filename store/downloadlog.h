@@ -6,6 +6,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 class PumpDatabase;
 
 // One row per download attempt, with the bytes that came over the line, so that a download can be
@@ -37,6 +39,10 @@ struct Entry {
     QByteArray rawBytes;
     bool trimmed = false; // rawBytes holds only the decoded frames
     QString detail;
+    // Of a saved download: the workstation's IANA zone and the pump's clock minus the
+    // workstation's; empty and unknown in rows logged before they were kept.
+    QString timeZone;
+    std::optional<qint64> clockOffsetSeconds;
 };
 
 // Appends a row inside the caller's transaction.

@@ -255,7 +255,7 @@ void MainWindowTest::menusAndToolBar()
     QCOMPARE(menu("menu"), (QStringList{"仪器登记", "数据库设置...", "导入旧版数据库...", "退出"}));
     QCOMPARE(menu("menu_2"), QStringList{"下载"});
     QCOMPARE(menu("menu_3"), (QStringList{"查看", "病人列表...", "|", "打印预览...", "打印...", "导出PDF...", "导出表格...",
-                                          "删除当前记录", "|", "下载历史...", "与上次下载比较...",
+                                          "导出FHIR R4...", "导出Nightscout...", "导出Tidepool...", "删除当前记录", "|", "下载历史...", "与上次下载比较...",
                                           "操作日志...", "回收站..."}));
     QCOMPARE(menu("menu_4"), (QStringList{"使用说明", "版本信息"}));
     QCOMPARE(window.menuBar()->font().pointSize(), 10);
