@@ -11,6 +11,7 @@ bash "$repo/scripts/build.sh"
 (cd "$repo/build" && ctest -LE server --output-on-failure)
 # The Debian package made from this same build: lintian, menu entry, AppStream data, file list.
 bash "$repo/scripts/check-package.sh" "$repo/build"
+bash "$repo/scripts/windows/test.sh" # the Windows build under Wine; PUMP_SKIP_WINE=1 skips it
 # The same store tests on a throwaway PostgreSQL cluster; -t removes it even when the run is killed.
 pg_virtualenv -t bash -c "cd '$repo/build' && ctest -L server --output-on-failure"
 

@@ -6,8 +6,8 @@
 set -uo pipefail
 wine="$1" wineserver="$2" results="$3"
 shift 3
-# Bound of one test program; the slowest take about a minute under Wine.
-limit_seconds=600
+# Bound of one test program: under Wine the slowest take well under a minute.
+limit_seconds=120
 "$wine" wineboot -i >/dev/null 2>&1
 "$wineserver" -w
 for program in "$@"; do

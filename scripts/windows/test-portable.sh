@@ -10,6 +10,10 @@ else
   jobs="${PUMP_WINE_JOBS:-2}"
   # The runtime DLLs from the prefix and the toolchain; Qt finds its plugins from its own DLLs.
   export WINEPATH="Z:${prefix//\//\\}\\bin;Z:\\usr\\lib\\gcc\\$mingw\\12-posix;Z:\\usr\\$mingw\\lib"
+  # The platform the tests have on Linux (Wine passes it on without its QT_ prefix): the windows
+  # platform without a display, the tests that show dialogs hang. The installed program below is tried
+  # on the windows platform itself.
+  export WINEQT_QPA_PLATFORM=offscreen
   shard_pids=()
   for ((shard = 0; shard < jobs; ++shard)); do
     shard_programs=()
@@ -25,4 +29,4 @@ else
     if [ "$verdict" = PASS ]; then pass "$name (under Wine)"; else fail "${name%:} (under Wine)" "$rest"; fi
   done < <(cat "$work"/tests-*/results.txt 2>/dev/null | sort -k2)
 fi
-unset WINEPATH
+unset WINEPATH WINEQT_QPA_PLATFORM

@@ -222,7 +222,7 @@ void MainWindowTest::databaseNamedInStatusBar()
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     auto *label = window.statusBar()->findChild<ElidedLabel *>("databaseInUse");
     QVERIFY(label);
-    const QString named = TestStore::onServer() ? label->fullText() : "数据库：" + store.path();
+    const QString named = TestStore::onServer() ? label->fullText() : "数据库：" + QDir::toNativeSeparators(store.path());
     QCOMPARE(label->fullText(), named);
     QCOMPARE(label->toolTip(), named);
     QTRY_COMPARE(label->text(), named);
