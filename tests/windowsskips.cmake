@@ -24,7 +24,6 @@ set(pump_windows_skips
   tst_databasechoice "moves the data folder by XDG variables, which Windows does not read"
   tst_chartpicture "${fonts}"
   tst_basalchart "${fonts}"
-  tst_mainwindow "${fonts}"
   tst_startonscreen "tries Qt's xcb platform on an X server"
   tst_livepumplist "fails under Wine (a second instance's pump is not seen), not yet examined"
 )

@@ -1,27 +1,24 @@
 # Sourced by test.sh: the test programs that need nothing Linux-only, built for Windows and run
-# under Wine, in PUMP_WINE_JOBS (default 2) Wine prefixes side by side; the others are named with
-# the reason they are left out.
+# under Wine with the environment ctest gives them (offscreen, as on Linux), in PUMP_WINE_JOBS
+# (default 2) Wine prefixes side by side; the others are named with the reason they are left out.
 test_build="$win_build/tests"
 if ! bash "$repo/scripts/windows/build.sh" "$test_build" -DPUMP_TESTS=ON >"$log/test-build.txt" 2>&1; then
   fail "tests: Windows build" "$(grep -m3 -E 'error|FAILED' "$log/test-build.txt")"
 else
   sed -n 's/^-- \(.*: not built for Windows.*\)/SKIP \1/p' "$test_build/configure.log"
-  mapfile -t programs < <(find "$test_build/tests" -name 'tst_*.exe' | sort)
+  # The tests this configuration registers, with their environment; a program left from another
+  # configuration is not one.
+  (cd "$test_build" && ctest --show-only=json-v1) | "$host_python" "$repo/scripts/windows/wine-test-list.py" > "$work/tests.txt"
   jobs="${PUMP_WINE_JOBS:-2}"
   # The runtime DLLs from the prefix and the toolchain; Qt finds its plugins from its own DLLs.
   export WINEPATH="Z:${prefix//\//\\}\\bin;Z:\\usr\\lib\\gcc\\$mingw\\12-posix;Z:\\usr\\$mingw\\lib"
-  # The platform the tests have on Linux (Wine passes it on without its QT_ prefix): the windows
-  # platform without a display, the tests that show dialogs hang. The installed program below is tried
-  # on the windows platform itself.
-  export WINEQT_QPA_PLATFORM=offscreen
   shard_pids=()
   for ((shard = 0; shard < jobs; ++shard)); do
-    shard_programs=()
-    for ((i = shard; i < ${#programs[@]}; i += jobs)); do shard_programs+=("${programs[i]}"); done
     mkdir -p "$work/tests-$shard"
+    awk -v jobs="$jobs" -v shard="$shard" '(NR - 1) % jobs == shard' "$work/tests.txt" > "$work/tests-$shard/list.txt"
     prefixes+=("$work/tests-$shard/prefix")
     WINEPREFIX="$work/tests-$shard/prefix" bash "$repo/scripts/windows/run-wine-tests.sh" "$wine" "$wineserver" \
-      "$work/tests-$shard/results.txt" "${shard_programs[@]}" &
+      "$work/tests-$shard/results.txt" "$work/tests-$shard/list.txt" &
     shard_pids+=($!)
   done
   for pid in "${shard_pids[@]}"; do wait "$pid" || true; done
@@ -29,4 +26,4 @@ else
     if [ "$verdict" = PASS ]; then pass "$name (under Wine)"; else fail "${name%:} (under Wine)" "$rest"; fi
   done < <(cat "$work"/tests-*/results.txt 2>/dev/null | sort -k2)
 fi
-unset WINEPATH WINEQT_QPA_PLATFORM
+unset WINEPATH

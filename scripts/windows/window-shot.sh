@@ -9,7 +9,8 @@ settle_seconds=8
 "$wine" "$program" >"$log" 2>&1 &
 pid=$!
 waited=0
-until xwininfo -root -tree 2>/dev/null | grep -q '胰岛素泵'; do
+# grep reads all of it: with pipefail an early exit would fail xwininfo.
+until xwininfo -root -tree 2>/dev/null | grep '胰岛素泵' >/dev/null; do
   sleep 1
   waited=$((waited + 1))
   if [ "$waited" -ge "$window_seconds" ] || ! kill -0 "$pid" 2>/dev/null; then

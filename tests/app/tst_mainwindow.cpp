@@ -215,6 +215,9 @@ void MainWindowTest::changesBackOnceStoreUsable()
 
 void MainWindowTest::databaseNamedInStatusBar()
 {
+#ifdef Q_OS_WIN
+    QSKIP("whether the name fits depends on text widths, and Qt's offscreen platform finds no fonts on Windows");
+#endif
     TestStore store;
     MainWindow window;
     window.resize(1024, 600);
