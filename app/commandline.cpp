@@ -16,6 +16,10 @@
 
 #include <cstdio>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
 bool runsWithoutWindow(const QStringList &arguments)
 {
     // The program's options are long ones (and -h, -v); Qt's own, such as -platform or -style,
@@ -38,13 +42,44 @@ bool runsWithoutWindow(const QStringList &arguments)
     return windowless;
 }
 
-void preferOffscreenForCommandLine(int argc, char *argv[])
+QByteArray headlessPlatform()
+{
+#ifdef Q_OS_WIN
+    return QByteArrayLiteral("windows");
+#else
+    return QByteArrayLiteral("offscreen");
+#endif
+}
+
+void preferHeadlessPlatformForCommandLine(int argc, char *argv[])
 {
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
-    if (runsWithoutWindow(arguments) && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (!runsWithoutWindow(arguments))
+        return;
+    attachParentConsole();
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", headlessPlatform());
+}
+
+void attachParentConsole()
+{
+#ifdef Q_OS_WIN
+    const auto unset = [](DWORD which) {
+        const HANDLE handle = GetStdHandle(which);
+        return handle == nullptr || handle == INVALID_HANDLE_VALUE;
+    };
+    // Redirected output (a file, a pipe) is already in place and stays as it is.
+    if (!unset(STD_OUTPUT_HANDLE) && !unset(STD_ERROR_HANDLE))
+        return;
+    if (!AttachConsole(ATTACH_PARENT_PROCESS))
+        return;
+    if (unset(STD_OUTPUT_HANDLE))
+        std::freopen("CONOUT$", "w", stdout);
+    if (unset(STD_ERROR_HANDLE))
+        std::freopen("CONOUT$", "w", stderr);
+#endif
 }
 
 static int complain(const QString &message, int exitCode)

@@ -8,7 +8,7 @@
 
 int main(int argc, char *argv[])
 {
-    preferOffscreenForCommandLine(argc, argv);
+    preferHeadlessPlatformForCommandLine(argc, argv);
     QApplication app(argc, argv);
     QCoreApplication::setApplicationVersion(QStringLiteral(PUMP_VERSION));
     QCoreApplication::setOrganizationName(QStringLiteral("PumpDownload"));

@@ -3,10 +3,12 @@
 #include "lastport.h"
 #include "overwritequestion.h"
 #include "portlist.h"
+#include "portname.h"
 #include "receivedhex.h"
 #include "username.h"
 #include "ui_download.h"
 
+#include <QHash>
 #include <QMessageBox>
 #include <QSerialPortInfo>
 
@@ -19,14 +21,23 @@ Download::Download(QWidget *parent, DownloadClock *clock)
     : QDialog(parent), ui(new Ui::Download), m_run(new DownloadRun(this, clock))
 {
     ui->setupUi(this);
-    ui->Comms_PortID->addItems(standardPortNames());
+    // Each port with the system's description of its device, where the system knows one.
+    QHash<QString, QString> descriptions;
     QStringList locations;
-    for (const QSerialPortInfo &info : QSerialPortInfo::availablePorts())
+    for (const QSerialPortInfo &info : QSerialPortInfo::availablePorts()) {
         locations << info.systemLocation();
-    ui->Comms_PortID->addItems(extraPortLocations(locations));
+        descriptions.insert(portLocationName(info.systemLocation()), info.description());
+    }
+    QStringList names = standardPortNames();
+    names << extraPortLocations(locations);
+    for (const QString &name : names)
+        ui->Comms_PortID->addItem(portLabel(name, descriptions.value(systemPortName(name))));
     ui->textEdit_rec->hide();
     ui->btnBrush->hide();
-    const int remembered = ui->Comms_PortID->findText(lastDownloadPort(), Qt::MatchExactly | Qt::MatchCaseSensitive);
+    int remembered = -1;
+    for (int i = 0; i < ui->Comms_PortID->count() && remembered < 0; ++i)
+        if (portFromLabel(ui->Comms_PortID->itemText(i)) == lastDownloadPort())
+            remembered = i;
     ui->Comms_PortID->setCurrentIndex(remembered >= 0 ? remembered : defaultPortIndex);
     connect(m_run, &DownloadRun::progressChanged, ui->progressBar, &QProgressBar::setValue);
     connect(m_run, &DownloadRun::statusChanged, ui->label_progress, &QLabel::setText);
@@ -65,7 +76,7 @@ void Download::on_btnDownload_clicked()
         return;
     }
     m_userName = name.name;
-    const QString portName = ui->Comms_PortID->currentText().trimmed();
+    const QString portName = portFromLabel(ui->Comms_PortID->currentText());
     QString error;
     if (!m_run->start(portName, &error)) {
         fail(QStringLiteral("串口%1打开失败：%2").arg(portName, error));

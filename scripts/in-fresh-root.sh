@@ -76,7 +76,7 @@ echo "fresh root ready in $(($(date +%s) - started)) s"
 
 # The environment CI passes on, and nothing of this machine's own.
 inner_env=(HOME=/root PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin LANG=C.UTF-8 TERM=dumb)
-for name in CI PUMP_FUZZ_SECONDS PUMP_LONG_TESTS PUMP_SKIP_WINDOWS NODE_EXTRA_CA_CERTS; do
+for name in CI PUMP_FUZZ_SECONDS PUMP_LONG_TESTS PUMP_SKIP_WINE NODE_EXTRA_CA_CERTS; do
   [ -n "${!name+set}" ] && inner_env+=("$name=${!name}")
 done
 command_line="$(printf '%q ' "$@")"

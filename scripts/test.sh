@@ -29,6 +29,8 @@ step "ordinary suite"
 (cd "$repo/build" && ctest -LE server -j "$PUMP_TEST_JOBS" --output-on-failure)
 step "package check"
 bash "$repo/scripts/check-package.sh" "$repo/build"
+step "the Windows build under Wine (PUMP_SKIP_WINE=1 skips it)"
+bash "$repo/scripts/windows/test.sh"
 # The server tests share one database each run, so they take turns; -t removes the cluster even
 # when the run is killed. They must pass whether the clusters speak TLS or not.
 for ssl in off on; do

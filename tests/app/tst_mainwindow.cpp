@@ -215,6 +215,9 @@ void MainWindowTest::changesBackOnceStoreUsable()
 
 void MainWindowTest::databaseNamedInStatusBar()
 {
+#ifdef Q_OS_WIN
+    QSKIP("whether the name fits depends on text widths, and Qt's offscreen platform finds no fonts on Windows");
+#endif
     TestStore store;
     MainWindow window;
     window.resize(1024, 600);
@@ -222,7 +225,7 @@ void MainWindowTest::databaseNamedInStatusBar()
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     auto *label = window.statusBar()->findChild<ElidedLabel *>("databaseInUse");
     QVERIFY(label);
-    const QString named = TestStore::onServer() ? label->fullText() : "数据库：" + store.path();
+    const QString named = TestStore::onServer() ? label->fullText() : "数据库：" + QDir::toNativeSeparators(store.path());
     QCOMPARE(label->fullText(), named);
     QCOMPARE(label->toolTip(), named);
     QTRY_COMPARE(label->text(), named);

@@ -150,6 +150,9 @@ void ReportActionsTest::previewOpensAndCloses()
 
 void ReportActionsTest::printsToPdfPrinter()
 {
+#ifdef Q_OS_WIN
+    QSKIP("reads the PDF back with poppler-utils, a Linux program that Wine cannot start");
+#endif
     const QString code = storePump(100);
     PumpDatabase db;
     db.open();
