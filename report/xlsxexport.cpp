@@ -13,7 +13,6 @@
 
 #include <xlsxwriter.h>
 
-
 namespace XlsxExport {
 
 namespace {
@@ -173,14 +172,21 @@ bool write(const QString &path, const PumpReportData &data, QString *error)
         *error = QStringLiteral("文件夹“%1”不存在").arg(QDir::toNativeSeparators(info.absolutePath()));
         return false;
     }
-    // The library writes by name: it writes a file of its own, copied whole onto the target.
-    QTemporaryFile partial(QDir::temp().filePath(QStringLiteral("pumpdownload.XXXXXX.xlsx")));
-    if (!partial.open()) {
-        *error = failed(path, fileErrorText(partial));
-        return false;
+    // The library writes by name: it writes a file of its own in the temporary folder, copied
+    // whole onto the target. The name is ASCII: on Windows the library opens it in the ANSI code
+    // page. The temporary object only reserves the name and is released at once, so that no
+    // handle of ours is open while the library writes it.
+    QString partialPath;
+    {
+        QTemporaryFile reserved(QDir::temp().filePath(QStringLiteral("pumpdownload-xlsx.XXXXXX")));
+        if (!reserved.open()) {
+            *error = failed(path, fileErrorText(reserved));
+            return false;
+        }
+        reserved.setAutoRemove(false);
+        partialPath = reserved.fileName();
     }
-    partial.close();
-    const QByteArray partialName = QFile::encodeName(partial.fileName());
+    const QByteArray partialName = QFile::encodeName(partialPath);
     // Each sheet's rows go to a file of the library's own as they are written, not into memory;
     // the rows are written in order, as that mode needs.
     QByteArray tmpdir = QFile::encodeName(QDir::tempPath());
@@ -189,6 +195,7 @@ bool write(const QString &path, const PumpReportData &data, QString *error)
     options.tmpdir = tmpdir.data();
     lxw_workbook *book = workbook_new_opt(partialName.constData(), &options);
     if (!book) {
+        QFile::remove(partialPath);
         *error = failed(path, libraryReason(LXW_ERROR_MEMORY_MALLOC_FAILED));
         return false;
     }
@@ -196,16 +203,21 @@ bool write(const QString &path, const PumpReportData &data, QString *error)
     // Closing frees the workbook, whatever came before; only then is the file complete.
     const lxw_error closed = workbook_close(book);
     if (filled != LXW_NO_ERROR || closed != LXW_NO_ERROR) {
+        QFile::remove(partialPath);
         *error = failed(path, libraryReason(filled != LXW_NO_ERROR ? filled : closed));
         return false;
     }
     // The library wrote through a handle of its own: read what is on disk.
-    QFile written(partial.fileName());
-    if (!written.open(QIODevice::ReadOnly)) {
-        *error = failed(path, fileErrorText(written));
-        return false;
+    bool copied = false;
+    {
+        QFile written(partialPath);
+        if (written.open(QIODevice::ReadOnly))
+            copied = copyWholeFile(written, path, error);
+        else
+            *error = failed(path, fileErrorText(written));
     }
-    return copyWholeFile(written, path, error);
+    QFile::remove(partialPath);
+    return copied;
 }
 
 } // namespace XlsxExport
