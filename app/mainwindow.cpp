@@ -27,10 +27,12 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QListView>
+#include <QMenuBar>
 #include <QLoggingCategory>
 #include <QMessageBox>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QShortcut>
 #include <QSqlQuery>
 #include <QTabBar>
@@ -78,6 +80,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWi
     auto *reports = new ReportActions(this, ui->menu_3, ui->deldataAct, ui->toolBar, selPump);
     reports->setRangeSource([this] { return overview->chosenRange(); });
     addRecordViewItems();
+    plainToolBarTexts();
     setUpKeyboard();
 
     refreshEnabled = false;
@@ -118,8 +121,7 @@ void MainWindow::setChangesAllowed(const QString &problem)
     storeProblem = problem;
     for (QAction *action : {ui->downloadAct, ui->deldataAct, ui->registPumpAact}) {
         action->setEnabled(problem.isEmpty());
-        // An empty tooltip is the action's text again.
-        action->setToolTip(problem.isEmpty() ? QString() : storeUnusableText.arg(problem));
+        action->setToolTip(problem.isEmpty() ? action->iconText() : storeUnusableText.arg(problem));
     }
     updateDeleteAction();
 }
@@ -169,22 +171,37 @@ void MainWindow::fillToolBar()
     ui->toolBar->addAction(ui->patientListAct);
 }
 
+void MainWindow::plainToolBarTexts()
+{
+    // A menu item's key ("仪器登记(&R)") belongs to the menu; a tool button shows the bare name.
+    static const QRegularExpression key(QStringLiteral("\\(&[A-Z0-9]\\)|\\.\\.\\.$"));
+    for (QAction *action : ui->toolBar->actions())
+        if (!action->text().isEmpty()) {
+            action->setIconText(QString(action->text()).remove(key));
+            action->setToolTip(action->iconText());
+        }
+}
+
 void MainWindow::setUpKeyboard()
 {
-    // Delete removes the shown pump only from where the pump is being looked at, never from a
-    // field or dialog where the key means something else.
-    // The same widgets in tab order: the selector, then the record tables.
-    QList<QWidget *> pumpViews{selPump};
-    for (QTableView *view : explorer->recordViewsInTabOrder())
-        pumpViews << view;
+    // Delete removes the shown pump only from the selector that names it: in a record table the
+    // key reads as "this row", and in a field it means something else.
     // The Delete key itself: the platform's QKeySequence::Delete also holds Ctrl+D on X11, which
     // would make the download's shortcut ambiguous while the selector has the focus.
-    for (qsizetype i = 0; i < pumpViews.size(); ++i) {
-        auto *shortcut = new QShortcut(QKeySequence(Qt::Key_Delete), pumpViews.at(i), nullptr, nullptr, Qt::WidgetShortcut);
-        connect(shortcut, &QShortcut::activated, ui->deldataAct, &QAction::trigger);
-        if (i > 0)
-            setTabOrder(pumpViews.at(i - 1), pumpViews.at(i));
+    auto *shortcut = new QShortcut(QKeySequence(Qt::Key_Delete), selPump, nullptr, nullptr, Qt::WidgetShortcut);
+    connect(shortcut, &QShortcut::activated, ui->deldataAct, &QAction::trigger);
+    // Tab goes from the selector through the record tables.
+    QWidget *previous = selPump;
+    for (QTableView *view : explorer->recordViewsInTabOrder()) {
+        setTabOrder(previous, view);
+        previous = view;
     }
+    // F10 opens the menu bar at its first menu, as the desktop's other programs do.
+    auto *menuKey = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    connect(menuKey, &QShortcut::activated, this, [this] {
+        if (!menuBar()->actions().isEmpty())
+            menuBar()->setActiveAction(menuBar()->actions().first());
+    });
     // Focus given before the window is shown is lost; once shown, the keyboard starts at the selector.
     QTimer::singleShot(0, selPump, [this] { selPump->setFocus(); });
 }
@@ -266,15 +283,15 @@ void MainWindow::addRecordViewItems()
 {
     // The logs' entries come after the menu's own, as one group.
     ui->menu_3->addSeparator();
-    auto *history = new QAction(QStringLiteral("下载历史..."), this);
+    auto *history = new QAction(QStringLiteral("下载历史(&H)..."), this);
     history->setObjectName(QStringLiteral("downloadHistoryAct"));
     ui->menu_3->addAction(history);
     connect(history, &QAction::triggered, this, &MainWindow::showDownloadHistory);
     new ChangesAction(this, ui->menu_3, selPump);
-    QAction *operationLog = ui->menu_3->addAction(QStringLiteral("操作日志..."));
+    QAction *operationLog = ui->menu_3->addAction(QStringLiteral("操作日志(&O)..."));
     operationLog->setObjectName(QStringLiteral("operationLogAct"));
     connect(operationLog, &QAction::triggered, this, &MainWindow::showOperationLog);
-    QAction *recycleBin = ui->menu_3->addAction(QStringLiteral("回收站..."));
+    QAction *recycleBin = ui->menu_3->addAction(QStringLiteral("回收站(&B)..."));
     recycleBin->setObjectName(QStringLiteral("recycleBinAct"));
     connect(recycleBin, &QAction::triggered, this, &MainWindow::showRecycleBin);
 }

@@ -40,6 +40,7 @@ private:
     // Shows the selected pump; connected by hand to the selector, which the form does not know.
     void on_selPump_currentIndexChanged(int index);
     void fillToolBar();
+    void plainToolBarTexts();
     void fillPumpSelector();
     bool readStoredBodyCodes(QStringList *codes);
     // Brings the selector in line with the stored pumps: new ones at the top, gone ones out, the

@@ -13,7 +13,7 @@ TableCoverage tableCoverage(const StoredTable &table, int latestYear)
     TableCoverage coverage;
     coverage.table = table.name;
     coverage.records = int(table.rows.size());
-    QSet<QDate> days;
+    QSet<QDate> &days = coverage.days;
     for (const QStringList &record : table.rows) {
         const QDateTime moment =
             RecordTime::moment(record.at(RecordColumn::Date), record.at(RecordColumn::Time), latestYear);
@@ -37,6 +37,7 @@ DataCoverage dataCoverage(const PumpReportData &data)
     for (const StoredTable *table : data.recordTables()) {
         const TableCoverage one = tableCoverage(*table, latestYear);
         coverage.tables << one;
+        coverage.recordedDays.unite(one.days);
         if (!one.first.isValid())
             continue;
         coverage.span.first = coverage.span.first.isValid() ? std::min(coverage.span.first, one.first) : one.first;

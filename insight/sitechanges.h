@@ -23,9 +23,11 @@ struct SiteInterval {
 
 struct SiteChanges {
     QList<QDateTime> fills; // in the range, oldest first
-    QList<SiteInterval> intervals; // between consecutive fills of the range
+    // Between consecutive fills, the first from the fill before the range when there is one: a
+    // set worn into the range is judged by its whole wear.
+    QList<SiteInterval> intervals;
     int tooLong = 0;
-    std::optional<double> meanDays; // none with fewer than two fills
+    std::optional<double> meanDays; // none without an interval
     std::optional<double> longestDays;
 };
 

@@ -28,11 +28,11 @@ static const QString tablesTitle = QStringLiteral("导出表格");
 ReportActions::ReportActions(QWidget *window, QMenu *menu, QAction *before, QToolBar *toolBar, QComboBox *selector)
     : QObject(window), m_window(window), m_selector(selector)
 {
-    m_preview = new QAction(QIcon(QStringLiteral(":/images/report.png")), QStringLiteral("打印预览..."), this);
-    m_print = new QAction(QStringLiteral("打印..."), this);
+    m_preview = new QAction(QIcon(QStringLiteral(":/images/report.png")), QStringLiteral("打印预览(&W)..."), this);
+    m_print = new QAction(QStringLiteral("打印(&P)..."), this);
     m_print->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
-    m_pdf = new QAction(QStringLiteral("导出PDF..."), this);
-    m_csv = new QAction(QStringLiteral("导出表格..."), this);
+    m_pdf = new QAction(QStringLiteral("导出PDF(&E)..."), this);
+    m_csv = new QAction(QStringLiteral("导出表格(&T)..."), this);
 
     menu->insertSeparator(before);
     menu->insertActions(before, {m_preview, m_print, m_pdf, m_csv});

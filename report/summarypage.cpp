@@ -3,6 +3,7 @@
 #include "basalchartgeometry.h"
 #include "basalchartpicture.h"
 #include "basalrates.h"
+#include "bodymeasures.h"
 #include "columnunits.h"
 #include "dailytotalchart.h"
 #include "insighttexts.h"
@@ -18,6 +19,7 @@
 
 using namespace ReportPage;
 using namespace ReportPage::Summary;
+using BodyMeasure::Kind;
 using ColumnUnits::withUnit;
 
 namespace {
@@ -61,9 +63,11 @@ qreal userBlock(QPainter &painter, qreal y, const PumpReportData &data)
                  {{QStringLiteral("使用者："), registered(RegistrationColumn::UserName)},
                   {QStringLiteral("机身码："), data.bodyCode},
                   {QStringLiteral("性别："), registered(RegistrationColumn::Sex)},
-                  {QStringLiteral("年龄："), withUnit(registered(RegistrationColumn::Age), ColumnUnits::age)},
-                  {QStringLiteral("身高："), withUnit(registered(RegistrationColumn::Height), ColumnUnits::height)},
-                  {QStringLiteral("体重："), withUnit(registered(RegistrationColumn::Weight), ColumnUnits::weight)},
+                  {QStringLiteral("年龄："), BodyMeasure::shown(registered(RegistrationColumn::Age), Kind::Age, ColumnUnits::age)},
+                  {QStringLiteral("身高："),
+                   BodyMeasure::shown(registered(RegistrationColumn::Height), Kind::Height, ColumnUnits::height)},
+                  {QStringLiteral("体重："),
+                   BodyMeasure::shown(registered(RegistrationColumn::Weight), Kind::Weight, ColumnUnits::weight)},
                   {QStringLiteral("下载时间："), registered(RegistrationColumn::DownloadTime)},
                   {QStringLiteral("系统时间："), RecordTime::clockText(parameter(ParameterColumn::SystemTime))}},
                  userColumns, userLabelWidth);
@@ -257,7 +261,7 @@ qreal splitBlock(QPainter &painter, qreal y, const InsightFigures &figures)
                                                      : none;
     const QString dose = figures.dosePerKilogram
                              ? QStringLiteral("%1 U/kg/天").arg(StoredNumber::rounded(*figures.dosePerKilogram, meanDecimals))
-                             : QStringLiteral("未登记体重");
+                             : InsightText::noDoseReason(figures.storedWeight);
     y = pairs(painter, y,
               {{QStringLiteral("日均总量："), mean(split.meanTotal())},
                {QStringLiteral("日均基础量："), withShare(split.meanBasal(), split.basalPercent())},

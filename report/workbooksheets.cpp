@@ -80,8 +80,8 @@ Sheet overviewSheet(const PumpReportData &data, const QStringList &cuts)
                                    SheetCells::moment(RecordTime::momentFromText(downloaded), downloaded)};
     addLines(sheet, QStringLiteral("范围"), {InsightText::range(figures.range)});
     addLines(sheet, QStringLiteral("基础量与大剂量"), InsightText::split(figures.split));
-    if (const QString dose = InsightText::dosePerKilogram(figures.dosePerKilogram); !dose.isEmpty())
-        addLines(sheet, QStringLiteral("每公斤体重日剂量"), {dose});
+    addLines(sheet, QStringLiteral("每公斤体重日剂量"),
+             {InsightText::dosePerKilogram(figures.dosePerKilogram, figures.storedWeight)});
     addLines(sheet, QStringLiteral("大剂量时间"), InsightText::bolusTimes(figures.bolusTimes) + perHourLines(figures.bolusTimes));
     addLines(sheet, QStringLiteral("换管"), InsightText::siteChanges(figures.siteChanges));
     addLines(sheet, QStringLiteral("报警（每周）"), alarmWeekLines(figures.alarms));
