@@ -71,7 +71,7 @@ QList<QDate> BasalBolusSplit::flaggedDates() const
 }
 
 BasalBolusSplit basalBolusSplit(const QList<DailyTotal> &totals, const QList<QStringList> &bolusRecords,
-                                const QStringList &basalRates, const DayRange &range, int latestYear)
+                                const QStringList &basalRates, const DayRange &range, const RecordTime::Latest &latestYear)
 {
     BasalBolusSplit split;
     QHash<QDate, DayBoluses> boluses;

@@ -2,6 +2,7 @@
 
 #include "dailytotals.h"
 #include "dayrange.h"
+#include "recordtime.h"
 
 #include <QList>
 #include <QStringList>
@@ -47,4 +48,4 @@ private:
 };
 
 BasalBolusSplit basalBolusSplit(const QList<DailyTotal> &totals, const QList<QStringList> &bolusRecords,
-                                const QStringList &basalRates, const DayRange &range, int latestYear);
+                                const QStringList &basalRates, const DayRange &range, const RecordTime::Latest &latestYear);

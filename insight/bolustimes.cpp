@@ -42,7 +42,7 @@ QString mealWindowText(MealWindow window)
 }
 
 BolusTimes bolusTimes(const QList<QStringList> &bolusRecords, const DayRange &range,
-                      const QSet<QDate> &recordedDays, int latestYear)
+                      const QSet<QDate> &recordedDays, const RecordTime::Latest &latestYear)
 {
     BolusTimes times;
     QSet<QDate> bolusDays;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dayrange.h"
+#include "recordtime.h"
 
 #include <QList>
 #include <QSet>
@@ -29,4 +30,4 @@ struct BolusTimes {
 // Over the validly dated boluses of range; a day without a bolus is one of recordedDays (the days
 // with any valid record): a day the pump wrote nothing on says nothing about boluses.
 BolusTimes bolusTimes(const QList<QStringList> &bolusRecords, const DayRange &range,
-                      const QSet<QDate> &recordedDays, int latestYear);
+                      const QSet<QDate> &recordedDays, const RecordTime::Latest &latestYear);

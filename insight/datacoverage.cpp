@@ -8,7 +8,7 @@
 
 #include <algorithm>
 
-TableCoverage tableCoverage(const StoredTable &table, int latestYear)
+TableCoverage tableCoverage(const StoredTable &table, const RecordTime::Latest &latestYear)
 {
     TableCoverage coverage;
     coverage.table = table.name;
@@ -33,7 +33,7 @@ TableCoverage tableCoverage(const StoredTable &table, int latestYear)
 DataCoverage dataCoverage(const PumpReportData &data)
 {
     DataCoverage coverage;
-    const int latestYear = data.latestYear();
+    const RecordTime::Latest latestYear = data.latestYear();
     for (const StoredTable *table : data.recordTables()) {
         const TableCoverage one = tableCoverage(*table, latestYear);
         coverage.tables << one;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dayrange.h"
+#include "recordtime.h"
 
 #include <QDate>
 #include <QList>
@@ -29,5 +30,5 @@ struct DataCoverage {
     QSet<QDate> recordedDays; // the days with a validly dated record of any of them
 };
 
-TableCoverage tableCoverage(const StoredTable &table, int latestYear);
+TableCoverage tableCoverage(const StoredTable &table, const RecordTime::Latest &latestYear);
 DataCoverage dataCoverage(const PumpReportData &data);

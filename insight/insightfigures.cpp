@@ -17,7 +17,7 @@ InsightFigures insightFigures(const PumpReportData &data, RangeChoice choice, co
 InsightFigures insightFigures(const PumpReportData &data, const RangeRequest &request)
 {
     InsightFigures figures;
-    const int latestYear = data.latestYear();
+    const RecordTime::Latest latestYear = data.latestYear();
     figures.coverage = dataCoverage(data);
     const DailyTotals totals = latestDailyTotals(data.dailyTotalRecords.rows, latestYear);
     figures.range = resolveRequest(request, rangeAnchors(figures.coverage, totals.days));

@@ -10,7 +10,7 @@ namespace {
 constexpr qint64 secondsPerHour = 3600;
 constexpr double secondsPerDay = 86400.0;
 
-QList<QDateTime> fillsOf(const QList<QStringList> &primingRecords, int latestYear)
+QList<QDateTime> fillsOf(const QList<QStringList> &primingRecords, const RecordTime::Latest &latestYear)
 {
     QList<QDateTime> primings;
     primings.reserve(primingRecords.size());
@@ -33,7 +33,7 @@ QList<QDateTime> fillsOf(const QList<QStringList> &primingRecords, int latestYea
 
 } // namespace
 
-SiteChanges siteChanges(const QList<QStringList> &primingRecords, const DayRange &range, int latestYear)
+SiteChanges siteChanges(const QList<QStringList> &primingRecords, const DayRange &range, const RecordTime::Latest &latestYear)
 {
     SiteChanges changes;
     std::optional<QDateTime> before; // the last fill before the range

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dayrange.h"
+#include "recordtime.h"
 
 #include <QDateTime>
 #include <QList>
@@ -33,4 +34,4 @@ struct SiteChanges {
 
 // Fills are found over all records, so a range that starts in the middle of one does not make
 // a fill of its second priming.
-SiteChanges siteChanges(const QList<QStringList> &primingRecords, const DayRange &range, int latestYear);
+SiteChanges siteChanges(const QList<QStringList> &primingRecords, const DayRange &range, const RecordTime::Latest &latestYear);

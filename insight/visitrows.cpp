@@ -40,12 +40,12 @@ PumpReportData storedRowsOf(const PumpDownload &download)
     data.basalRates.rows << textRow(basalRow(downloaded));
     const QDateTime downloadedAt = download.pumpTime.isValid() ? download.pumpTime : download.logged;
     data.registration.rows << textRow(registrationRow(downloaded, QString(), downloadedAt));
-    const int latestYear = data.latestYear();
+    const RecordTime::Latest latestYear = data.latestYear();
     for (const RecordKind &kind : recordKinds(downloaded)) {
         StoredTable *table = recordTable(data, kind.table);
         for (const QVariantList &row : recordRows(downloaded.bodyCode, kind.records, kind.alarm))
             table->rows << textRow(row);
-        sortRecordsByTime(table->rows, latestYear);
+        sortRecordsByTime(table->rows, latestYear.year);
     }
     return data;
 }

@@ -15,7 +15,7 @@ const QStringList overviewHeadings{QStringLiteral("项目"), QStringLiteral("内
 // The header row comes first, so data row i is the sheet's row i + 2 as a spreadsheet counts.
 constexpr int firstDataRow = 2;
 
-SheetCell recordCell(const QStringList &row, int column, bool amount, int latestYear)
+SheetCell recordCell(const QStringList &row, int column, bool amount, const RecordTime::Latest &latestYear)
 {
     const QString &stored = row.at(column);
     switch (column) {
@@ -92,7 +92,7 @@ Sheet overviewSheet(const PumpReportData &data, const QStringList &cuts)
 
 } // namespace
 
-Sheet tableSheet(const StoredTable &table, bool records, int latestYear)
+Sheet tableSheet(const StoredTable &table, bool records, const RecordTime::Latest &latestYear)
 {
     Sheet sheet{table.name, ColumnUnits::headings(table.name, table.columns), {}};
     sheet.rows.reserve(table.rows.size());
@@ -129,7 +129,7 @@ QStringList cutNotes(const Sheet &sheet)
 QList<Sheet> workbookSheets(const PumpReportData &data)
 {
     const QList<const StoredTable *> records = data.recordTables();
-    const int latestYear = data.latestYear();
+    const RecordTime::Latest latestYear = data.latestYear();
     QList<Sheet> sheets;
     QStringList cuts;
     for (const StoredTable *table : data.tables()) {

@@ -107,6 +107,8 @@ private slots:
     void ranges_data();
     void ranges();
     void lastFourteenDaysAreTheReportsOwn();
+    void recordsAfterTheDownloadAreInvalid_data();
+    void recordsAfterTheDownloadAreInvalid();
     void basalBolusSplit_data();
     void basalBolusSplit();
     void programmedBasal_data();
@@ -186,6 +188,43 @@ void InsightFiguresTest::lastFourteenDaysAreTheReportsOwn()
     QCOMPARE(describe(figures.range), describe(DayRange{summary.lastLongSpan->first, summary.lastLongSpan->last}));
     QCOMPARE(figures.split.total, 40.0);
     QCOMPARE(figures.split.bolusesWithoutTotal, 0); // the bolus of the 21st lies after the range
+}
+
+void InsightFiguresTest::recordsAfterTheDownloadAreInvalid_data()
+{
+    QTest::addColumn<QString>("totals");
+    QTest::addColumn<QString>("pumpClock"); // 系统时间 as stored; the download is 2025-02-01 10:00
+    QTest::addColumn<QString>("range");     // 最近14天
+    QTest::addColumn<int>("invalidTotals");
+
+    QTest::newRow("a total dated months after the download")
+        << "2025-01-20 23:59 30; 2025-12-31 23:59 40" << QString() << "2025-01-07..2025-01-20" << 1;
+    QTest::newRow("later on the download's own day is kept")
+        << "2025-01-20 23:59 30; 2025-02-01 23:00 40" << QString() << "2025-01-19..2025-02-01" << 0;
+    QTest::newRow("the next day is not")
+        << "2025-01-20 23:59 30; 2025-02-02 00:30 40" << QString() << "2025-01-07..2025-01-20" << 1;
+    QTest::newRow("a pump clock ahead vouches for its own records")
+        << "2025-01-20 23:59 30; 2025-02-02 00:30 40" << "25-02-02 01:00" << "2025-01-20..2025-02-02" << 0;
+    QTest::newRow("but not for one after it")
+        << "2025-01-20 23:59 30; 2025-02-02 01:30 40" << "25-02-02 01:00" << "2025-01-07..2025-01-20" << 1;
+    QTest::newRow("a pump clock that was reset invalidates nothing")
+        << "2025-01-20 23:59 30" << "00-01-01 00:05" << "2025-01-07..2025-01-20" << 0;
+}
+
+// A record dated after its download cannot be the pump's: it moves no range and counts as an
+// invalid date.
+void InsightFiguresTest::recordsAfterTheDownloadAreInvalid()
+{
+    QFETCH(QString, totals);
+    QFETCH(QString, pumpClock);
+    PumpReportData data = pump(totals, QString());
+    QStringList parameters(ParameterColumn::Count, QString());
+    parameters[ParameterColumn::BodyCode] = data.bodyCode;
+    parameters[ParameterColumn::SystemTime] = pumpClock;
+    data.parameters.rows << parameters;
+    const InsightFigures figures = insightFigures(data, RangeChoice::Last14Days);
+    QTEST(describe(figures.range), "range");
+    QTEST(figures.coverage.tables.at(1).invalidDates, "invalidTotals");
 }
 
 void InsightFiguresTest::basalBolusSplit_data()

@@ -1,5 +1,6 @@
 #include "csvexport.h"
 #include "mainwindow.h"
+#include "menuentry.h"
 #include "modalsteps.h"
 #include "pumpdatabase.h"
 #include "pumpreportdata.h"
@@ -29,14 +30,6 @@
 #include <memory>
 
 namespace {
-
-QAction *actionNamed(const QWidget &window, const QString &text)
-{
-    for (QAction *action : window.findChildren<QAction *>())
-        if (action->text() == text)
-            return action;
-    return nullptr;
-}
 
 } // namespace
 
@@ -86,7 +79,7 @@ void ReportActionsTest::menuAndToolBar()
     QVERIFY(menu);
     QStringList texts;
     for (QAction *action : menu->actions())
-        texts << (action->isSeparator() ? QStringLiteral("|") : action->text());
+        texts << (action->isSeparator() ? QStringLiteral("|") : menuName(action));
     QCOMPARE(texts, (QStringList{"查看", "病人列表...", "|", "打印预览...", "打印...", "导出PDF...", "导出表格...",
                                  "删除当前记录", "|", "下载历史...", "与上次下载比较...",
                                  "操作日志...", "回收站..."}));
