@@ -87,11 +87,11 @@ CommandLine::CommandLine()
       m_createTables(QStringLiteral("create-tables"),
                      QStringLiteral("不打开窗口，在数据库中建立缺少的数据表和索引（用于新建数据库或服务器），已有的表和记录保持原样。")),
       m_since(QStringLiteral("since"),
-              QStringLiteral("与 --report --pdf 同用：报告范围的第一天（如 2025-01-01；不写时从泵的第一条记录起）。"
+              QStringLiteral("与 --report --pdf 或 --xlsx 同用：报告范围的第一天（如 2025-01-01；不写时从泵的第一条记录起）。"
                              "--since 与 --until 都不写时为最近14天。"),
               QStringLiteral("日期")),
       m_until(QStringLiteral("until"),
-              QStringLiteral("与 --report --pdf 同用：报告范围的最后一天（如 2025-01-31；不写时到泵的最后一条记录）。"),
+              QStringLiteral("与 --report --pdf 或 --xlsx 同用：报告范围的最后一天（如 2025-01-31；不写时到泵的最后一条记录）。"),
               QStringLiteral("日期"))
 {
     m_parser.setApplicationDescription(QStringLiteral("胰岛素泵数据下载软件。不带选项时打开主窗口。默认数据库为当前文件夹中的 db.mdb（如有），"
@@ -144,12 +144,13 @@ bool CommandLine::reportAsked() const
 
 std::optional<int> CommandLine::runReport()
 {
-    // The CSV files and the workbook hold every record; only the PDF report has a range.
+    // The CSV files hold every record as stored; the report and the workbook's 概览 have a range.
     const bool rangeGiven = m_parser.isSet(m_since) || m_parser.isSet(m_until);
     const int outputs = int(m_parser.isSet(m_pdf)) + int(m_parser.isSet(m_csv)) + int(m_parser.isSet(m_xlsx));
-    if (!m_parser.isSet(m_report) || outputs != 1 || (rangeGiven && !m_parser.isSet(m_pdf)))
+    if (!m_parser.isSet(m_report) || outputs != 1 || (rangeGiven && m_parser.isSet(m_csv)))
         return complain(QStringLiteral("用法：pumpdownload --report 机身码 --pdf 文件 [--since 日期] [--until 日期]  或  "
-                                       "pumpdownload --report 机身码 --csv 文件夹  或  pumpdownload --report 机身码 --xlsx 文件"),
+                                       "pumpdownload --report 机身码 --csv 文件夹  或  "
+                                       "pumpdownload --report 机身码 --xlsx 文件 [--since 日期] [--until 日期]"),
                         ExitCode::usage);
     const auto given = [this](const QCommandLineOption &option) {
         return m_parser.isSet(option) ? std::optional<QString>(m_parser.value(option)) : std::nullopt;

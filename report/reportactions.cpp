@@ -172,6 +172,10 @@ void ReportActions::exportCsv()
 
 void ReportActions::exportWorkbook(const PumpReportData &data)
 {
+    // Its 概览 covers a range as the report's does.
+    const std::optional<RangeRequest> range = askRange(data);
+    if (!range)
+        return;
     const QString suggested = QDir::current().filePath(XlsxExport::suggestedFileName(data.bodyCode));
     const QString path = QFileDialog::getSaveFileName(m_window, tablesTitle, suggested,
                                                       QStringLiteral("表格文件 (*.xlsx)"), nullptr,
@@ -179,7 +183,7 @@ void ReportActions::exportWorkbook(const PumpReportData &data)
     if (path.isEmpty() || !confirmOverwrite(QFileInfo::exists(path) ? QStringList{path} : QStringList{}))
         return;
     QString error;
-    if (!XlsxExport::write(path, data, &error))
+    if (!XlsxExport::write(path, data, &error, *range))
         warn(exportTitle, error);
 }
 

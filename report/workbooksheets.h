@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pumpreportdata.h"
+#include "rangerequest.h"
 #include "recordtime.h"
 #include "sheetcell.h"
 
@@ -26,8 +27,8 @@ inline const QString overviewName = QStringLiteral("概览");
 Sheet tableSheet(const StoredTable &table, bool records, const RecordTime::Latest &latestYear);
 // One line for each text that had to be cut: which sheet, row and column, and how long it was.
 QStringList cutNotes(const Sheet &sheet);
-// 概览 first (the figures over every stored record, each with its unit, and the cut texts), then
-// the seven tables in the order of PumpReportData::tables().
-QList<Sheet> workbookSheets(const PumpReportData &data);
+// 概览 first (the figures over range, as the report's, each with its unit, and the cut texts),
+// then the seven tables in the order of PumpReportData::tables().
+QList<Sheet> workbookSheets(const PumpReportData &data, const RangeRequest &range = {});
 
 } // namespace WorkbookSheets

@@ -159,7 +159,7 @@ QString suggestedFileName(const QString &bodyCode)
     return QStringLiteral("表格_%1.xlsx").arg(fileNamePart(bodyCode));
 }
 
-bool write(const QString &path, const PumpReportData &data, QString *error)
+bool write(const QString &path, const PumpReportData &data, QString *error, const RangeRequest &range)
 {
     const QFileInfo info(path);
     if (!info.absoluteDir().exists()) {
@@ -180,7 +180,7 @@ bool write(const QString &path, const PumpReportData &data, QString *error)
         *error = failed(path, libraryReason(LXW_ERROR_MEMORY_MALLOC_FAILED));
         return false;
     }
-    const lxw_error filled = fill(book, WorkbookSheets::workbookSheets(data));
+    const lxw_error filled = fill(book, WorkbookSheets::workbookSheets(data, range));
     // Closing frees the workbook, whatever came before; only then is the file complete.
     const lxw_error closed = workbook_close(book);
     if (filled != LXW_NO_ERROR || closed != LXW_NO_ERROR) {

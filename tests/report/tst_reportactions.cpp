@@ -248,7 +248,11 @@ void ReportActionsTest::exportTablesAsChosen()
                 button->click();
         }
     });
+    std::shared_ptr<ModalSteps::Outcome> ranged;
     std::shared_ptr<ModalSteps::Outcome> chosen;
+    // The workbook's 概览 covers a range, asked for as the report's is.
+    if (written && workbook)
+        ranged = ModalSteps::whenShown<ReportRangeDialog>([](ReportRangeDialog *range) { range->accept(); });
     if (written)
         chosen = ModalSteps::whenShown<QFileDialog>([&](QFileDialog *files) {
             // As a user types the name and presses Enter.
@@ -260,6 +264,8 @@ void ReportActionsTest::exportTablesAsChosen()
     QVERIFY(asked->ran);
     QVERIFY2(buttons.contains(QStringLiteral("一个表格文件（.xlsx）")) && buttons.contains(QStringLiteral("每表一个 CSV 文件")),
              qPrintable(buttons.join(',')));
+    if (ranged)
+        QVERIFY(ranged->ran);
     if (chosen)
         QVERIFY(chosen->ran);
     QCOMPARE(QFileInfo::exists(xlsx), workbook && written);
