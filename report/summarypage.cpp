@@ -163,6 +163,12 @@ QStringList statsRow(const QString &span, const std::optional<DailyTotalStats> &
             StoredNumber::rounded(stats->highest, amountDecimals)};
 }
 
+// The page's header names the chosen range; a section over every stored record says so itself.
+QString ofAllRecords(const QString &title)
+{
+    return title + QStringLiteral("（全部记录，不限报告范围）");
+}
+
 QString rangeLine(const QString &span, const std::optional<DailyTotalStats> &stats)
 {
     if (!stats)
@@ -172,7 +178,7 @@ QString rangeLine(const QString &span, const std::optional<DailyTotalStats> &sta
 
 qreal dailyBlock(QPainter &painter, qreal y, const PumpSummary &summary)
 {
-    y = sectionHeading(painter, y, ColumnUnits::heading(QStringLiteral("日输注总量"), ColumnUnits::insulin));
+    y = sectionHeading(painter, y, ofAllRecords(ColumnUnits::heading(QStringLiteral("日输注总量"), ColumnUnits::insulin)));
     const QRectF chartArea(left, y, chartWidth, dailyChartHeight);
     if (!summary.dailyTotals.isEmpty())
         DailyTotalChart::draw(painter, chartArea, summary.dailyTotals);
@@ -213,7 +219,7 @@ qreal dailyBlock(QPainter &painter, qreal y, const PumpSummary &summary)
 
 qreal bolusAndPrimingBlock(QPainter &painter, qreal y, const PumpSummary &summary)
 {
-    y = sectionHeading(painter, y, QStringLiteral("大剂量与排气"));
+    y = sectionHeading(painter, y, ofAllRecords(QStringLiteral("大剂量与排气")));
     const QString perDay = summary.bolusesPerDay ? QStringLiteral("%1 次（%2 天）")
                                                         .arg(StoredNumber::rounded(*summary.bolusesPerDay, amountDecimals))
                                                         .arg(summary.bolusDays)
@@ -233,7 +239,7 @@ qreal bolusAndPrimingBlock(QPainter &painter, qreal y, const PumpSummary &summar
 
 qreal alarmBlock(QPainter &painter, qreal y, const PumpSummary &summary)
 {
-    y = sectionHeading(painter, y, QStringLiteral("报警统计"));
+    y = sectionHeading(painter, y, ofAllRecords(QStringLiteral("报警统计")));
     if (summary.alarms.isEmpty()) {
         painter.drawText(QRectF(left, y, fullWidth, lineHeight), Qt::AlignLeft | Qt::AlignVCenter, noRecords);
         return y + lineHeight;

@@ -108,6 +108,7 @@ private slots:
     void invalidDatesPrintedAsStored();
     void csvReadsBack();
     void newestRegistrationIsTheIdentity();
+    void firstPageSectionsNameTheirSpan();
     void implausibleMeasuresMarked_data();
     void implausibleMeasuresMarked();
     void readsOnly_data();
@@ -480,6 +481,24 @@ void ReportOutputTest::newestRegistrationIsTheIdentity()
     const QList<QStringList> rows = ReportRun::csvRows(QString::fromUtf8(file.readAll().mid(3)));
     QCOMPARE(rows.size(), 3);
     QCOMPARE(rows.at(1).at(RegistrationColumn::UserName), QStringLiteral("新名"));
+}
+
+// Page 1's header names the chosen range; the sections over every stored record say so, and the
+// range's own split is named as the range's.
+void ReportOutputTest::firstPageSectionsNameTheirSpan()
+{
+    const QString code = storePump(30);
+    const QString pdf = m_store->path(QStringLiteral("report.pdf"));
+    QCOMPARE(ReportRun::program({"--report", code, "--pdf", pdf, "--since", "2011-12-30", "--until", "2012-01-02"})
+                 .exitCode,
+             0);
+    const QString text = pageText(pdf, 1);
+    QVERIFY2(text.contains(QStringLiteral("范围：2011-12-30 至 2012-01-02")), qPrintable(text));
+    for (const QString &heading : {QStringLiteral("日输注总量（U）（全部记录，不限报告范围）"),
+                                   QStringLiteral("大剂量与排气（全部记录，不限报告范围）"),
+                                   QStringLiteral("报警统计（全部记录，不限报告范围）"),
+                                   QStringLiteral("基础量与大剂量（所选范围）")})
+        QVERIFY2(text.contains(heading), qPrintable(heading + QStringLiteral(" not in:\n") + text));
 }
 
 // A stored age, height or weight the registration would refuse is printed as stored, marked,
