@@ -3,6 +3,7 @@
 #include "databasechoice.h"
 #include "databaseconnection.h"
 #include "databaseurl.h"
+#include "owneronly.h"
 #include "pumpdatabase.h"
 
 #include <QDialogButtonBox>
@@ -120,7 +121,7 @@ void DatabaseSettingsDialog::save()
     // The file names the clinic's server and its user: for this account's eyes only.
     const bool ownerOnly = settings.status() == QSettings::NoError
         && (!QFile::exists(settings.fileName())
-            || QFile::setPermissions(settings.fileName(), QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+            || OwnerOnly::file(settings.fileName()));
     if (!ownerOnly) {
         showStatus(QStringLiteral("设置无法保存：配置文件 %1 不可写入。").arg(settings.fileName()));
         return;

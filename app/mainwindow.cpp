@@ -58,6 +58,11 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWi
 {
     ui->setupUi(this);
     ui->menuBar->setFont(QFont(QStringLiteral("宋体"), 10));
+    // The desktop entry's icon, for this window and every dialog it opens.
+    QIcon icon;
+    for (const int size : {16, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/appicon/%1.png").arg(size), QSize(size, size));
+    QApplication::setWindowIcon(icon);
 
     explorer = new DataExplor;
     overview = new InsightTab;

@@ -53,6 +53,7 @@ private slots:
     void databaseNamedInStatusBar();
     void menusAndToolBar();
     void iconsAreSmallPictures();
+    void windowKnownToTheDesktop();
     void aboutBox();
 };
 
@@ -287,6 +288,23 @@ void MainWindowTest::menusAndToolBar()
     for (const char *name : {"registPumpAact", "downloadAct", "dataexplortAct", "deldataAct", "aboutAct"}) {
         QVERIFY2(!window.findChild<QAction *>(name)->icon().isNull(), name);
     }
+}
+
+// A task bar matches the window to its menu entry by the window's class and shows its icon.
+void MainWindowTest::windowKnownToTheDesktop()
+{
+    TestStore store;
+    MainWindow window;
+    const QIcon icon = window.windowIcon();
+    QVERIFY(!icon.isNull());
+    for (const int size : {16, 48, 256})
+        QCOMPARE(icon.pixmap(QSize(size, size)).size(), QSize(size, size));
+    QFile entry(QStringLiteral(DESKTOP_ENTRY));
+    QVERIFY(entry.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(entry.readAll()).split(u'\n');
+    // The class X11 gives the window is the program's file name (its application name as well).
+    QVERIFY2(lines.contains(QStringLiteral("StartupWMClass=pumpdownload")), qPrintable(lines.join(u'\n')));
+    QVERIFY(lines.contains(QStringLiteral("Icon=pumpdownload")));
 }
 
 void MainWindowTest::iconsAreSmallPictures()
