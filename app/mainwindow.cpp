@@ -3,6 +3,7 @@
 #include "about.h"
 #include "bodycodeselector.h"
 #include "changesaction.h"
+#include "databasefileaccess.h"
 #include "databaseinuse.h"
 #include "databasesettingsdialog.h"
 #include "dataexplor.h"
@@ -106,7 +107,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWi
 void MainWindow::showHintWhenEmpty()
 {
     if (!storeProblem.isEmpty())
-        statusBar()->showMessage(storeUnusableText.arg(storeProblem));
+        statusBar()->showMessage(storeProblem);
     else if (selPump->count() == 0)
         statusBar()->showMessage(noPumpHint);
     else if (statusBar()->currentMessage() == noPumpHint)
@@ -126,7 +127,7 @@ void MainWindow::setChangesAllowed(const QString &problem)
     storeProblem = problem;
     for (QAction *action : {ui->downloadAct, ui->deldataAct, ui->registPumpAact}) {
         action->setEnabled(problem.isEmpty());
-        action->setToolTip(problem.isEmpty() ? action->iconText() : storeUnusableText.arg(problem));
+        action->setToolTip(problem.isEmpty() ? action->iconText() : problem);
     }
     updateDeleteAction();
 }
@@ -252,7 +253,7 @@ void MainWindow::followStoredPumps(bool keepShown)
     if (statusBar()->currentMessage() == sessionLostText)
         statusBar()->clearMessage();
     // A store that failed at start and can be read now (a server back up) can take changes again.
-    if (!storeProblem.isEmpty() && database.unusableReason().isEmpty()) {
+    if (!storeProblem.isEmpty() && database.unusableReason().isEmpty() && fileReadOnlyProblem().isEmpty()) {
         setChangesAllowed({});
         statusBar()->clearMessage();
         showHintWhenEmpty();
@@ -318,12 +319,25 @@ void MainWindow::showOperationLog()
     dialog.exec();
 }
 
+QString MainWindow::fileReadOnlyProblem() const
+{
+    if (PumpDatabase::backend() != DatabaseUrl::Backend::Sqlite)
+        return {};
+    const QString file = PumpDatabase::configured().path;
+    DatabaseFileAccess::shareWithFolderGroup(file);
+    return DatabaseFileAccess::readOnlyProblem(DatabaseFileAccess::factsOf(file));
+}
+
 void MainWindow::warnIfStoreUnusable()
 {
     const QString problem = database.unusableReason();
-    if (problem.isEmpty())
+    if (problem.isEmpty()) {
+        // Readable is not writable: a file another account created may be read-only here, and a
+        // download taken into it would be lost at the save. Known now, 下载 stays off and says why.
+        setChangesAllowed(fileReadOnlyProblem());
         return;
-    setChangesAllowed(database.lastError());
+    }
+    setChangesAllowed(storeUnusableText.arg(database.lastError()));
     // Shown once the window is up, so the user sees what the warning is about.
     QTimer::singleShot(0, this, [this, problem] {
         QMessageBox::warning(this, QStringLiteral("数据库错误"), problem);
