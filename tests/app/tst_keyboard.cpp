@@ -10,6 +10,7 @@
 #include "qtchinesetexts.h"
 #include "refreshlog.h"
 #include "registpump.h"
+#include "screenshots.h"
 #include "teststore.h"
 #include "typing.h"
 #include "userguidewindow.h"
@@ -305,11 +306,21 @@ void KeyboardTest::f10OpensTheMenuBar()
     ShownWindow shown;
     QVERIFY(shown.open());
     QMenuBar *bar = shown.window->menuBar();
+    // On a real display the open menus are kept as pictures for a look.
+    std::optional<Screenshots> shots;
+    if (QGuiApplication::platformName() == QStringLiteral("xcb"))
+        shots.emplace(QStringLiteral(SCREENS_DIR));
     QTest::keyClick(shown.focus(), Qt::Key_F10);
     QTRY_COMPARE(QApplication::activePopupWidget(), bar->actions().first()->menu());
-    // Right goes on to the next menu, Escape twice leaves the bar.
+    if (shots)
+        shots->take(QStringLiteral("f10-file-menu"));
+    // Right goes on to the next menus, Escape leaves the bar.
     QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Right);
     QTRY_COMPARE(QApplication::activePopupWidget(), bar->actions().at(1)->menu());
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Right);
+    QTRY_COMPARE(QApplication::activePopupWidget(), bar->actions().at(2)->menu());
+    if (shots)
+        shots->take(QStringLiteral("records-menu"));
     QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
     QTRY_VERIFY(!QApplication::activePopupWidget());
 }
