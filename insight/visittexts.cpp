@@ -78,6 +78,8 @@ QStringList notes(const Visits &visits, const QString &unread)
         lines << QStringLiteral("日均值、大剂量次数和换管间隔取每次下载前 %1 天（不含下载当天）的记录。").arg(visitDays);
     if (visits.leftOut > 0)
         lines << QStringLiteral("%1 条下载记录的数据不完整或属于其他机身码，未列出。").arg(visits.leftOut);
+    if (visits.reimports > 0)
+        lines << QStringLiteral("%1 条是已列出的下载重新导入（泵时间相同），不另算一次就诊。").arg(visits.reimports);
     return lines;
 }
 

@@ -56,11 +56,12 @@ void VisitRowsTest::rows_data()
     QTest::addColumn<QList<DownloadLog::Entry>>("saved");
     QTest::addColumn<QStringList>("expected");
     QTest::addColumn<int>("leftOut");
+    QTest::addColumn<int>("reimports");
 
     const SimPump visit = VisitPumps::downloadedOn(visitDay);
     QTest::newRow("figures over the 14 days before the download")
         << QList<DownloadLog::Entry>{logRow(visit)} << QStringList{figuresOfDay + QStringLiteral(" | 最早的下载，无可比较")}
-        << 0;
+        << 0 << 0;
 
     SimPump earlier = VisitPumps::downloadedOn(visitDay.addDays(-30));
     SimPump middle = VisitPumps::downloadedOn(visitDay.addDays(-10));
@@ -76,7 +77,19 @@ void VisitRowsTest::rows_data()
                                       "3.0 天 | 19.2 U/天 | 餐前量限制值：15 U → 20 U"),
                        QStringLiteral("2025-02-13 10:30 | 32.8 U/天 | 21.4 U （65%） | 11.4 U （35%） | 2.5 次/天 | "
                                       "3.0 天 | 19.2 U/天 | 最早的下载，无可比较")}
-        << 0;
+        << 0 << 0;
+
+    // The middle download re-imported from the history after the latest: the same visit.
+    DownloadLog::Entry again = logRow(middle);
+    again.end = savedAt.addDays(1);
+    QTest::newRow("a re-import is the visit it came from, listed once")
+        << QList<DownloadLog::Entry>{logRow(middle), logRow(latest), logRow(earlier), again}
+        << QStringList{QString(figuresOfDay).replace(QStringLiteral("19.2 U/天"), QStringLiteral("19.6 U/天")) + QStringLiteral(" | 临时基础率：100% → 50% 时段1基础率：0.8 U/h → 1.2 U/h"),
+                       QStringLiteral("2025-03-05 10:30 | 32.8 U/天 | 21.4 U （65%） | 11.4 U （35%） | 2.5 次/天 | "
+                                      "3.0 天 | 19.2 U/天 | 餐前量限制值：15 U → 20 U"),
+                       QStringLiteral("2025-02-13 10:30 | 32.8 U/天 | 21.4 U （65%） | 11.4 U （35%） | 2.5 次/天 | "
+                                      "3.0 天 | 19.2 U/天 | 最早的下载，无可比较")}
+        << 0 << 1;
 
     SimPump other = visit;
     other.bodyCode = "99999999999";
@@ -86,7 +99,7 @@ void VisitRowsTest::rows_data()
     cutRow.rawBytes = cut;
     QTest::newRow("bytes of another pump, bytes cut short: left out, counted")
         << QList<DownloadLog::Entry>{logRow(other, visit.bodyCode), cutRow, logRow(visit)}
-        << QStringList{figuresOfDay + QStringLiteral(" | 最早的下载，无可比较")} << 2;
+        << QStringList{figuresOfDay + QStringLiteral(" | 最早的下载，无可比较")} << 2 << 0;
 
     SimPump noClock = visit;
     noClock.clock = {0x25, 0x13, 0x40, 0x10, 0x30};
@@ -95,9 +108,9 @@ void VisitRowsTest::rows_data()
         << QStringList{figuresOfDay + QStringLiteral(" | 无变化"),
                        QStringLiteral("泵时间无效 保存于 2025-03-20 16:00 | — | — | — | — | — | 19.2 U/天 | "
                                       "最早的下载，无可比较")}
-        << 0;
+        << 0 << 0;
 
-    QTest::newRow("no saved download") << QList<DownloadLog::Entry>{} << QStringList{} << 0;
+    QTest::newRow("no saved download") << QList<DownloadLog::Entry>{} << QStringList{} << 0 << 0;
 }
 
 void VisitRowsTest::rows()
@@ -107,6 +120,7 @@ void VisitRowsTest::rows()
     const Visits visits = visitRows(saved, QStringLiteral("12345678901"));
     QCOMPARE(described(visits), expected);
     QTEST(visits.leftOut, "leftOut");
+    QTEST(visits.reimports, "reimports");
 }
 
 void VisitRowsTest::threeDownloadsThroughTheStore()
