@@ -36,7 +36,7 @@ QStringList described(const Visits &visits)
 
 // The row of VisitPumps::downloadedOn(visitDay, 1), worked out by hand over 03-01 to 03-14:
 // totals 4200 + 389 tenths, boluses 14 × 9.1 + 7 × 4.5 U in 35 boluses, fills every third day.
-const QString figuresOfDay = QStringLiteral("2025-03-15 10:30 | 32.8 U/天 | 21.4 U （65%） | 11.4 U （35%） | "
+const QString figuresOfDay = QStringLiteral("2025-03-20 16:00 泵时间 2025-03-15 10:30 | 32.8 U/天 | 21.4 U （65%） | 11.4 U （35%） | "
                                             "2.5 次/天 | 3.0 天 | 19.2 U/天");
 
 } // namespace
@@ -73,21 +73,22 @@ void VisitRowsTest::rows_data()
     QTest::newRow("by the pump's clock, not the order saved; each compared with the one before")
         << QList<DownloadLog::Entry>{logRow(middle), logRow(latest), logRow(earlier)}
         << QStringList{QString(figuresOfDay).replace(QStringLiteral("19.2 U/天"), QStringLiteral("19.6 U/天")) + QStringLiteral(" | 临时基础率：100% → 50% 时段1基础率：0.8 U/h → 1.2 U/h"),
-                       QStringLiteral("2025-03-05 10:30 | 32.8 U/天 | 21.4 U （65%） | 11.4 U （35%） | 2.5 次/天 | "
+                       QStringLiteral("2025-03-20 16:00 泵时间 2025-03-05 10:30 | 32.8 U/天 | 21.4 U （65%） | 11.4 U （35%） | 2.5 次/天 | "
                                       "3.0 天 | 19.2 U/天 | 餐前量限制值：15 U → 20 U"),
-                       QStringLiteral("2025-02-13 10:30 | 32.8 U/天 | 21.4 U （65%） | 11.4 U （35%） | 2.5 次/天 | "
+                       QStringLiteral("2025-03-20 16:00 泵时间 2025-02-13 10:30 | 32.8 U/天 | 21.4 U （65%） | 11.4 U （35%） | 2.5 次/天 | "
                                       "3.0 天 | 19.2 U/天 | 最早的下载，无可比较")}
         << 0 << 0;
 
-    // The middle download re-imported from the history after the latest: the same visit.
+    // The middle download re-imported from the history after the latest (the log reads newest
+    // first): the same visit, listed as it was taken.
     DownloadLog::Entry again = logRow(middle);
     again.end = savedAt.addDays(1);
     QTest::newRow("a re-import is the visit it came from, listed once")
-        << QList<DownloadLog::Entry>{logRow(middle), logRow(latest), logRow(earlier), again}
+        << QList<DownloadLog::Entry>{again, logRow(middle), logRow(latest), logRow(earlier)}
         << QStringList{QString(figuresOfDay).replace(QStringLiteral("19.2 U/天"), QStringLiteral("19.6 U/天")) + QStringLiteral(" | 临时基础率：100% → 50% 时段1基础率：0.8 U/h → 1.2 U/h"),
-                       QStringLiteral("2025-03-05 10:30 | 32.8 U/天 | 21.4 U （65%） | 11.4 U （35%） | 2.5 次/天 | "
+                       QStringLiteral("2025-03-20 16:00 泵时间 2025-03-05 10:30 | 32.8 U/天 | 21.4 U （65%） | 11.4 U （35%） | 2.5 次/天 | "
                                       "3.0 天 | 19.2 U/天 | 餐前量限制值：15 U → 20 U"),
-                       QStringLiteral("2025-02-13 10:30 | 32.8 U/天 | 21.4 U （65%） | 11.4 U （35%） | 2.5 次/天 | "
+                       QStringLiteral("2025-03-20 16:00 泵时间 2025-02-13 10:30 | 32.8 U/天 | 21.4 U （65%） | 11.4 U （35%） | 2.5 次/天 | "
                                       "3.0 天 | 19.2 U/天 | 最早的下载，无可比较")}
         << 0 << 1;
 
@@ -106,7 +107,7 @@ void VisitRowsTest::rows_data()
     QTest::newRow("a clock that names no moment: last, no days before it, no change hidden")
         << QList<DownloadLog::Entry>{logRow(noClock), logRow(visit)}
         << QStringList{figuresOfDay + QStringLiteral(" | 无变化"),
-                       QStringLiteral("泵时间无效 保存于 2025-03-20 16:00 | — | — | — | — | — | 19.2 U/天 | "
+                       QStringLiteral("2025-03-20 16:00 泵时间无效 | — | — | — | — | — | 19.2 U/天 | "
                                       "最早的下载，无可比较")}
         << 0 << 0;
 
