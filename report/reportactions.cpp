@@ -11,15 +11,20 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDateTime>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QToolBar>
+#include <QUrl>
 
 static const QString reportTitle = QStringLiteral("打印报告");
 static const QString exportTitle = QStringLiteral("导出");
@@ -64,6 +69,32 @@ void ReportActions::updateEnabled()
     const bool chosen = !m_selector->currentText().isEmpty();
     for (QAction *action : {m_preview, m_print, m_pdf, m_csv})
         action->setEnabled(chosen);
+}
+
+void ReportActions::announce(const QString &message, const QString &folder)
+{
+    auto *window = qobject_cast<QMainWindow *>(m_window);
+    if (!window)
+        return;
+    QStatusBar *bar = window->statusBar();
+    auto *open = bar->findChild<QPushButton *>(QStringLiteral("openExportFolder"));
+    if (!open) {
+        open = new QPushButton(QStringLiteral("打开所在文件夹"));
+        open->setObjectName(QStringLiteral("openExportFolder"));
+        open->setFlat(true);
+        bar->addPermanentWidget(open);
+        // The button belongs to the message: another message takes it away.
+        connect(bar, &QStatusBar::messageChanged, open, [bar, open] {
+            if (bar->currentMessage() != open->property("message").toString())
+                open->hide();
+        });
+        connect(open, &QPushButton::clicked, open,
+                [open] { QDesktopServices::openUrl(QUrl::fromLocalFile(open->property("folder").toString())); });
+    }
+    open->setProperty("message", message);
+    open->setProperty("folder", folder);
+    bar->showMessage(message);
+    open->show();
 }
 
 void ReportActions::warn(const QString &title, const QString &text)
@@ -151,6 +182,8 @@ void ReportActions::exportPdf()
     QString error;
     if (!writeReportPdf(path, data, QDateTime::currentDateTime(), &error, *range))
         warn(exportTitle, error);
+    else
+        announce(QStringLiteral("已导出：%1").arg(QDir::toNativeSeparators(path)), QFileInfo(path).absolutePath());
 }
 
 void ReportActions::exportCsv()
@@ -185,6 +218,8 @@ void ReportActions::exportWorkbook(const PumpReportData &data)
     QString error;
     if (!XlsxExport::write(path, data, &error, *range))
         warn(exportTitle, error);
+    else
+        announce(QStringLiteral("已导出：%1").arg(QDir::toNativeSeparators(path)), QFileInfo(path).absolutePath());
 }
 
 void ReportActions::exportCsvFiles(const PumpReportData &data)
@@ -195,4 +230,9 @@ void ReportActions::exportCsvFiles(const PumpReportData &data)
     QString error;
     if (!CsvExport::write(folder, data, &error))
         warn(exportTitle, error);
+    else
+        announce(QStringLiteral("已导出 %1 个 CSV 文件（%2_*.csv）到：%3")
+                     .arg(data.tables().size())
+                     .arg(data.bodyCode, QDir::toNativeSeparators(folder)),
+                 folder);
 }

@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QMenu>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
@@ -270,6 +271,13 @@ void ReportActionsTest::exportTablesAsChosen()
         QVERIFY(chosen->ran);
     QCOMPARE(QFileInfo::exists(xlsx), workbook && written);
     QCOMPARE(CsvExport::existingFiles(folder, data).size(), !workbook && written ? data.tables().size() : 0);
+    // A written export says so in the status bar, naming the file or the folder, with a way there.
+    const QString said = window.statusBar()->currentMessage();
+    QCOMPARE(said.startsWith(QStringLiteral("已导出")), written);
+    if (written)
+        QVERIFY2(said.contains(workbook ? xlsx : folder), qPrintable(said));
+    auto *open = window.statusBar()->findChild<QPushButton *>(QStringLiteral("openExportFolder"));
+    QCOMPARE(open != nullptr && open->isVisible(), written);
 }
 
 QTEST_MAIN(ReportActionsTest)
