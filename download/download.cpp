@@ -95,6 +95,14 @@ void Download::finish()
         return;
     }
     // Nothing was written; the user may try again with the same dialog.
+    if (outcome.result == FinishOutcome::Result::RenameDeclined) {
+        // Left unsaved at the user's word, what came over the line stays in the history, to be
+        // re-imported once it is clear whose pump it is.
+        logUnsaved(DownloadLog::cancelled);
+        fail(QStringLiteral("未保存"));
+        QMessageBox::information(this, QStringLiteral("下载提示"), unsavedAtUsersWordText());
+        return;
+    }
     fail(QStringLiteral("保存失败"));
     QMessageBox::warning(this, QStringLiteral("下载提示"), outcome.reason);
 }

@@ -1,4 +1,5 @@
 #include "mainwindow.h"
+#include "recordtime.h"
 #include "teststore.h"
 #include "visitpumps.h"
 #include "visitrows.h"
@@ -60,8 +61,13 @@ void VisitsTableTest::showsRowsAndNotes()
     widget.showVisits(visitRows(saved, saved.first().bodyCode));
     QCOMPARE(table->columnCount(), int(VisitText::columnTitles().size()));
     QCOMPARE(table->horizontalHeaderItem(VisitText::MeanTotal)->text(), QStringLiteral("日均总量"));
-    QCOMPARE(column(*table, VisitText::Time),
-             (QStringList{"2025-03-15\n10:30", "2025-02-13\n10:30", "2025-01-14\n10:30"}));
+    // The saved time, and under it the pump's clock, by which the rows go.
+    QStringList pumpClocks;
+    for (const QString &cell : column(*table, VisitText::Time)) {
+        QVERIFY2(RecordTime::momentFromText(cell.section(u'\n', 0, 0)).isValid(), qPrintable(cell));
+        pumpClocks << cell.section(u'\n', 1);
+    }
+    QCOMPARE(pumpClocks, (QStringList{"泵时间 2025-03-15 10:30", "泵时间 2025-02-13 10:30", "泵时间 2025-01-14 10:30"}));
     QCOMPARE(column(*table, VisitText::Changes).first(), QStringLiteral("时段4基础率：0.8 U/h → 1.2 U/h"));
     QVERIFY2(table->item(0, VisitText::MeanTotal)->text().endsWith(QStringLiteral(" U/天")),
              qPrintable(table->item(0, VisitText::MeanTotal)->text()));
