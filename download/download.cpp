@@ -25,7 +25,14 @@ Download::Download(QWidget *parent) : QDialog(parent), ui(new Ui::Download), m_r
     ui->Comms_PortID->addItems(extraPortLocations(locations));
     ui->textEdit_rec->hide();
     ui->btnBrush->hide();
-    const int remembered = ui->Comms_PortID->findText(lastDownloadPort(), Qt::MatchExactly | Qt::MatchCaseSensitive);
+    // The port of the last successful download is offered first, even one typed by hand that no
+    // list names (a by-id path, an adapter unplugged for now).
+    const QString last = lastDownloadPort();
+    int remembered = ui->Comms_PortID->findText(last, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (remembered < 0 && !last.isEmpty()) {
+        ui->Comms_PortID->insertItem(0, last);
+        remembered = 0;
+    }
     ui->Comms_PortID->setCurrentIndex(remembered >= 0 ? remembered : defaultPortIndex);
     connect(m_run, &DownloadRun::progressChanged, ui->progressBar, &QProgressBar::setValue);
     connect(m_run, &DownloadRun::statusChanged, ui->label_progress, &QLabel::setText);

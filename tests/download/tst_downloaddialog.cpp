@@ -239,8 +239,13 @@ void DownloadDialogTest::lastSuccessfulPortPreselected()
     QCOMPARE(QFile::permissions(QSettings().fileName())
                  & (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther),
              QFileDevice::Permissions());
-    // A port no longer offered leaves the first start's choice.
-    QCOMPARE(DownloadForm(*std::make_unique<Download>()).port->currentText(), QStringLiteral("COM3"));
+    // A typed port that no list offers (a pseudo-terminal) is still offered first next time.
+    {
+        Download next;
+        DownloadForm form(next);
+        QCOMPARE(form.port->currentText(), pty.slavePath());
+        QCOMPARE(form.port->itemText(0), pty.slavePath());
+    }
 
     rememberDownloadPort(QStringLiteral("COM5"));
     Download next;
