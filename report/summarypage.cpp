@@ -60,7 +60,9 @@ qreal userBlock(QPainter &painter, qreal y, const PumpReportData &data)
     const auto parameter = [&](int column) { return PumpReportData::cell(data.parameters, column); };
     y = sectionHeading(painter, y, QStringLiteral("使用者资料"));
     return pairs(painter, y,
-                 {{QStringLiteral("使用者："), registered(RegistrationColumn::UserName)},
+                 // One line, as the header prints it: a name stored with a line break by an older
+                 // version would otherwise print as two clipped lines.
+                 {{QStringLiteral("使用者："), registered(RegistrationColumn::UserName).simplified()},
                   {QStringLiteral("机身码："), data.bodyCode},
                   {QStringLiteral("性别："), registered(RegistrationColumn::Sex)},
                   {QStringLiteral("年龄："), BodyMeasure::shown(registered(RegistrationColumn::Age), Kind::Age, ColumnUnits::age)},

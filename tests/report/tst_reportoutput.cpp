@@ -109,6 +109,7 @@ private slots:
     void csvReadsBack();
     void newestRegistrationIsTheIdentity();
     void firstPageSectionsNameTheirSpan();
+    void userNameOnOneLine();
     void implausibleMeasuresMarked_data();
     void implausibleMeasuresMarked();
     void readsOnly_data();
@@ -499,6 +500,19 @@ void ReportOutputTest::firstPageSectionsNameTheirSpan()
                                    QStringLiteral("报警统计（全部记录，不限报告范围）"),
                                    QStringLiteral("基础量与大剂量（所选范围）")})
         QVERIFY2(text.contains(heading), qPrintable(heading + QStringLiteral(" not in:\n") + text));
+}
+
+// A name stored with line breaks (by an older version) prints on one line, as in the header.
+void ReportOutputTest::userNameOnOneLine()
+{
+    const QString code = storePump(5);
+    QVERIFY(m_db->exec(PumpStatements::updateRegistration(),
+                       {QStringLiteral("男"), QStringLiteral("170"), QStringLiteral("40"), QStringLiteral("60"),
+                        QStringLiteral("张\n三\r\n丰"), code}));
+    const QString pdf = m_store->path(QStringLiteral("report.pdf"));
+    QCOMPARE(ReportRun::program({"--report", code, "--pdf", pdf}).exitCode, 0);
+    const QString text = pageText(pdf, 1);
+    QVERIFY2(text.contains(QStringLiteral("使用者： 张 三 丰 机身码：")), qPrintable(text));
 }
 
 // A stored age, height or weight the registration would refuse is printed as stored, marked,
