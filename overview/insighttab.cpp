@@ -65,6 +65,7 @@ InsightTab::InsightTab(QWidget *parent)
     database.open();
     dayChart->setObjectName(QStringLiteral("chart_daySplit"));
     hourChart->setObjectName(QStringLiteral("chart_bolusHours"));
+    hourChart->setWholeSteps(true);
     alarmTable->setObjectName(QStringLiteral("tableWidget_alarmWeeks"));
     alarmTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
 
