@@ -20,6 +20,7 @@
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPushButton>
 #include <QStatusBar>
@@ -134,6 +135,9 @@ void ReportActions::preview()
     const QDateTime printedAt = QDateTime::currentDateTime();
     connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
             [&](QPrinter *target) { paintReport(*target, data, printedAt, *range); });
+    // A page as wide as the window can show it reads; the whole page at once is a thumbnail.
+    if (auto *pages = dialog.findChild<QPrintPreviewWidget *>())
+        pages->setZoomMode(QPrintPreviewWidget::FitToWidth);
     dialog.exec();
 }
 

@@ -113,6 +113,7 @@ void ReportActionsTest::previewOpensAndCloses()
 
     int pagesShown = -1;
     bool seen = false;
+    QPrintPreviewWidget::ZoomMode zoom = QPrintPreviewWidget::CustomZoom;
     // The dialog is modal: look for it once it is up, note what it shows, close it.
     std::function<void()> poll = [&] {
         // The range comes first, as the 概览 tab shows it.
@@ -128,11 +129,14 @@ void ReportActionsTest::previewOpensAndCloses()
         }
         seen = true;
         pagesShown = dialog->findChild<QPrintPreviewWidget *>()->pageCount();
+        // Readable at once: as wide as the window, not a whole page shrunk to a thumbnail.
+        zoom = dialog->findChild<QPrintPreviewWidget *>()->zoomMode();
         dialog->reject();
     };
     QTimer::singleShot(0, poll);
     preview->trigger();
     QVERIFY(seen);
+    QCOMPARE(zoom, QPrintPreviewWidget::FitToWidth);
 
     PumpDatabase db;
     db.open();
