@@ -10,8 +10,10 @@
 #include <QDir>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QVBoxLayout>
 #include <QtTest>
 
 namespace {
@@ -45,6 +47,7 @@ class VisitsTableTest : public QObject {
 private slots:
     void showsRowsAndNotes();
     void tabShowsTheVisitsOfTheChosenPump();
+    void tabLeavesTheTable();
 };
 
 void VisitsTableTest::showsRowsAndNotes()
@@ -111,6 +114,33 @@ void VisitsTableTest::tabShowsTheVisitsOfTheChosenPump()
     QCoreApplication::processEvents();
     QDir().mkpath(QStringLiteral(SCREENS_DIR));
     QVERIFY(window.grab().save(QDir(QStringLiteral(SCREENS_DIR)).filePath(QStringLiteral("visits.png"))));
+}
+
+// One Tab leaves the table, however many cells it has; the arrows go from cell to cell.
+void VisitsTableTest::tabLeavesTheTable()
+{
+    QList<DownloadLog::Entry> saved;
+    for (const SimPump &pump : VisitPumps::threeVisits(lastVisit))
+        saved << logRow(pump);
+    QWidget window;
+    auto *before = new QLineEdit(&window);
+    auto *widget = new VisitsTable(&window);
+    auto *after = new QLineEdit(&window);
+    auto *layout = new QVBoxLayout(&window);
+    layout->addWidget(before);
+    layout->addWidget(widget);
+    layout->addWidget(after);
+    widget->showVisits(visitRows(saved, saved.first().bodyCode));
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    auto *table = widget->findChild<QTableWidget *>(QStringLiteral("tableWidget_visits"));
+    table->setFocus();
+    table->setCurrentCell(0, 0);
+    QTest::keyClick(table, Qt::Key_Right);
+    QCOMPARE(table->currentColumn(), 1);
+    QTest::keyClick(table, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), after);
 }
 
 QTEST_MAIN(VisitsTableTest)
