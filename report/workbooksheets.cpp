@@ -6,6 +6,8 @@
 #include "pumptables.h"
 #include "recordtime.h"
 
+#include <algorithm>
+
 namespace WorkbookSheets {
 
 namespace {
@@ -50,6 +52,16 @@ Sheet tableSheet(const StoredTable &table, bool records, const RecordTime::Lates
             cells << (records ? recordCell(row, column, amount, latestYear) : otherCell(table.name, row, column, amount));
         }
         sheet.rows << cells;
+    }
+    // A column's numbers with the same decimal places, as the record tables show them ("3.0").
+    for (int column = 0; column < sheet.headings.size(); ++column) {
+        int decimals = 0;
+        for (const QList<SheetCell> &cells : std::as_const(sheet.rows))
+            if (column < cells.size() && cells.at(column).kind == SheetCell::Kind::Number)
+                decimals = std::max(decimals, cells.at(column).decimals);
+        for (QList<SheetCell> &cells : sheet.rows)
+            if (column < cells.size() && cells.at(column).kind == SheetCell::Kind::Number)
+                cells[column].decimals = decimals;
     }
     return sheet;
 }

@@ -12,9 +12,12 @@
 
 #include <xlsxwriter.h>
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace XlsxExport {
 
@@ -34,8 +37,14 @@ struct Formats {
     lxw_format *date = nullptr;
     lxw_format *time = nullptr;
     lxw_format *moment = nullptr;
+    // "0.0", "0.00", "0.000": numbers shown with their column's decimal places.
+    std::array<lxw_format *, 3> decimals{};
 
-    bool complete() const { return heading && text && date && time && moment; }
+    bool complete() const
+    {
+        return heading && text && date && time && moment
+               && std::all_of(decimals.cbegin(), decimals.cend(), [](const lxw_format *format) { return format; });
+    }
 };
 
 lxw_format *numberFormat(lxw_workbook *book, const char *pattern)
@@ -56,6 +65,8 @@ Formats addFormats(lxw_workbook *book)
     formats.date = numberFormat(book, dateFormat);
     formats.time = numberFormat(book, timeFormat);
     formats.moment = numberFormat(book, momentFormat);
+    for (size_t places = 1; places <= formats.decimals.size(); ++places)
+        formats.decimals[places - 1] = numberFormat(book, ("0." + std::string(places, '0')).c_str());
     return formats;
 }
 
@@ -82,7 +93,11 @@ lxw_error writeCell(lxw_worksheet *sheet, lxw_row_t row, lxw_col_t column, const
     case SheetCell::Kind::Empty: return LXW_NO_ERROR;
     case SheetCell::Kind::Text:
         return worksheet_write_string(sheet, row, column, cell.text.toUtf8().constData(), formats.text);
-    case SheetCell::Kind::Number: return worksheet_write_number(sheet, row, column, cell.number, nullptr);
+    case SheetCell::Kind::Number: {
+        const int places = std::min<int>(cell.decimals, int(formats.decimals.size()));
+        return worksheet_write_number(sheet, row, column, cell.number,
+                                      places > 0 ? formats.decimals.at(places - 1) : nullptr);
+    }
     case SheetCell::Kind::Date: {
         lxw_datetime value = datetimeOf(cell.date, {});
         return worksheet_write_datetime(sheet, row, column, &value, formats.date);

@@ -318,6 +318,9 @@ void WorkbookTest::readsBackCellForCell()
                 QCOMPARE(readCell(cells.at(RecordColumn::Date)).format, QStringLiteral("yyyy-mm-dd"));
                 QCOMPARE(readCell(cells.at(RecordColumn::Time)).format, QStringLiteral("hh:mm"));
             }
+            // Amounts with their column's decimal places, as the record tables show them: "3.0", not "3".
+            if (table.name == PumpTables::bolusRecords && readCell(cells.at(RecordColumn::Value)).kind == QStringLiteral("n"))
+                QCOMPARE(readCell(cells.at(RecordColumn::Value)).format, QStringLiteral("0.0"));
             stored.removeAt(match);
         }
     }
