@@ -132,11 +132,11 @@ CommandLine::CommandLine()
       m_createTables(QStringLiteral("create-tables"),
                      QStringLiteral("不打开窗口，在数据库中建立缺少的数据表和索引（用于新建数据库或服务器），已有的表和记录保持原样。")),
       m_since(QStringLiteral("since"),
-              QStringLiteral("与 --report --pdf、--fhir、--nightscout 或 --tidepool 同用：范围的第一天（如 2025-01-01；不写时从泵的第一条记录起）。"
+              QStringLiteral("与 --report --pdf、--xlsx、--fhir、--nightscout 或 --tidepool 同用：范围的第一天（如 2025-01-01；不写时从泵的第一条记录起）。"
                              "--since 与 --until 都不写时为最近14天。"),
               QStringLiteral("日期")),
       m_until(QStringLiteral("until"),
-              QStringLiteral("与 --report --pdf、--fhir、--nightscout 或 --tidepool 同用：范围的最后一天（如 2025-01-31；不写时到泵的最后一条记录）。"),
+              QStringLiteral("与 --report --pdf、--xlsx、--fhir、--nightscout 或 --tidepool 同用：范围的最后一天（如 2025-01-31；不写时到泵的最后一条记录）。"),
               QStringLiteral("日期")),
       m_importMdb(QStringLiteral("import-mdb"),
                   QStringLiteral("不打开窗口，把旧版程序的 Access 数据库文件 <文件>（.mdb 或 .accdb）中的泵导入数据库。"
@@ -195,14 +195,15 @@ bool CommandLine::reportAsked() const
 
 std::optional<int> CommandLine::runReport()
 {
-    // The CSV files and the workbook hold every record; the report and the exchange formats a range.
+    // The CSV files hold every record as stored; the report, the workbook's 概览 and the exchange
+    // formats have a range.
     const bool rangeGiven = m_parser.isSet(m_since) || m_parser.isSet(m_until);
-    const bool ranged = m_parser.isSet(m_pdf) || m_parser.isSet(m_fhir) || m_parser.isSet(m_nightscout) || m_parser.isSet(m_tidepool);
     const int outputs = int(m_parser.isSet(m_pdf)) + int(m_parser.isSet(m_csv)) + int(m_parser.isSet(m_xlsx))
                         + int(m_parser.isSet(m_fhir)) + int(m_parser.isSet(m_nightscout)) + int(m_parser.isSet(m_tidepool));
-    if (!m_parser.isSet(m_report) || outputs != 1 || (rangeGiven && !ranged))
+    if (!m_parser.isSet(m_report) || outputs != 1 || (rangeGiven && m_parser.isSet(m_csv)))
         return complain(QStringLiteral("用法：pumpdownload --report 机身码 --pdf 文件 [--since 日期] [--until 日期]  或  "
-                                       "pumpdownload --report 机身码 --csv 文件夹  或  pumpdownload --report 机身码 --xlsx 文件  或  "
+                                       "pumpdownload --report 机身码 --csv 文件夹  或  "
+                                       "pumpdownload --report 机身码 --xlsx 文件 [--since 日期] [--until 日期]  或  "
                                        "pumpdownload --report 机身码 --fhir 文件 | --nightscout 文件夹 | --tidepool 文件 "
                                        "[--since 日期] [--until 日期]"),
                         ExitCode::usage);

@@ -3,12 +3,27 @@
 #include "storefile.h"
 
 #include "databaseurl.h"
+#include "owneronly.h"
 #include "pumpdatabase.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
+
+// The account's own data folder and database: nobody else's to read. On a first start the
+// folder does not exist yet (SQLite creates the file, not folders); the file is not made here,
+// as a report must create none, and the folder keeps others out of a new one until the next
+// start narrows its own mode.
+static void keepToOwner(const QString &databaseFile)
+{
+    const QString folder = QFileInfo(databaseFile).absolutePath();
+    QDir().mkpath(folder);
+    OwnerOnly::folder(folder);
+    if (QFile::exists(databaseFile))
+        OwnerOnly::file(databaseFile);
+}
 
 QString configureChosenDatabase(const QString &fromCommandLine)
 {
@@ -16,8 +31,8 @@ QString configureChosenDatabase(const QString &fromCommandLine)
                                       QSettings().value(databaseSettingKey).toString());
     if (text.isEmpty()) {
         text = defaultDatabaseFileHere();
-        // On a first start the data folder does not exist yet; SQLite creates the file, not folders.
-        QDir().mkpath(QFileInfo(text).absolutePath());
+        if (QFileInfo(text).absolutePath() == QDir(userDataFolder()).absolutePath())
+            keepToOwner(text);
     }
     const DatabaseUrlParse parsed = parseDatabaseUrl(text);
     if (!parsed.ok)

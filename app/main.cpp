@@ -14,7 +14,9 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QCoreApplication::setApplicationVersion(QStringLiteral(PUMP_VERSION));
     QCoreApplication::setOrganizationName(QStringLiteral("PumpDownload"));
+    // The window's class on X11 and its id elsewhere, so a task bar finds the desktop entry.
     QCoreApplication::setApplicationName(QStringLiteral("pumpdownload"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("local.pumpdownload.PumpDownload"));
     useSimplifiedChineseFonts();
     useChineseQtTexts(app);
     CommandLine commandLine;

@@ -4,6 +4,7 @@
 #include "bodycodeselector.h"
 #include "changesaction.h"
 #include "databasechoice.h"
+#include "databasefileaccess.h"
 #include "databaseinuse.h"
 #include "databasesettingsdialog.h"
 #include "dataexplor.h"
@@ -33,10 +34,12 @@
 #include <QSettings>
 #include <QLabel>
 #include <QListView>
+#include <QMenuBar>
 #include <QLoggingCategory>
 #include <QMessageBox>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QShortcut>
 #include <QSqlQuery>
 #include <QTabBar>
@@ -64,6 +67,11 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWi
 {
     ui->setupUi(this);
     ui->menuBar->setFont(QFont(QStringLiteral("宋体"), 10));
+    // The desktop entry's icon, for this window and every dialog it opens.
+    QIcon icon;
+    for (const int size : {16, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/appicon/%1.png").arg(size), QSize(size, size));
+    QApplication::setWindowIcon(icon);
 
     explorer = new DataExplor;
     overview = new InsightTab;
@@ -86,6 +94,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWi
     auto *reports = new ReportActions(this, ui->menu_3, ui->deldataAct, ui->toolBar, selPump);
     reports->setRangeSource([this] { return overview->chosenRange(); });
     addRecordViewItems();
+    plainToolBarTexts();
     setUpKeyboard();
 
     refreshEnabled = false;
@@ -107,7 +116,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWi
 void MainWindow::showHintWhenEmpty()
 {
     if (!storeProblem.isEmpty())
-        statusBar()->showMessage(storeUnusableText.arg(storeProblem));
+        statusBar()->showMessage(storeProblem);
     else if (selPump->count() == 0)
         statusBar()->showMessage(noPumpHint);
     else if (statusBar()->currentMessage() == noPumpHint)
@@ -127,8 +136,7 @@ void MainWindow::setChangesAllowed(const QString &problem)
     storeProblem = problem;
     for (QAction *action : {ui->downloadAct, ui->deldataAct, ui->registPumpAact}) {
         action->setEnabled(problem.isEmpty());
-        // An empty tooltip is the action's text again.
-        action->setToolTip(problem.isEmpty() ? QString() : storeUnusableText.arg(problem));
+        action->setToolTip(problem.isEmpty() ? action->iconText() : problem);
     }
     updateDeleteAction();
 }
@@ -178,22 +186,37 @@ void MainWindow::fillToolBar()
     ui->toolBar->addAction(ui->patientListAct);
 }
 
+void MainWindow::plainToolBarTexts()
+{
+    // A menu item's key ("仪器登记(&R)") belongs to the menu; a tool button shows the bare name.
+    static const QRegularExpression key(QStringLiteral("\\(&[A-Z0-9]\\)|\\.\\.\\.$"));
+    for (QAction *action : ui->toolBar->actions())
+        if (!action->text().isEmpty()) {
+            action->setIconText(QString(action->text()).remove(key));
+            action->setToolTip(action->iconText());
+        }
+}
+
 void MainWindow::setUpKeyboard()
 {
-    // Delete removes the shown pump only from where the pump is being looked at, never from a
-    // field or dialog where the key means something else.
-    // The same widgets in tab order: the selector, then the record tables.
-    QList<QWidget *> pumpViews{selPump};
-    for (QTableView *view : explorer->recordViewsInTabOrder())
-        pumpViews << view;
+    // Delete removes the shown pump only from the selector that names it: in a record table the
+    // key reads as "this row", and in a field it means something else.
     // The Delete key itself: the platform's QKeySequence::Delete also holds Ctrl+D on X11, which
     // would make the download's shortcut ambiguous while the selector has the focus.
-    for (qsizetype i = 0; i < pumpViews.size(); ++i) {
-        auto *shortcut = new QShortcut(QKeySequence(Qt::Key_Delete), pumpViews.at(i), nullptr, nullptr, Qt::WidgetShortcut);
-        connect(shortcut, &QShortcut::activated, ui->deldataAct, &QAction::trigger);
-        if (i > 0)
-            setTabOrder(pumpViews.at(i - 1), pumpViews.at(i));
+    auto *shortcut = new QShortcut(QKeySequence(Qt::Key_Delete), selPump, nullptr, nullptr, Qt::WidgetShortcut);
+    connect(shortcut, &QShortcut::activated, ui->deldataAct, &QAction::trigger);
+    // Tab goes from the selector through the record tables.
+    QWidget *previous = selPump;
+    for (QTableView *view : explorer->recordViewsInTabOrder()) {
+        setTabOrder(previous, view);
+        previous = view;
     }
+    // F10 opens the menu bar at its first menu, as the desktop's other programs do.
+    auto *menuKey = new QShortcut(QKeySequence(Qt::Key_F10), this);
+    connect(menuKey, &QShortcut::activated, this, [this] {
+        if (!menuBar()->actions().isEmpty())
+            menuBar()->setActiveAction(menuBar()->actions().first());
+    });
     // Focus given before the window is shown is lost; once shown, the keyboard starts at the selector.
     QTimer::singleShot(0, selPump, [this] { selPump->setFocus(); });
 }
@@ -239,7 +262,7 @@ void MainWindow::followStoredPumps(bool keepShown)
     if (statusBar()->currentMessage() == sessionLostText)
         statusBar()->clearMessage();
     // A store that failed at start and can be read now (a server back up) can take changes again.
-    if (!storeProblem.isEmpty() && database.unusableReason().isEmpty()) {
+    if (!storeProblem.isEmpty() && database.unusableReason().isEmpty() && fileReadOnlyProblem().isEmpty()) {
         setChangesAllowed({});
         statusBar()->clearMessage();
         showHintWhenEmpty();
@@ -275,15 +298,15 @@ void MainWindow::addRecordViewItems()
 {
     // The logs' entries come after the menu's own, as one group.
     ui->menu_3->addSeparator();
-    auto *history = new QAction(QStringLiteral("下载历史..."), this);
+    auto *history = new QAction(QStringLiteral("下载历史(&H)..."), this);
     history->setObjectName(QStringLiteral("downloadHistoryAct"));
     ui->menu_3->addAction(history);
     connect(history, &QAction::triggered, this, &MainWindow::showDownloadHistory);
     new ChangesAction(this, ui->menu_3, selPump);
-    QAction *operationLog = ui->menu_3->addAction(QStringLiteral("操作日志..."));
+    QAction *operationLog = ui->menu_3->addAction(QStringLiteral("操作日志(&O)..."));
     operationLog->setObjectName(QStringLiteral("operationLogAct"));
     connect(operationLog, &QAction::triggered, this, &MainWindow::showOperationLog);
-    QAction *recycleBin = ui->menu_3->addAction(QStringLiteral("回收站..."));
+    QAction *recycleBin = ui->menu_3->addAction(QStringLiteral("回收站(&B)..."));
     recycleBin->setObjectName(QStringLiteral("recycleBinAct"));
     connect(recycleBin, &QAction::triggered, this, &MainWindow::showRecycleBin);
 }
@@ -305,12 +328,25 @@ void MainWindow::showOperationLog()
     dialog.exec();
 }
 
+QString MainWindow::fileReadOnlyProblem() const
+{
+    if (PumpDatabase::backend() != DatabaseUrl::Backend::Sqlite)
+        return {};
+    const QString file = PumpDatabase::configured().path;
+    DatabaseFileAccess::shareWithFolderGroup(file);
+    return DatabaseFileAccess::readOnlyProblem(DatabaseFileAccess::factsOf(file));
+}
+
 void MainWindow::warnIfStoreUnusable()
 {
     const QString problem = database.unusableReason();
-    if (problem.isEmpty())
+    if (problem.isEmpty()) {
+        // Readable is not writable: a file another account created may be read-only here, and a
+        // download taken into it would be lost at the save. Known now, 下载 stays off and says why.
+        setChangesAllowed(fileReadOnlyProblem());
         return;
-    setChangesAllowed(database.lastError());
+    }
+    setChangesAllowed(storeUnusableText.arg(database.lastError()));
     // Shown once the window is up, so the user sees what the warning is about.
     QTimer::singleShot(0, this, [this, problem] {
         QMessageBox::warning(this, QStringLiteral("数据库错误"), problem);

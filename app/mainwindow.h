@@ -41,6 +41,7 @@ private:
     // Shows the selected pump; connected by hand to the selector, which the form does not know.
     void on_selPump_currentIndexChanged(int index);
     void fillToolBar();
+    void plainToolBarTexts();
     void fillPumpSelector();
     bool readStoredBodyCodes(QStringList *codes);
     // Brings the selector in line with the stored pumps: new ones at the top, gone ones out, the
@@ -61,7 +62,9 @@ private:
     // A store that cannot be used saves nothing: the actions that change records are off, each
     // saying why, rather than letting a whole download run into a failed save. Settings stay on,
     // so that another database can be chosen.
-    void setChangesAllowed(const QString &storeProblem);
+    // problem: why changes cannot be saved, as the user reads it; empty allows them.
+    void setChangesAllowed(const QString &problem);
+    QString fileReadOnlyProblem() const;
     // With no pump stored, the status bar says how to get one (or, with the store unusable, why not).
     void showHintWhenEmpty();
     // The shown pump's user, next to the selector and in the title.

@@ -1,5 +1,7 @@
 #include "privatesettings.h"
 
+#include "owneronly.h"
+
 #include <QFile>
 #include <QSettings>
 
@@ -17,6 +19,5 @@ bool keptPrivate(QSettings &settings, const QString &key, const QVariant &value)
     Q_UNUSED(key)
     Q_UNUSED(value)
 #endif
-    return !QFile::exists(settings.fileName())
-           || QFile::setPermissions(settings.fileName(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    return !QFile::exists(settings.fileName()) || OwnerOnly::file(settings.fileName());
 }

@@ -2,6 +2,7 @@
 
 #include "logtables.h"
 #include "pumpdatabase.h"
+#include "removalquestion.h"
 
 #include <QDialogButtonBox>
 #include <QHeaderView>
@@ -150,12 +151,9 @@ void RecycleBinDialog::purgeChosen()
     if (!entry)
         return;
     const RecycleBin::Entry kept = *entry;
-    const QMessageBox::StandardButton answer = QMessageBox::warning(
-        this, QStringLiteral("永久删除"),
-        QStringLiteral("永久删除后不能再恢复。\r\n确定永久删除机身码:%1于 %2 %3的记录吗？")
-            .arg(kept.bodyCode, kept.time, kept.removal),
-        QMessageBox::Yes | QMessageBox::No, QMessageBox::No); // Enter alone must not erase a patient's data
-    if (answer != QMessageBox::Yes)
+    if (!confirmRemoval(this, QStringLiteral("永久删除"),
+                        QStringLiteral("永久删除后不能再恢复。\r\n确定永久删除机身码:%1于 %2 %3的记录吗？")
+                            .arg(kept.bodyCode, kept.time, kept.removal)))
         return;
     PumpDatabase database;
     database.open();

@@ -34,10 +34,17 @@ Download::Download(QWidget *parent, DownloadClock *clock)
         ui->Comms_PortID->addItem(portLabel(name, descriptions.value(systemPortName(name))));
     ui->textEdit_rec->hide();
     ui->btnBrush->hide();
+    // The port of the last successful download is offered first, even one typed by hand that no
+    // list names (a by-id path, an adapter unplugged for now).
+    const QString last = lastDownloadPort();
     int remembered = -1;
     for (int i = 0; i < ui->Comms_PortID->count() && remembered < 0; ++i)
-        if (portFromLabel(ui->Comms_PortID->itemText(i)) == lastDownloadPort())
+        if (portFromLabel(ui->Comms_PortID->itemText(i)) == last)
             remembered = i;
+    if (remembered < 0 && !last.isEmpty()) {
+        ui->Comms_PortID->insertItem(0, last);
+        remembered = 0;
+    }
     ui->Comms_PortID->setCurrentIndex(remembered >= 0 ? remembered : defaultPortIndex);
     connect(m_run, &DownloadRun::progressChanged, ui->progressBar, &QProgressBar::setValue);
     connect(m_run, &DownloadRun::statusChanged, ui->label_progress, &QLabel::setText);
@@ -118,6 +125,14 @@ void Download::finish()
         return;
     }
     // Nothing was written; the user may try again with the same dialog.
+    if (outcome.result == FinishOutcome::Result::RenameDeclined) {
+        // Left unsaved at the user's word, what came over the line stays in the history, to be
+        // re-imported once it is clear whose pump it is.
+        logUnsaved(DownloadLog::cancelled);
+        fail(QStringLiteral("未保存"));
+        QMessageBox::information(this, QStringLiteral("下载提示"), unsavedAtUsersWordText());
+        return;
+    }
     fail(QStringLiteral("保存失败"));
     QMessageBox::warning(this, QStringLiteral("下载提示"), outcome.reason);
 }

@@ -1,5 +1,8 @@
 #include "lastport.h"
 
+#include "owneronly.h"
+
+#include <QFile>
 #include <QSettings>
 
 namespace {
@@ -13,5 +16,10 @@ QString lastDownloadPort()
 
 void rememberDownloadPort(const QString &port)
 {
-    QSettings().setValue(key, port);
+    QSettings settings;
+    settings.setValue(key, port);
+    settings.sync();
+    // The same file holds the database setting, which names the clinic's server and its user.
+    if (QFile::exists(settings.fileName()))
+        OwnerOnly::file(settings.fileName());
 }

@@ -1,5 +1,6 @@
 #include "overwritequestion.h"
 
+#include <QAbstractButton>
 #include <QMessageBox>
 
 namespace {
@@ -22,9 +23,19 @@ FinishQuestions askInBoxes(QWidget *parent)
                                              ? StoredPump::Overwrite
                                              : StoredPump::KeepRecords);
     };
-    questions.rename = [parent](const QString &bodyCode, const QString &storedName, const QString &typedName) {
-        return std::optional<bool>(
-            askYesNo(parent, QStringLiteral("使用者姓名"), renameQuestionText(bodyCode, storedName, typedName)));
+    questions.rename = [parent](const QString &bodyCode, const QString &storedName,
+                                const QString &typedName) -> std::optional<bool> {
+        QMessageBox box(QMessageBox::Warning, QStringLiteral("使用者姓名"),
+                        renameQuestionText(bodyCode, storedName, typedName),
+                        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, parent);
+        box.button(QMessageBox::Cancel)->setText(QStringLiteral("取消（不保存）"));
+        // Enter keeps the stored name, as it always did; 取消 leaves everything as it was.
+        box.setDefaultButton(QMessageBox::No);
+        switch (box.exec()) {
+        case QMessageBox::Yes: return true;
+        case QMessageBox::No: return false;
+        default: return std::nullopt;
+        }
     };
     return questions;
 }

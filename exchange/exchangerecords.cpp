@@ -19,7 +19,7 @@ QString recordId(const QString &bodyCode, const QString &table, const QStringLis
 }
 
 static QList<ExchangeRecord> recordsOf(const StoredTable &table, const QString &bodyCode, const ExchangeRecords &into,
-                                       int latestYear, bool numeric, int *undated, int *uncountable)
+                                       const RecordTime::Latest &latestYear, bool numeric, int *undated, int *uncountable)
 {
     QList<ExchangeRecord> records;
     QHash<QString, int> seen; // identical records so far, over the whole history
@@ -53,7 +53,7 @@ ExchangeRecords exchangeRecords(const PumpReportData &data, const RangeRequest &
     ExchangeRecords records;
     records.clock = exchangeClock(data, currentZone);
     records.figures = insightFigures(data, range);
-    const int latestYear = data.latestYear();
+    const RecordTime::Latest latestYear = data.latestYear();
     records.boluses = recordsOf(data.bolusRecords, data.bodyCode, records, latestYear, true, &records.undated, &records.uncountable);
     records.dailyTotals = recordsOf(data.dailyTotalRecords, data.bodyCode, records, latestYear, true, &records.undated,
                                     &records.uncountable);

@@ -15,7 +15,7 @@ const QString title = QStringLiteral("与上次下载比较");
 
 ChangesAction::ChangesAction(QWidget *window, QMenu *menu, QComboBox *selector)
     : QObject(window), m_window(window), m_selector(selector),
-      m_action(new QAction(QStringLiteral("与上次下载比较..."), this))
+      m_action(new QAction(QStringLiteral("与上次下载比较(&C)..."), this))
 {
     m_action->setObjectName(QStringLiteral("compareDownloadsAct"));
     menu->addAction(m_action);

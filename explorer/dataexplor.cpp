@@ -16,6 +16,7 @@
 #include "recordrowsmodel.h"
 #include "recordrowsread.h"
 #include "recordtable.h"
+#include "removalquestion.h"
 #include "ui_dataexplor.h"
 
 #include <QGraphicsEllipseItem>
@@ -309,10 +310,8 @@ bool DataExplor::eventFilter(QObject *watched, QEvent *event)
 
 bool DataExplor::deletePumpData(const QString &bodyCode)
 {
-    const QMessageBox::StandardButton answer = QMessageBox::warning(
-        this, tr("数据删除"), tr("删除后可在“记录查看 → 回收站...”中恢复。\r\n确定删除机身码:%1所有记录吗？").arg(bodyCode),
-        QMessageBox::Yes | QMessageBox::No, QMessageBox::No); // Enter alone must not delete a patient's data
-    if (answer != QMessageBox::Yes)
+    if (!confirmRemoval(this, tr("数据删除"),
+                        tr("删除后可在“记录查看 → 回收站...”中恢复。\r\n确定删除机身码:%1所有记录吗？").arg(bodyCode)))
         return false;
     if (!deletePump(database, bodyCode)) {
         // All or nothing: the pump is still complete, so the caller must keep listing it.

@@ -18,7 +18,7 @@ QDate weekStartOf(const QDate &date)
     return date.addDays(Qt::Monday - date.dayOfWeek());
 }
 
-AlarmWeeks alarmWeeks(const QList<QStringList> &alarmRecords, const DayRange &range, int latestYear)
+AlarmWeeks alarmWeeks(const QList<QStringList> &alarmRecords, const DayRange &range, const RecordTime::Latest &latestYear)
 {
     AlarmWeeks weeks;
     if (range.isEmpty())

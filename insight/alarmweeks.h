@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dayrange.h"
+#include "recordtime.h"
 
 #include <QDate>
 #include <QList>
@@ -21,4 +22,4 @@ struct AlarmWeeks {
 };
 
 QDate weekStartOf(const QDate &date);
-AlarmWeeks alarmWeeks(const QList<QStringList> &alarmRecords, const DayRange &range, int latestYear);
+AlarmWeeks alarmWeeks(const QList<QStringList> &alarmRecords, const DayRange &range, const RecordTime::Latest &latestYear);

@@ -46,21 +46,32 @@ std::optional<double> BasalBolusSplit::meanBolus() const
 
 std::optional<double> BasalBolusSplit::basalPercent() const
 {
-    if (basal + bolus <= 0)
-        return std::nullopt;
-    return percent * basal / (basal + bolus);
+    return shareOfTotal(basal);
 }
 
 std::optional<double> BasalBolusSplit::bolusPercent() const
 {
-    const auto basalShare = basalPercent();
-    if (!basalShare)
+    return shareOfTotal(bolus);
+}
+
+std::optional<double> BasalBolusSplit::shareOfTotal(double part) const
+{
+    if (total <= 0)
         return std::nullopt;
-    return percent - *basalShare;
+    return percent * part / total;
+}
+
+QList<QDate> BasalBolusSplit::flaggedDates() const
+{
+    QList<QDate> dates;
+    for (const DaySplit &day : days)
+        if (day.bolusOverTotal)
+            dates << day.date;
+    return dates;
 }
 
 BasalBolusSplit basalBolusSplit(const QList<DailyTotal> &totals, const QList<QStringList> &bolusRecords,
-                                const QStringList &basalRates, const DayRange &range, int latestYear)
+                                const QStringList &basalRates, const DayRange &range, const RecordTime::Latest &latestYear)
 {
     BasalBolusSplit split;
     QHash<QDate, DayBoluses> boluses;

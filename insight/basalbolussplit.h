@@ -2,6 +2,7 @@
 
 #include "dailytotals.h"
 #include "dayrange.h"
+#include "recordtime.h"
 
 #include <QList>
 #include <QStringList>
@@ -35,10 +36,16 @@ struct BasalBolusSplit {
     std::optional<double> meanTotal() const;
     std::optional<double> meanBasal() const;
     std::optional<double> meanBolus() const;
-    // Shares of basal + bolus, so they add up to 100 even with flagged days; none when both are 0.
+    // Shares of the total printed beside them; with flagged days they add up to more than 100.
+    // None when the total is 0.
     std::optional<double> basalPercent() const;
     std::optional<double> bolusPercent() const;
+    // The days whose boluses exceed their total, oldest first.
+    QList<QDate> flaggedDates() const;
+
+private:
+    std::optional<double> shareOfTotal(double part) const;
 };
 
 BasalBolusSplit basalBolusSplit(const QList<DailyTotal> &totals, const QList<QStringList> &bolusRecords,
-                                const QStringList &basalRates, const DayRange &range, int latestYear);
+                                const QStringList &basalRates, const DayRange &range, const RecordTime::Latest &latestYear);

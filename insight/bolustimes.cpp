@@ -41,8 +41,8 @@ QString mealWindowText(MealWindow window)
         .arg(meal.toHour, 2, 10, QLatin1Char('0'));
 }
 
-BolusTimes bolusTimes(const QList<QStringList> &bolusRecords, const DayRange &range, const DayRange &coveredDays,
-                      int latestYear)
+BolusTimes bolusTimes(const QList<QStringList> &bolusRecords, const DayRange &range,
+                      const QSet<QDate> &recordedDays, const RecordTime::Latest &latestYear)
 {
     BolusTimes times;
     QSet<QDate> bolusDays;
@@ -57,9 +57,7 @@ BolusTimes bolusTimes(const QList<QStringList> &bolusRecords, const DayRange &ra
         ++times.boluses;
         bolusDays.insert(moment.date());
     }
-    const DayRange counted = range.intersected(coveredDays);
-    times.daysWithoutBolus = counted.days();
-    for (const QDate &day : std::as_const(bolusDays))
-        times.daysWithoutBolus -= counted.contains(day) ? 1 : 0;
+    for (const QDate &day : recordedDays)
+        times.daysWithoutBolus += range.contains(day) && !bolusDays.contains(day) ? 1 : 0;
     return times;
 }

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "dayrange.h"
+#include "recordtime.h"
 
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -22,10 +24,10 @@ struct BolusTimes {
     std::array<int, hoursPerDay> perHour{};
     std::array<int, mealWindows> perWindow{};
     int boluses = 0;
-    int daysWithoutBolus = 0; // calendar days of the range the records cover without any bolus
+    int daysWithoutBolus = 0; // days of the range the pump recorded something on, without any bolus
 };
 
-// Over the validly dated boluses of range; days without a bolus are counted within coveredDays
-// (the range cut to the span of the pump's records), not before its first record.
-BolusTimes bolusTimes(const QList<QStringList> &bolusRecords, const DayRange &range, const DayRange &coveredDays,
-                      int latestYear);
+// Over the validly dated boluses of range; a day without a bolus is one of recordedDays (the days
+// with any valid record): a day the pump wrote nothing on says nothing about boluses.
+BolusTimes bolusTimes(const QList<QStringList> &bolusRecords, const DayRange &range,
+                      const QSet<QDate> &recordedDays, const RecordTime::Latest &latestYear);

@@ -12,7 +12,7 @@
 namespace {
 
 // How many records of each day of the range a table holds.
-QHash<QDate, int> recordsPerDay(const QList<QStringList> &records, const DayRange &range, int latestYear)
+QHash<QDate, int> recordsPerDay(const QList<QStringList> &records, const DayRange &range, const RecordTime::Latest &latestYear)
 {
     QHash<QDate, int> perDay;
     for (const QStringList &record : records) {
@@ -32,7 +32,7 @@ QList<CalendarWeek> calendarWeeks(const PumpReportData &data, const InsightFigur
     QList<CalendarWeek> weeks;
     if (range.isEmpty())
         return weeks;
-    const int latestYear = data.latestYear();
+    const RecordTime::Latest latestYear = data.latestYear();
     const QHash<QDate, int> boluses = recordsPerDay(data.bolusRecords.rows, range, latestYear);
     const QHash<QDate, int> totals = recordsPerDay(data.dailyTotalRecords.rows, range, latestYear);
     const QHash<QDate, int> primings = recordsPerDay(data.primingRecords.rows, range, latestYear);

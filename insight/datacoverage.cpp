@@ -8,12 +8,12 @@
 
 #include <algorithm>
 
-TableCoverage tableCoverage(const StoredTable &table, int latestYear)
+TableCoverage tableCoverage(const StoredTable &table, const RecordTime::Latest &latestYear)
 {
     TableCoverage coverage;
     coverage.table = table.name;
     coverage.records = int(table.rows.size());
-    QSet<QDate> days;
+    QSet<QDate> &days = coverage.days;
     for (const QStringList &record : table.rows) {
         const QDateTime moment =
             RecordTime::moment(record.at(RecordColumn::Date), record.at(RecordColumn::Time), latestYear);
@@ -33,10 +33,11 @@ TableCoverage tableCoverage(const StoredTable &table, int latestYear)
 DataCoverage dataCoverage(const PumpReportData &data)
 {
     DataCoverage coverage;
-    const int latestYear = data.latestYear();
+    const RecordTime::Latest latestYear = data.latestYear();
     for (const StoredTable *table : data.recordTables()) {
         const TableCoverage one = tableCoverage(*table, latestYear);
         coverage.tables << one;
+        coverage.recordedDays.unite(one.days);
         if (!one.first.isValid())
             continue;
         coverage.span.first = coverage.span.first.isValid() ? std::min(coverage.span.first, one.first) : one.first;

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "dayrange.h"
+#include "recordtime.h"
 
 #include <QDate>
 #include <QList>
+#include <QSet>
 #include <QString>
 
 struct PumpReportData;
@@ -15,6 +17,7 @@ struct TableCoverage {
     int records = 0;
     QDate first; // first and last valid record date; invalid without one
     QDate last;
+    QSet<QDate> days; // with a valid record
     int daysWithRecords = 0;
     int invalidDates = 0; // rows whose date or time is not a real moment
 };
@@ -24,7 +27,8 @@ struct TableCoverage {
 struct DataCoverage {
     QList<TableCoverage> tables;
     DayRange span;
+    QSet<QDate> recordedDays; // the days with a validly dated record of any of them
 };
 
-TableCoverage tableCoverage(const StoredTable &table, int latestYear);
+TableCoverage tableCoverage(const StoredTable &table, const RecordTime::Latest &latestYear);
 DataCoverage dataCoverage(const PumpReportData &data);

@@ -1,11 +1,11 @@
 #include "doseperweight.h"
 
-#include "storednumber.h"
+#include "bodymeasures.h"
 
 std::optional<double> dosePerKilogram(const std::optional<double> &meanDailyTotal, const QString &storedWeight)
 {
-    const auto kilograms = StoredNumber::value(storedWeight.trimmed());
-    if (!meanDailyTotal || !kilograms || *kilograms <= 0)
+    const auto kilograms = BodyMeasure::plausible(storedWeight, BodyMeasure::Kind::Weight);
+    if (!meanDailyTotal || !kilograms)
         return std::nullopt;
     return *meanDailyTotal / *kilograms;
 }

@@ -17,7 +17,7 @@ InsightFigures insightFigures(const PumpReportData &data, RangeChoice choice, co
 InsightFigures insightFigures(const PumpReportData &data, const RangeRequest &request)
 {
     InsightFigures figures;
-    const int latestYear = data.latestYear();
+    const RecordTime::Latest latestYear = data.latestYear();
     figures.coverage = dataCoverage(data);
     const DailyTotals totals = latestDailyTotals(data.dailyTotalRecords.rows, latestYear);
     figures.range = resolveRequest(request, rangeAnchors(figures.coverage, totals.days));
@@ -26,9 +26,9 @@ InsightFigures insightFigures(const PumpReportData &data, const RangeRequest &re
     if (!data.basalRates.rows.isEmpty())
         basalRates = data.basalRates.rows.first().mid(BasalColumn::FirstPeriod, BasalColumn::periods);
     figures.split = basalBolusSplit(totals.days, data.bolusRecords.rows, basalRates, figures.range, latestYear);
-    figures.dosePerKilogram = dosePerKilogram(figures.split.meanTotal(),
-                                              PumpReportData::cell(data.registration, RegistrationColumn::Weight));
-    figures.bolusTimes = bolusTimes(data.bolusRecords.rows, figures.range, figures.coverage.span, latestYear);
+    figures.storedWeight = PumpReportData::cell(data.registration, RegistrationColumn::Weight);
+    figures.dosePerKilogram = dosePerKilogram(figures.split.meanTotal(), figures.storedWeight);
+    figures.bolusTimes = bolusTimes(data.bolusRecords.rows, figures.range, figures.coverage.recordedDays, latestYear);
     figures.siteChanges = siteChanges(data.primingRecords.rows, figures.range, latestYear);
     figures.alarms = alarmWeeks(data.alarmRecords.rows, figures.range, latestYear);
     return figures;

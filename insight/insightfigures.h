@@ -17,6 +17,7 @@ struct InsightFigures {
     DayRange range;
     DataCoverage coverage; // of all stored records, whatever the range
     BasalBolusSplit split;
+    QString storedWeight; // as registered, whether or not it is used
     std::optional<double> dosePerKilogram;
     BolusTimes bolusTimes;
     SiteChanges siteChanges;

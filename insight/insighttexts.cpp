@@ -1,7 +1,10 @@
 #include "insighttexts.h"
 
+#include "bodymeasures.h"
 #include "recordtime.h"
 #include "storednumber.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -18,6 +21,17 @@ QString days(double value)
 QString dateOrDash(const QDate &date)
 {
     return date.isValid() ? RecordTime::dateText(date) : QStringLiteral("—");
+}
+
+// At most this many dates are named in a line; the count before them says how many there are.
+constexpr qsizetype namedDates = 5;
+
+QString dateList(const QList<QDate> &dates)
+{
+    QStringList texts;
+    for (const QDate &date : dates.first(std::min(dates.size(), namedDates)))
+        texts << RecordTime::dateText(date);
+    return texts.join(QStringLiteral("、")) + (dates.size() > namedDates ? QStringLiteral(" 等") : QString());
 }
 
 } // namespace
@@ -69,7 +83,9 @@ QStringList splitNotes(const BasalBolusSplit &split)
 {
     QStringList lines;
     if (split.flaggedDays > 0)
-        lines << QStringLiteral("⚠ %1 天大剂量之和超过日总量，其基础量无法计算").arg(split.flaggedDays);
+        lines << QStringLiteral("⚠ %1 天大剂量之和超过日总量，其基础量无法计算：%2")
+                     .arg(split.flaggedDays)
+                     .arg(dateList(split.flaggedDates()));
     if (split.bolusesWithoutTotal > 0)
         lines << QStringLiteral("%1 次大剂量所在日期无日总量记录，未计入").arg(split.bolusesWithoutTotal);
     if (split.uncountableBoluses > 0)
@@ -77,11 +93,22 @@ QStringList splitNotes(const BasalBolusSplit &split)
     return lines;
 }
 
-QString dosePerKilogram(const std::optional<double> &dose)
+QString dosePerKilogram(const std::optional<double> &dose, const QString &storedWeight)
 {
     if (!dose)
-        return {};
+        return QStringLiteral("每公斤体重日剂量：") + noDoseReason(storedWeight);
     return QStringLiteral("每公斤体重日剂量 %1 U/kg/天").arg(StoredNumber::rounded(*dose, doseDecimals));
+}
+
+QString noDoseReason(const QString &storedWeight)
+{
+    if (storedWeight.trimmed().isEmpty())
+        return QStringLiteral("未登记体重");
+    if (!BodyMeasure::plausible(storedWeight, BodyMeasure::Kind::Weight)) {
+        const BodyMeasure::Bounds weight = BodyMeasure::bounds(BodyMeasure::Kind::Weight);
+        return QStringLiteral("体重不在 %1–%2 千克内").arg(weight.lowest).arg(weight.highest);
+    }
+    return QStringLiteral("无日总量");
 }
 
 QStringList bolusTimes(const BolusTimes &times)

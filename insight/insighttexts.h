@@ -16,8 +16,9 @@ QString share(const std::optional<double> &percent);
 QStringList split(const BasalBolusSplit &split);
 // The split's warnings only: flagged days and boluses left out.
 QStringList splitNotes(const BasalBolusSplit &split);
-// Empty without a dose: it is shown only for a registered weight.
-QString dosePerKilogram(const std::optional<double> &dose);
+// The dose line, or why there is none: no weight, or one outside the registration's bounds.
+QString dosePerKilogram(const std::optional<double> &dose, const QString &storedWeight);
+QString noDoseReason(const QString &storedWeight);
 QStringList bolusTimes(const BolusTimes &times);
 QStringList siteChanges(const SiteChanges &changes);
 // One line per record table: its dates, days with records and invalid dates; then the span.

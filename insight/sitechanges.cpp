@@ -10,7 +10,7 @@ namespace {
 constexpr qint64 secondsPerHour = 3600;
 constexpr double secondsPerDay = 86400.0;
 
-QList<QDateTime> fillsOf(const QList<QStringList> &primingRecords, int latestYear)
+QList<QDateTime> fillsOf(const QList<QStringList> &primingRecords, const RecordTime::Latest &latestYear)
 {
     QList<QDateTime> primings;
     primings.reserve(primingRecords.size());
@@ -33,16 +33,23 @@ QList<QDateTime> fillsOf(const QList<QStringList> &primingRecords, int latestYea
 
 } // namespace
 
-SiteChanges siteChanges(const QList<QStringList> &primingRecords, const DayRange &range, int latestYear)
+SiteChanges siteChanges(const QList<QStringList> &primingRecords, const DayRange &range, const RecordTime::Latest &latestYear)
 {
     SiteChanges changes;
-    for (const QDateTime &fill : fillsOf(primingRecords, latestYear))
+    std::optional<QDateTime> before; // the last fill before the range
+    for (const QDateTime &fill : fillsOf(primingRecords, latestYear)) {
         if (range.contains(fill.date()))
             changes.fills << fill;
+        else if (!range.isEmpty() && fill.date() < range.first)
+            before = fill;
+    }
+    QList<QDateTime> ends = changes.fills;
+    if (before && !ends.isEmpty())
+        ends.prepend(*before);
     double sum = 0;
-    for (qsizetype i = 1; i < changes.fills.size(); ++i) {
-        const QDateTime &from = changes.fills.at(i - 1);
-        const QDateTime &to = changes.fills.at(i);
+    for (qsizetype i = 1; i < ends.size(); ++i) {
+        const QDateTime &from = ends.at(i - 1);
+        const QDateTime &to = ends.at(i);
         const double days = double(from.secsTo(to)) / secondsPerDay;
         const bool tooLong = days > longestUsualSiteDays;
         changes.intervals << SiteInterval{from, to, days, tooLong};

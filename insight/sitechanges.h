@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dayrange.h"
+#include "recordtime.h"
 
 #include <QDateTime>
 #include <QList>
@@ -23,12 +24,14 @@ struct SiteInterval {
 
 struct SiteChanges {
     QList<QDateTime> fills; // in the range, oldest first
-    QList<SiteInterval> intervals; // between consecutive fills of the range
+    // Between consecutive fills, the first from the fill before the range when there is one: a
+    // set worn into the range is judged by its whole wear.
+    QList<SiteInterval> intervals;
     int tooLong = 0;
-    std::optional<double> meanDays; // none with fewer than two fills
+    std::optional<double> meanDays; // none without an interval
     std::optional<double> longestDays;
 };
 
 // Fills are found over all records, so a range that starts in the middle of one does not make
 // a fill of its second priming.
-SiteChanges siteChanges(const QList<QStringList> &primingRecords, const DayRange &range, int latestYear);
+SiteChanges siteChanges(const QList<QStringList> &primingRecords, const DayRange &range, const RecordTime::Latest &latestYear);

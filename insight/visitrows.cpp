@@ -40,12 +40,12 @@ PumpReportData storedRowsOf(const PumpDownload &download)
     data.basalRates.rows << textRow(basalRow(downloaded));
     const QDateTime downloadedAt = download.pumpTime.isValid() ? download.pumpTime : download.logged;
     data.registration.rows << textRow(registrationRow(downloaded, QString(), downloadedAt));
-    const int latestYear = data.latestYear();
+    const RecordTime::Latest latestYear = data.latestYear();
     for (const RecordKind &kind : recordKinds(downloaded)) {
         StoredTable *table = recordTable(data, kind.table);
         for (const QVariantList &row : recordRows(downloaded.bodyCode, kind.records, kind.alarm))
             table->rows << textRow(row);
-        sortRecordsByTime(table->rows, latestYear);
+        sortRecordsByTime(table->rows, latestYear.year);
     }
     return data;
 }
@@ -85,10 +85,22 @@ Visits visitRows(const QList<DownloadLog::Entry> &savedRows, const QString &body
     const PumpDownloads found = pumpDownloads(savedRows, bodyCode);
     Visits visits;
     visits.leftOut = found.incomplete + found.otherPump;
+    // Of equal clocks the one stored later comes first: it is the re-import, the last one the
+    // download itself.
+    QList<PumpDownload> downloads;
     for (qsizetype i = 0; i < found.downloads.size(); ++i) {
-        VisitRow row = visitRow(found.downloads.at(i));
-        if (i + 1 < found.downloads.size())
-            row.changes = compareDownloads(found.downloads.at(i + 1).decoded.data, found.downloads.at(i).decoded.data);
+        const PumpDownload &one = found.downloads.at(i);
+        const bool again = i + 1 < found.downloads.size() && one.pumpTime.isValid()
+                           && found.downloads.at(i + 1).pumpTime == one.pumpTime;
+        if (again)
+            ++visits.reimports;
+        else
+            downloads << one;
+    }
+    for (qsizetype i = 0; i < downloads.size(); ++i) {
+        VisitRow row = visitRow(downloads.at(i));
+        if (i + 1 < downloads.size())
+            row.changes = compareDownloads(downloads.at(i + 1).decoded.data, downloads.at(i).decoded.data);
         else
             row.oldest = true;
         visits.rows << row;

@@ -34,6 +34,9 @@ struct VisitRow {
 struct Visits {
     QList<VisitRow> rows; // newest first by the pump's clock
     int leftOut = 0; // log rows that no longer decode whole, or decode to another pump
+    // Saved downloads that were a capture stored again (a re-import): the same pump clock as an
+    // earlier one, so the same visit, listed once.
+    int reimports = 0;
 };
 
 // One row per saved download of bodyCode, from its log rows with their bytes.

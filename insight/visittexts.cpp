@@ -1,6 +1,7 @@
 #include "visittexts.h"
 
 #include "changestext.h"
+#include "downloadtimetext.h"
 #include "storednumber.h"
 
 namespace {
@@ -9,7 +10,6 @@ constexpr int amountDecimals = 1;
 constexpr int percentDecimals = 0;
 constexpr int perDayDecimals = 1;
 // Each on a line of its own, so that the column stays narrow.
-const QString dayAndTime = QStringLiteral("yyyy-MM-dd\nhh:mm");
 const QString none = QStringLiteral("—");
 
 QString number(const std::optional<double> &value, int decimals, const QString &unit)
@@ -30,9 +30,7 @@ QString withShare(const std::optional<double> &amount, const std::optional<doubl
 
 QString timeText(const VisitRow &row)
 {
-    if (row.pumpTime.isValid())
-        return row.pumpTime.toString(dayAndTime);
-    return QStringLiteral("泵时间无效\n保存于 %1").arg(row.logged.toString(dayAndTime));
+    return downloadTimeText(row.logged, row.pumpTime);
 }
 
 QString changesText(const VisitRow &row)
@@ -50,7 +48,7 @@ namespace VisitText {
 
 QStringList columnTitles()
 {
-    return {QStringLiteral("下载时间（泵时间）"), QStringLiteral("日均总量"),   QStringLiteral("日均基础量"),
+    return {QStringLiteral("下载时间（本机，及泵时间）"), QStringLiteral("日均总量"),   QStringLiteral("日均基础量"),
             QStringLiteral("日均大剂量"),         QStringLiteral("大剂量次数"), QStringLiteral("平均换管间隔"),
             QStringLiteral("设定基础总量"),       QStringLiteral("与上次下载相比变化的设置")};
 }
@@ -78,6 +76,8 @@ QStringList notes(const Visits &visits, const QString &unread)
         lines << QStringLiteral("日均值、大剂量次数和换管间隔取每次下载前 %1 天（不含下载当天）的记录。").arg(visitDays);
     if (visits.leftOut > 0)
         lines << QStringLiteral("%1 条下载记录的数据不完整或属于其他机身码，未列出。").arg(visits.leftOut);
+    if (visits.reimports > 0)
+        lines << QStringLiteral("%1 条是已列出的下载重新导入（泵时间相同），不另算一次就诊。").arg(visits.reimports);
     return lines;
 }
 

@@ -65,6 +65,7 @@ InsightTab::InsightTab(QWidget *parent)
     database.open();
     dayChart->setObjectName(QStringLiteral("chart_daySplit"));
     hourChart->setObjectName(QStringLiteral("chart_bolusHours"));
+    hourChart->setWholeSteps(true);
     alarmTable->setObjectName(QStringLiteral("tableWidget_alarmWeeks"));
     alarmTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
 
@@ -161,8 +162,7 @@ void InsightTab::showFigures(const InsightFigures &figures)
 {
     rangeText->setText(InsightText::range(figures.range));
     QStringList split = InsightText::split(figures.split);
-    if (const QString dose = InsightText::dosePerKilogram(figures.dosePerKilogram); !dose.isEmpty())
-        split << dose;
+    split << InsightText::dosePerKilogram(figures.dosePerKilogram, figures.storedWeight);
     splitText->setText(split.join(u'\n'));
     bolusText->setText(InsightText::bolusTimes(figures.bolusTimes).join(u'\n'));
     siteText->setText(InsightText::siteChanges(figures.siteChanges).join(u'\n'));

@@ -1,5 +1,7 @@
 #include "stackedbarchart.h"
 
+#include "chartscale.h"
+
 #include "dailytotalchart.h"
 
 #include <QPainter>
@@ -72,14 +74,15 @@ void StackedBarChart::paintEvent(QPaintEvent *)
     double highest = 0;
     for (const BarSlot &slot : bars)
         highest = std::max(highest, heightOf(slot));
-    const double top = DailyTotalChart::scaleTop(highest);
+    const QList<double> scale = chartScale(highest, scaleLines, wholeSteps);
+    const double top = scale.last();
     for (int step = 0; step <= scaleLines; ++step) {
         const qreal y = plot.bottom() - plot.height() * step / scaleLines;
         painter.setPen(QPen(gridColour, 1, Qt::DotLine));
         painter.drawLine(QPointF(plot.left(), y), QPointF(plot.right(), y));
         painter.setPen(Qt::black);
         painter.drawText(QRectF(0, y - line / 2.0, axisLeft - margin, line), Qt::AlignRight | Qt::AlignVCenter,
-                         QString::number(top * step / scaleLines, 'g', 4));
+                         QString::number(scale.at(step), 'g', 4));
     }
     painter.drawLine(plot.bottomLeft(), plot.bottomRight());
     painter.drawLine(plot.bottomLeft(), plot.topLeft());

@@ -18,6 +18,8 @@ public:
                              const QList<QColor> &partColours, QWidget *parent = nullptr);
 
     void setColumns(const QList<BarSlot> &columns);
+    // A chart of counts: its scale steps in whole numbers.
+    void setWholeSteps(bool whole) { wholeSteps = whole; }
     const QList<BarSlot> &shownColumns() const { return bars; }
     QSize minimumSizeHint() const override;
 
@@ -30,4 +32,5 @@ private:
     QStringList partNames;
     QList<QColor> partColours;
     QList<BarSlot> bars;
+    bool wholeSteps = false;
 };

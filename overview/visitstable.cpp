@@ -23,6 +23,8 @@ VisitsTable::VisitsTable(QWidget *parent)
     table->verticalHeader()->hide();
     table->horizontalHeader()->setStretchLastSection(true);
     table->setWordWrap(true);
+    // Tab goes on to the next control; the arrow keys walk the cells.
+    table->setTabKeyNavigation(false);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(QMargins());

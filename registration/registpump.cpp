@@ -45,11 +45,17 @@ void RegistPump::loadPump(const QString &bodyCode)
 void RegistPump::on_btnSave_clicked()
 {
     const UserName::Check name = UserName::check(ui->eiditUsername->text(), tr("使用者"));
-    QString problem = name.problem;
-    if (problem.isEmpty())
-        problem = registrationProblem(ui->editAge->text(), ui->editHeight->text(), ui->editWeight->text());
-    if (!problem.isEmpty()) {
-        QMessageBox::warning(this, tr("仪器登记"), problem);
+    if (!name.problem.isEmpty()) {
+        refuse(name.problem, ui->eiditUsername);
+        return;
+    }
+    const RegistrationProblem problem =
+        registrationProblem(ui->editAge->text(), ui->editHeight->text(), ui->editWeight->text());
+    if (problem.field != RegistrationField::None) {
+        QLineEdit *field = problem.field == RegistrationField::Age      ? ui->editAge
+                           : problem.field == RegistrationField::Height ? ui->editHeight
+                                                                        : ui->editWeight;
+        refuse(problem.message, field);
         return;
     }
     int changed = 0;
@@ -69,6 +75,15 @@ void RegistPump::on_btnSave_clicked()
     }
     const QString failure = ok ? tr("更新失败：没有该机身码的登记记录") : database.failureText(tr("更新失败"));
     QMessageBox::warning(this, tr("仪器登记"), failure);
+}
+
+// The message, then the named field, its text selected, so the next keys mend that value and
+// no other.
+void RegistPump::refuse(const QString &message, QLineEdit *field)
+{
+    QMessageBox::warning(this, tr("仪器登记"), message);
+    field->setFocus(Qt::OtherFocusReason);
+    field->selectAll();
 }
 
 void RegistPump::on_btnClose_clicked()

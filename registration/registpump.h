@@ -4,6 +4,7 @@
 
 #include <QDialog>
 
+class QLineEdit;
 namespace Ui {
 class RegistPump;
 }
@@ -24,6 +25,7 @@ private slots:
     void on_btnClose_clicked();
 
 private:
+    void refuse(const QString &message, QLineEdit *field);
     Ui::RegistPump *ui;
     PumpDatabase database;
 };

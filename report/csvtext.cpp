@@ -46,7 +46,7 @@ static bool isRecordTable(const QString &name)
            || name == PumpTables::primingRecords || name == PumpTables::alarmRecords;
 }
 
-QByteArray table(const StoredTable &table, int latestYear)
+QByteArray table(const StoredTable &table, const RecordTime::Latest &latestYear)
 {
     const bool records = isRecordTable(table.name);
     QStringList head = ColumnUnits::headings(table.name, table.columns);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pumpreportdata.h"
+#include "recordtime.h"
 
 #include <QByteArray>
 #include <QString>
@@ -18,6 +19,6 @@ inline const QString momentColumn = QStringLiteral("日期时间（公历）");
 // first, and no number) gets a leading apostrophe.
 QString field(const QString &value);
 // Records' dates and times are read with the year of the newest download (PumpReportData::latestYear).
-QByteArray table(const StoredTable &table, int latestYear);
+QByteArray table(const StoredTable &table, const RecordTime::Latest &latestYear);
 
 } // namespace CsvText

@@ -7,7 +7,7 @@
 #include <QDateTime>
 #include <QMap>
 
-DailyTotals latestDailyTotals(const QList<QStringList> &records, int latestYear)
+DailyTotals latestDailyTotals(const QList<QStringList> &records, const RecordTime::Latest &latestYear)
 {
     struct Latest {
         QTime time;

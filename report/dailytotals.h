@@ -1,5 +1,7 @@
 #pragma once
 
+#include "recordtime.h"
+
 #include <QDate>
 #include <QList>
 #include <QStringList>
@@ -19,7 +21,7 @@ struct DailyTotals {
 
 // A pump writes a day's total at its end, so of two rows of one date the latest in the day is
 // the total (ties: the one stored later).
-DailyTotals latestDailyTotals(const QList<QStringList> &records, int latestYear);
+DailyTotals latestDailyTotals(const QList<QStringList> &records, const RecordTime::Latest &latestYear);
 
 // The first of the calendarDays days that end at newest: "最近7天" and "最近14天" are the 7 and
 // 14 calendar days ending at the newest total.

@@ -33,7 +33,7 @@ static QStringList shown(const QStringList &row)
 
 // A record as the user reads it: the date and time in the one form, an amount with one decimal;
 // a record without a real moment, or a value that is no number, is printed as stored.
-static QStringList readable(const QStringList &row, bool amounts, int latestYear)
+static QStringList readable(const QStringList &row, bool amounts, const RecordTime::Latest &latestYear)
 {
     QStringList cells = shown(row);
     const QDateTime moment = RecordTime::moment(row.value(RecordColumn::Date), row.value(RecordColumn::Time), latestYear);
@@ -47,7 +47,7 @@ static QStringList readable(const QStringList &row, bool amounts, int latestYear
     return cells;
 }
 
-void drawDetailPage(QPainter &painter, const StoredTable &table, const DetailPage &page, int latestYear)
+void drawDetailPage(QPainter &painter, const StoredTable &table, const DetailPage &page, const RecordTime::Latest &latestYear)
 {
     const QRectF area = body();
     painter.setFont(reportFont(headingFont, true));

@@ -129,8 +129,7 @@ qreal drawOverviewPage(QPainter &painter, const InsightFigures &figures)
     qreal y = sectionHeading(painter, bodyTop, QStringLiteral("概览：%1").arg(InsightText::range(figures.range)));
     y = sectionHeading(painter, y + sectionGap, QStringLiteral("基础量与大剂量（U）"));
     QStringList split = InsightText::split(figures.split);
-    const QString dose = InsightText::dosePerKilogram(figures.dosePerKilogram);
-    split << (dose.isEmpty() ? QStringLiteral("每公斤体重日剂量：未登记体重") : dose);
+    split << InsightText::dosePerKilogram(figures.dosePerKilogram, figures.storedWeight);
     y = lines(painter, y, split) + sectionGap;
     y = bolusTimesBlock(painter, y, figures.bolusTimes) + sectionGap;
     y = sectionHeading(painter, y, QStringLiteral("换管间隔（天）"));

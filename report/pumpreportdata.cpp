@@ -12,6 +12,8 @@
 #include <QDate>
 #include <QDateTime>
 
+#include <algorithm>
+
 
 // Visits a doctor compares side by side: years of regular downloads.
 static constexpr int savedDownloadsRead = 60;
@@ -43,11 +45,19 @@ QString PumpReportData::cell(const StoredTable &table, int column)
     return shownText(table.rows.first().at(column));
 }
 
-int PumpReportData::latestYear() const
+RecordTime::Latest PumpReportData::latestYear() const
 {
-    const QDateTime downloaded = QDateTime::fromString(cell(registration, RegistrationColumn::DownloadTime),
-                                                       QStringLiteral("yyyy-MM-dd hh:mm"));
-    return downloaded.isValid() ? downloaded.date().year() : QDate::currentDate().year();
+    const QDateTime downloaded = RecordTime::momentFromText(cell(registration, RegistrationColumn::DownloadTime));
+    if (!downloaded.isValid())
+        return QDate::currentDate().year();
+    // The end of the download's day leaves room for a pump clock a little ahead of the
+    // workstation's; a pump clock further ahead still vouches for its own records.
+    QDateTime latest(downloaded.date(), QTime(23, 59));
+    const QDateTime pumpClock =
+        RecordTime::momentFromText(RecordTime::clockText(cell(parameters, ParameterColumn::SystemTime)));
+    if (pumpClock.isValid())
+        latest = std::max(latest, pumpClock);
+    return {latest.date().year(), latest};
 }
 
 static QString statementFor(const QString &table)
@@ -111,10 +121,10 @@ ReadResult readPumpReportData(PumpDatabase &db, const QString &bodyCode, PumpRep
     for (qsizetype i = 0; i < definitions.size(); ++i)
         if (!readTable(db, definitions.at(i), bodyCode, targets.at(i), error))
             return ReadResult::DatabaseError;
-    const int latestYear = data->latestYear();
+    const RecordTime::Latest latestYear = data->latestYear();
     for (StoredTable *records : {&data->bolusRecords, &data->dailyTotalRecords, &data->primingRecords,
                                  &data->alarmRecords})
-        sortRecordsByTime(records->rows, latestYear);
+        sortRecordsByTime(records->rows, latestYear.year);
     if (!DownloadLog::savedDownloads(db, bodyCode, savedDownloadsRead, &data->savedDownloads))
         data->downloadsUnread = db.lastError();
     return data->parameters.rows.isEmpty() ? ReadResult::UnknownPump : ReadResult::Found;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "downloadlog.h"
+#include "recordtime.h"
 
 #include <QList>
 #include <QString>
@@ -38,8 +39,10 @@ struct PumpReportData {
     // The text in a column of a one-row table; empty when the pump has no row there. Of several
     // registration rows the newest download's comes first, as read.
     static QString cell(const StoredTable &table, int column);
-    // The year of the newest download (this year without one): a record dated later is garbled.
-    int latestYear() const;
+    // The latest a record can be dated: the end of the newest download's day, or the pump's own
+    // clock at that download when it is later (this year without a download). A record dated
+    // later is garbled, and counts nowhere.
+    RecordTime::Latest latestYear() const;
 };
 
 enum class ReadResult { Found, UnknownPump, DatabaseError };

@@ -19,7 +19,7 @@ static QStringList columnOf(const QList<QStringList> &rows, int column)
     return values;
 }
 
-static QDateTime momentOf(const QStringList &record, int latestYear)
+static QDateTime momentOf(const QStringList &record, const RecordTime::Latest &latestYear)
 {
     return RecordTime::moment(record.at(RecordColumn::Date), record.at(RecordColumn::Time), latestYear);
 }
@@ -50,7 +50,7 @@ static std::optional<DailyTotalStats> statsOfLast(const QList<DailyTotal> &total
     return statsFrom(totals, firstOfLastDays(totals.last().date, calendarDays));
 }
 
-static void summarizeBoluses(const QList<QStringList> &records, int latestYear, PumpSummary &summary)
+static void summarizeBoluses(const QList<QStringList> &records, const RecordTime::Latest &latestYear, PumpSummary &summary)
 {
     summary.bolusCount = int(records.size());
     QDate first, last;
@@ -99,7 +99,7 @@ static QList<AlarmCount> alarmCountsOf(const QList<QStringList> &records)
     return sorted;
 }
 
-static int invalidDatesIn(const QList<const StoredTable *> &tables, int latestYear)
+static int invalidDatesIn(const QList<const StoredTable *> &tables, const RecordTime::Latest &latestYear)
 {
     int invalid = 0;
     for (const StoredTable *table : tables)
@@ -111,7 +111,7 @@ static int invalidDatesIn(const QList<const StoredTable *> &tables, int latestYe
 PumpSummary summarize(const PumpReportData &data)
 {
     PumpSummary summary;
-    const int latestYear = data.latestYear();
+    const RecordTime::Latest latestYear = data.latestYear();
     if (!data.basalRates.rows.isEmpty()) {
         const QStringList &row = data.basalRates.rows.first();
         summary.basalRates = row.mid(BasalColumn::FirstPeriod, BasalColumn::periods);

@@ -13,18 +13,24 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDateTime>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLineEdit>
+#include <QFileInfo>
+#include <QMainWindow>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPushButton>
 #include <QTimeZone>
+#include <QStatusBar>
 #include <QToolBar>
+#include <QUrl>
 
 static const QString reportTitle = QStringLiteral("打印报告");
 static const QString exportTitle = QStringLiteral("导出");
@@ -44,16 +50,27 @@ static QString exchangeName(ExchangeFiles::Format format)
     return {};
 }
 
+// The menu's key, unique in 记录查看.
+static QString exchangeKey(ExchangeFiles::Format format)
+{
+    switch (format) {
+    case ExchangeFiles::Format::Fhir: return QStringLiteral("(&F)");
+    case ExchangeFiles::Format::Nightscout: return QStringLiteral("(&N)");
+    case ExchangeFiles::Format::Tidepool: return QStringLiteral("(&I)");
+    }
+    return {};
+}
+
 ReportActions::ReportActions(QWidget *window, QMenu *menu, QAction *before, QToolBar *toolBar, QComboBox *selector)
     : QObject(window), m_window(window), m_selector(selector)
 {
-    m_preview = new QAction(QIcon(QStringLiteral(":/images/report.png")), QStringLiteral("打印预览..."), this);
-    m_print = new QAction(QStringLiteral("打印..."), this);
+    m_preview = new QAction(QIcon(QStringLiteral(":/images/report.png")), QStringLiteral("打印预览(&W)..."), this);
+    m_print = new QAction(QStringLiteral("打印(&P)..."), this);
     m_print->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
-    m_pdf = new QAction(QStringLiteral("导出PDF..."), this);
-    m_csv = new QAction(QStringLiteral("导出表格..."), this);
+    m_pdf = new QAction(QStringLiteral("导出PDF(&E)..."), this);
+    m_csv = new QAction(QStringLiteral("导出表格(&T)..."), this);
     for (const ExchangeFiles::Format format : exchangeFormats) {
-        QAction *action = new QAction(exchangeName(format) + QStringLiteral("..."), this);
+        QAction *action = new QAction(exchangeName(format) + exchangeKey(format) + QStringLiteral("..."), this);
         connect(action, &QAction::triggered, this, [this, format] { exportExchange(format); });
         m_exchange << action;
     }
@@ -97,6 +114,32 @@ void ReportActions::updateEnabled()
         action->setEnabled(chosen);
 }
 
+void ReportActions::announce(const QString &message, const QString &folder)
+{
+    auto *window = qobject_cast<QMainWindow *>(m_window);
+    if (!window)
+        return;
+    QStatusBar *bar = window->statusBar();
+    auto *open = bar->findChild<QPushButton *>(QStringLiteral("openExportFolder"));
+    if (!open) {
+        open = new QPushButton(QStringLiteral("打开所在文件夹"));
+        open->setObjectName(QStringLiteral("openExportFolder"));
+        open->setFlat(true);
+        bar->addPermanentWidget(open);
+        // The button belongs to the message: another message takes it away.
+        connect(bar, &QStatusBar::messageChanged, open, [bar, open] {
+            if (bar->currentMessage() != open->property("message").toString())
+                open->hide();
+        });
+        connect(open, &QPushButton::clicked, open,
+                [open] { QDesktopServices::openUrl(QUrl::fromLocalFile(open->property("folder").toString())); });
+    }
+    open->setProperty("message", message);
+    open->setProperty("folder", folder);
+    bar->showMessage(message);
+    open->show();
+}
+
 void ReportActions::warn(const QString &title, const QString &text)
 {
     QMessageBox::warning(m_window, title, text);
@@ -132,6 +175,9 @@ void ReportActions::preview()
     const QDateTime printedAt = QDateTime::currentDateTime();
     connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
             [&](QPrinter *target) { paintReport(*target, data, printedAt, *range); });
+    // A page as wide as the window can show it reads; the whole page at once is a thumbnail.
+    if (auto *pages = dialog.findChild<QPrintPreviewWidget *>())
+        pages->setZoomMode(QPrintPreviewWidget::FitToWidth);
     dialog.exec();
 }
 
@@ -176,6 +222,8 @@ void ReportActions::exportPdf()
     QString error;
     if (!writeReportPdf(path, data, QDateTime::currentDateTime(), &error, *range))
         warn(exportTitle, error);
+    else
+        announce(QStringLiteral("已导出：%1").arg(QDir::toNativeSeparators(path)), QFileInfo(path).absolutePath());
 }
 
 void ReportActions::exportCsv()
@@ -197,6 +245,10 @@ void ReportActions::exportCsv()
 
 void ReportActions::exportWorkbook(const PumpReportData &data)
 {
+    // Its 概览 covers a range as the report's does.
+    const std::optional<RangeRequest> range = askRange(data);
+    if (!range)
+        return;
     const QString suggested = QDir::current().filePath(XlsxExport::suggestedFileName(data.bodyCode));
     const QString path = QFileDialog::getSaveFileName(m_window, tablesTitle, suggested,
                                                       QStringLiteral("表格文件 (*.xlsx)"), nullptr,
@@ -204,8 +256,10 @@ void ReportActions::exportWorkbook(const PumpReportData &data)
     if (path.isEmpty() || !confirmOverwrite(QFileInfo::exists(path) ? QStringList{path} : QStringList{}))
         return;
     QString error;
-    if (!XlsxExport::write(path, data, &error))
+    if (!XlsxExport::write(path, data, &error, *range))
         warn(exportTitle, error);
+    else
+        announce(QStringLiteral("已导出：%1").arg(QDir::toNativeSeparators(path)), QFileInfo(path).absolutePath());
 }
 
 void ReportActions::exportCsvFiles(const PumpReportData &data)
@@ -216,6 +270,11 @@ void ReportActions::exportCsvFiles(const PumpReportData &data)
     QString error;
     if (!CsvExport::write(folder, data, &error))
         warn(exportTitle, error);
+    else
+        announce(QStringLiteral("已导出 %1 个 CSV 文件（%2_*.csv）到：%3")
+                     .arg(data.tables().size())
+                     .arg(data.bodyCode, QDir::toNativeSeparators(folder)),
+                 folder);
 }
 
 void ReportActions::exportExchange(ExchangeFiles::Format format)

@@ -52,6 +52,9 @@ private:
     void exportWorkbook(const PumpReportData &data);
     void exportCsvFiles(const PumpReportData &data);
     void warn(const QString &title, const QString &text);
+    // A finished export in the window's status bar, naming what was written, with a button that
+    // opens its folder.
+    void announce(const QString &message, const QString &folder);
 
     QWidget *m_window;
     QComboBox *m_selector;

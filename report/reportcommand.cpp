@@ -52,7 +52,7 @@ static bool writeOutput(const ReportRequest &request, const PumpReportData &data
     if (!request.csvFolder.isEmpty())
         return CsvExport::write(request.csvFolder, data, error);
     if (!request.xlsxPath.isEmpty())
-        return XlsxExport::write(request.xlsxPath, data, error);
+        return XlsxExport::write(request.xlsxPath, data, error, request.range);
     return writeReportPdf(request.pdfPath, data, QDateTime::currentDateTime(), error, request.range);
 }
 

@@ -48,6 +48,9 @@ SheetCell number(const QString &stored)
     cell.kind = SheetCell::Kind::Number;
     cell.text = stored;
     cell.number = *value;
+    const QString digits = stored.trimmed();
+    const qsizetype point = digits.indexOf(QLatin1Char('.'));
+    cell.decimals = point < 0 ? 0 : int(digits.size() - point - 1);
     return cell;
 }
 

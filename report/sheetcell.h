@@ -16,6 +16,7 @@ struct SheetCell {
     QDate date;        // Date, Moment
     QTime time;        // Time, Moment
     int cutFrom = 0;   // Text: the length of the stored text when it had to be cut, else 0
+    int decimals = 0;  // Number: the decimal places it is shown with (those of its column)
 
     // What a spreadsheet shows in the cell, in the forms the cells are formatted with.
     QString shown() const;

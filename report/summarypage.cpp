@@ -3,6 +3,7 @@
 #include "basalchartgeometry.h"
 #include "basalchartpicture.h"
 #include "basalrates.h"
+#include "bodymeasures.h"
 #include "columnunits.h"
 #include "dailytotalchart.h"
 #include "insighttexts.h"
@@ -18,6 +19,7 @@
 
 using namespace ReportPage;
 using namespace ReportPage::Summary;
+using BodyMeasure::Kind;
 using ColumnUnits::withUnit;
 
 namespace {
@@ -58,12 +60,16 @@ qreal userBlock(QPainter &painter, qreal y, const PumpReportData &data)
     const auto parameter = [&](int column) { return PumpReportData::cell(data.parameters, column); };
     y = sectionHeading(painter, y, QStringLiteral("使用者资料"));
     return pairs(painter, y,
-                 {{QStringLiteral("使用者："), registered(RegistrationColumn::UserName)},
+                 // One line, as the header prints it: a name stored with a line break by an older
+                 // version would otherwise print as two clipped lines.
+                 {{QStringLiteral("使用者："), registered(RegistrationColumn::UserName).simplified()},
                   {QStringLiteral("机身码："), data.bodyCode},
                   {QStringLiteral("性别："), registered(RegistrationColumn::Sex)},
-                  {QStringLiteral("年龄："), withUnit(registered(RegistrationColumn::Age), ColumnUnits::age)},
-                  {QStringLiteral("身高："), withUnit(registered(RegistrationColumn::Height), ColumnUnits::height)},
-                  {QStringLiteral("体重："), withUnit(registered(RegistrationColumn::Weight), ColumnUnits::weight)},
+                  {QStringLiteral("年龄："), BodyMeasure::shown(registered(RegistrationColumn::Age), Kind::Age, ColumnUnits::age)},
+                  {QStringLiteral("身高："),
+                   BodyMeasure::shown(registered(RegistrationColumn::Height), Kind::Height, ColumnUnits::height)},
+                  {QStringLiteral("体重："),
+                   BodyMeasure::shown(registered(RegistrationColumn::Weight), Kind::Weight, ColumnUnits::weight)},
                   {QStringLiteral("下载时间："), registered(RegistrationColumn::DownloadTime)},
                   {QStringLiteral("系统时间："), RecordTime::clockText(parameter(ParameterColumn::SystemTime))}},
                  userColumns, userLabelWidth);
@@ -159,6 +165,12 @@ QStringList statsRow(const QString &span, const std::optional<DailyTotalStats> &
             StoredNumber::rounded(stats->highest, amountDecimals)};
 }
 
+// The page's header names the chosen range; a section over every stored record says so itself.
+QString ofAllRecords(const QString &title)
+{
+    return title + QStringLiteral("（全部记录，不限报告范围）");
+}
+
 QString rangeLine(const QString &span, const std::optional<DailyTotalStats> &stats)
 {
     if (!stats)
@@ -168,7 +180,7 @@ QString rangeLine(const QString &span, const std::optional<DailyTotalStats> &sta
 
 qreal dailyBlock(QPainter &painter, qreal y, const PumpSummary &summary)
 {
-    y = sectionHeading(painter, y, ColumnUnits::heading(QStringLiteral("日输注总量"), ColumnUnits::insulin));
+    y = sectionHeading(painter, y, ofAllRecords(ColumnUnits::heading(QStringLiteral("日输注总量"), ColumnUnits::insulin)));
     const QRectF chartArea(left, y, chartWidth, dailyChartHeight);
     if (!summary.dailyTotals.isEmpty())
         DailyTotalChart::draw(painter, chartArea, summary.dailyTotals);
@@ -209,7 +221,7 @@ qreal dailyBlock(QPainter &painter, qreal y, const PumpSummary &summary)
 
 qreal bolusAndPrimingBlock(QPainter &painter, qreal y, const PumpSummary &summary)
 {
-    y = sectionHeading(painter, y, QStringLiteral("大剂量与排气"));
+    y = sectionHeading(painter, y, ofAllRecords(QStringLiteral("大剂量与排气")));
     const QString perDay = summary.bolusesPerDay ? QStringLiteral("%1 次（%2 天）")
                                                         .arg(StoredNumber::rounded(*summary.bolusesPerDay, amountDecimals))
                                                         .arg(summary.bolusDays)
@@ -229,7 +241,7 @@ qreal bolusAndPrimingBlock(QPainter &painter, qreal y, const PumpSummary &summar
 
 qreal alarmBlock(QPainter &painter, qreal y, const PumpSummary &summary)
 {
-    y = sectionHeading(painter, y, QStringLiteral("报警统计"));
+    y = sectionHeading(painter, y, ofAllRecords(QStringLiteral("报警统计")));
     if (summary.alarms.isEmpty()) {
         painter.drawText(QRectF(left, y, fullWidth, lineHeight), Qt::AlignLeft | Qt::AlignVCenter, noRecords);
         return y + lineHeight;
@@ -257,7 +269,7 @@ qreal splitBlock(QPainter &painter, qreal y, const InsightFigures &figures)
                                                      : none;
     const QString dose = figures.dosePerKilogram
                              ? QStringLiteral("%1 U/kg/天").arg(StoredNumber::rounded(*figures.dosePerKilogram, meanDecimals))
-                             : QStringLiteral("未登记体重");
+                             : InsightText::noDoseReason(figures.storedWeight);
     y = pairs(painter, y,
               {{QStringLiteral("日均总量："), mean(split.meanTotal())},
                {QStringLiteral("日均基础量："), withShare(split.meanBasal(), split.basalPercent())},

@@ -1,21 +1,21 @@
 #include "workbooksheets.h"
 
 #include "columnunits.h"
-#include "insightfigures.h"
-#include "insighttexts.h"
+#include "overviewsheet.h"
 #include "pumpcolumns.h"
 #include "pumptables.h"
 #include "recordtime.h"
+
+#include <algorithm>
 
 namespace WorkbookSheets {
 
 namespace {
 
-const QStringList overviewHeadings{QStringLiteral("项目"), QStringLiteral("内容")};
 // The header row comes first, so data row i is the sheet's row i + 2 as a spreadsheet counts.
 constexpr int firstDataRow = 2;
 
-SheetCell recordCell(const QStringList &row, int column, bool amount, int latestYear)
+SheetCell recordCell(const QStringList &row, int column, bool amount, const RecordTime::Latest &latestYear)
 {
     const QString &stored = row.at(column);
     switch (column) {
@@ -38,61 +38,9 @@ SheetCell otherCell(const QString &table, const QStringList &row, int column, bo
     return amount ? SheetCells::number(stored) : SheetCells::text(stored);
 }
 
-void addLines(Sheet &sheet, const QString &label, const QStringList &lines)
-{
-    for (qsizetype i = 0; i < lines.size(); ++i)
-        sheet.rows << QList<SheetCell>{SheetCells::text(i == 0 ? label : QString()), SheetCells::text(lines.at(i))};
-}
-
-QStringList perHourLines(const BolusTimes &times)
-{
-    QStringList hours;
-    for (int hour = 0; hour < hoursPerDay; ++hour)
-        if (times.perHour.at(hour) > 0)
-            hours << QStringLiteral("%1时 %2 次").arg(hour, 2, 10, QLatin1Char('0')).arg(times.perHour.at(hour));
-    return hours.isEmpty() ? QStringList() : QStringList{QStringLiteral("按小时：") + hours.join(QStringLiteral(" · "))};
-}
-
-QStringList alarmWeekLines(const AlarmWeeks &alarms)
-{
-    QStringList lines;
-    for (qsizetype week = 0; week < alarms.weekStarts.size(); ++week) {
-        QStringList counts;
-        for (const AlarmSeries &series : alarms.series)
-            if (series.perWeek.value(week) > 0)
-                counts << QStringLiteral("%1 %2 次").arg(InsightText::alarmName(series.name)).arg(series.perWeek.at(week));
-        if (!counts.isEmpty())
-            lines << QStringLiteral("%1 起的一周：%2")
-                         .arg(RecordTime::dateText(alarms.weekStarts.at(week)), counts.join(QStringLiteral(" · ")));
-    }
-    return lines.isEmpty() ? QStringList{QStringLiteral("无报警")} : lines;
-}
-
 } // namespace
 
-Sheet overviewSheet(const PumpReportData &data, const QStringList &cuts)
-{
-    const InsightFigures figures = insightFigures(data, RangeChoice::All);
-    Sheet sheet{overviewName, overviewHeadings, {}};
-    const QString downloaded = PumpReportData::cell(data.registration, RegistrationColumn::DownloadTime);
-    sheet.rows << QList<SheetCell>{SheetCells::text(PumpTables::bodyCodeColumn), SheetCells::text(data.bodyCode)};
-    sheet.rows << QList<SheetCell>{SheetCells::text(QStringLiteral("使用者")),
-                                   SheetCells::text(PumpReportData::cell(data.registration, RegistrationColumn::UserName))};
-    sheet.rows << QList<SheetCell>{SheetCells::text(QStringLiteral("下载时间")),
-                                   SheetCells::moment(RecordTime::momentFromText(downloaded), downloaded)};
-    addLines(sheet, QStringLiteral("范围"), {InsightText::range(figures.range)});
-    addLines(sheet, QStringLiteral("基础量与大剂量"), InsightText::split(figures.split));
-    if (const QString dose = InsightText::dosePerKilogram(figures.dosePerKilogram); !dose.isEmpty())
-        addLines(sheet, QStringLiteral("每公斤体重日剂量"), {dose});
-    addLines(sheet, QStringLiteral("大剂量时间"), InsightText::bolusTimes(figures.bolusTimes) + perHourLines(figures.bolusTimes));
-    addLines(sheet, QStringLiteral("换管"), InsightText::siteChanges(figures.siteChanges));
-    addLines(sheet, QStringLiteral("报警（每周）"), alarmWeekLines(figures.alarms));
-    addLines(sheet, QStringLiteral("记录覆盖"), InsightText::coverage(figures.coverage));
-    addLines(sheet, QStringLiteral("截断的文本"), cuts.isEmpty() ? QStringList{QStringLiteral("无")} : cuts);
-    return sheet;
-}
-
-Sheet tableSheet(const StoredTable &table, bool records, int latestYear)
+Sheet tableSheet(const StoredTable &table, bool records, const RecordTime::Latest &latestYear)
 {
     Sheet sheet{table.name, ColumnUnits::headings(table.name, table.columns), {}};
     sheet.rows.reserve(table.rows.size());
@@ -104,6 +52,16 @@ Sheet tableSheet(const StoredTable &table, bool records, int latestYear)
             cells << (records ? recordCell(row, column, amount, latestYear) : otherCell(table.name, row, column, amount));
         }
         sheet.rows << cells;
+    }
+    // A column's numbers with the same decimal places, as the record tables show them ("3.0").
+    for (int column = 0; column < sheet.headings.size(); ++column) {
+        int decimals = 0;
+        for (const QList<SheetCell> &cells : std::as_const(sheet.rows))
+            if (column < cells.size() && cells.at(column).kind == SheetCell::Kind::Number)
+                decimals = std::max(decimals, cells.at(column).decimals);
+        for (QList<SheetCell> &cells : sheet.rows)
+            if (column < cells.size() && cells.at(column).kind == SheetCell::Kind::Number)
+                cells[column].decimals = decimals;
     }
     return sheet;
 }

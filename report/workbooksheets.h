@@ -1,6 +1,8 @@
 #pragma once
 
 #include "pumpreportdata.h"
+#include "rangerequest.h"
+#include "recordtime.h"
 #include "sheetcell.h"
 
 #include <QList>
@@ -22,12 +24,8 @@ inline const QString overviewName = QStringLiteral("概览");
 // A stored table with its columns' units in the headings and each value typed: amounts as
 // numbers, record dates and times and the stored clocks as dates and times, the rest as text.
 // Records' dates are read with latestYear (PumpReportData::latestYear).
-Sheet tableSheet(const StoredTable &table, bool records, int latestYear);
+Sheet tableSheet(const StoredTable &table, bool records, const RecordTime::Latest &latestYear);
 // One line for each text that had to be cut: which sheet, row and column, and how long it was.
 QStringList cutNotes(const Sheet &sheet);
-// 概览: the figures over every stored record, each with its unit, and the texts the table sheets
-// had to cut (their cutNotes). The workbook holds it first, then the seven tables in the order of
-// PumpReportData::tables().
-Sheet overviewSheet(const PumpReportData &data, const QStringList &cuts);
 
 } // namespace WorkbookSheets

@@ -4,6 +4,7 @@
 #include "fileerrortext.h"
 #include "filenamepart.h"
 #include "wholefile.h"
+#include "overviewsheet.h"
 #include "workbooksheets.h"
 
 #include <QDir>
@@ -31,8 +32,14 @@ struct Formats {
     lxw_format *date = nullptr;
     lxw_format *time = nullptr;
     lxw_format *moment = nullptr;
+    // "0.0", "0.00", "0.000": numbers shown with their column's decimal places.
+    std::array<lxw_format *, 3> decimals{};
 
-    bool complete() const { return heading && text && date && time && moment; }
+    bool complete() const
+    {
+        return heading && text && date && time && moment
+               && std::all_of(decimals.cbegin(), decimals.cend(), [](const lxw_format *format) { return format; });
+    }
 };
 
 lxw_format *numberFormat(lxw_workbook *book, const char *pattern)
@@ -53,6 +60,8 @@ Formats addFormats(lxw_workbook *book)
     formats.date = numberFormat(book, dateFormat);
     formats.time = numberFormat(book, timeFormat);
     formats.moment = numberFormat(book, momentFormat);
+    for (size_t places = 1; places <= formats.decimals.size(); ++places)
+        formats.decimals[places - 1] = numberFormat(book, ("0." + std::string(places, '0')).c_str());
     return formats;
 }
 
@@ -79,7 +88,11 @@ lxw_error writeCell(lxw_worksheet *sheet, lxw_row_t row, lxw_col_t column, const
     case SheetCell::Kind::Empty: return LXW_NO_ERROR;
     case SheetCell::Kind::Text:
         return worksheet_write_string(sheet, row, column, cell.text.toUtf8().constData(), formats.text);
-    case SheetCell::Kind::Number: return worksheet_write_number(sheet, row, column, cell.number, nullptr);
+    case SheetCell::Kind::Number: {
+        const int places = std::min<int>(cell.decimals, int(formats.decimals.size()));
+        return worksheet_write_number(sheet, row, column, cell.number,
+                                      places > 0 ? formats.decimals.at(places - 1) : nullptr);
+    }
     case SheetCell::Kind::Date: {
         lxw_datetime value = datetimeOf(cell.date, {});
         return worksheet_write_datetime(sheet, row, column, &value, formats.date);
@@ -123,9 +136,9 @@ lxw_error writeSheet(lxw_worksheet *target, const Sheet &sheet, const Formats &f
     return LXW_NO_ERROR;
 }
 
-// 概览 and the seven table sheets into the workbook; the first failure, or LXW_NO_ERROR. One
-// table's sheet is held at a time: built, written and let go.
-lxw_error fill(lxw_workbook *book, const PumpReportData &data)
+// 概览 over range and the seven table sheets into the workbook; the first failure, or
+// LXW_NO_ERROR. One table's sheet is held at a time: built, written and let go.
+lxw_error fill(lxw_workbook *book, const PumpReportData &data, const RangeRequest &range)
 {
     const Formats formats = addFormats(book);
     if (!formats.complete())
@@ -145,7 +158,7 @@ lxw_error fill(lxw_workbook *book, const PumpReportData &data)
         if (const lxw_error result = writeSheet(target, sheet, formats))
             return result;
     }
-    return writeSheet(overview, WorkbookSheets::overviewSheet(data, cuts), formats);
+    return writeSheet(overview, WorkbookSheets::overviewSheet(data, insightFigures(data, range), cuts), formats);
 }
 
 QString failed(const QString &path, const QString &reason)
@@ -165,7 +178,7 @@ QString suggestedFileName(const QString &bodyCode)
     return QStringLiteral("表格_%1.xlsx").arg(fileNamePart(bodyCode));
 }
 
-bool write(const QString &path, const PumpReportData &data, QString *error)
+bool write(const QString &path, const PumpReportData &data, QString *error, const RangeRequest &range)
 {
     const QFileInfo info(path);
     if (!info.absoluteDir().exists()) {
@@ -199,7 +212,7 @@ bool write(const QString &path, const PumpReportData &data, QString *error)
         *error = failed(path, libraryReason(LXW_ERROR_MEMORY_MALLOC_FAILED));
         return false;
     }
-    const lxw_error filled = fill(book, data);
+    const lxw_error filled = fill(book, data, range);
     // Closing frees the workbook, whatever came before; only then is the file complete.
     const lxw_error closed = workbook_close(book);
     if (filled != LXW_NO_ERROR || closed != LXW_NO_ERROR) {

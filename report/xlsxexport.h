@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pumpreportdata.h"
+#include "rangerequest.h"
 
 #include <QString>
 
@@ -11,6 +12,7 @@ namespace XlsxExport {
 QString suggestedFileName(const QString &bodyCode);
 // The file is written whole or not at all: it appears under its name only once the library has
 // finished it; on failure an existing file is left as it was and error says why, for the user.
-bool write(const QString &path, const PumpReportData &data, QString *error);
+// Its 概览 covers range, as the report's pages do.
+bool write(const QString &path, const PumpReportData &data, QString *error, const RangeRequest &range = {});
 
 } // namespace XlsxExport

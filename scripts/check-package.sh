@@ -53,9 +53,12 @@ expected="$(cat <<LIST
 ./usr/bin/pumpsim
 ./usr/share/applications/local.pumpdownload.PumpDownload.desktop
 ./usr/share/doc/pumpdownload/changelog.Debian.gz
+./usr/share/doc/pumpdownload/command-line.md
 ./usr/share/doc/pumpdownload/copyright
 ./usr/share/doc/pumpdownload/main-window.png
 ./usr/share/doc/pumpdownload/report-page1.png
+./usr/share/doc/pumpdownload/server-grants.sql
+./usr/share/doc/pumpdownload/server.md
 ./usr/share/doc/pumpdownload/user-guide.md
 $(for size in 16 22 24 32 48 64 128 256; do echo "./usr/share/icons/hicolor/${size}x${size}/apps/pumpdownload.png"; done)
 ./usr/share/icons/hicolor/scalable/apps/pumpdownload.svg

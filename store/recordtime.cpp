@@ -41,12 +41,15 @@ static bool fields(const QString &text, const std::array<char16_t, Fields> &mark
     return true;
 }
 
-QDate date(const QString &stored, int latestYear)
+QDate date(const QString &stored, const Latest &latest)
 {
     std::array<int, 3> parts;
-    if (!fields(stored, dateMarks, parts) || century + parts[0] > latestYear)
+    if (!fields(stored, dateMarks, parts) || century + parts[0] > latest.year)
         return {};
-    return QDate(century + parts[0], parts[1], parts[2]);
+    const QDate day(century + parts[0], parts[1], parts[2]);
+    if (latest.moment.isValid() && day > latest.moment.date())
+        return {};
+    return day;
 }
 
 QTime time(const QString &stored)
@@ -57,18 +60,21 @@ QTime time(const QString &stored)
     return QTime(parts[0], parts[1]);
 }
 
-QDateTime moment(const QString &date, const QString &time, int latestYear)
+QDateTime moment(const QString &date, const QString &time, const Latest &latest)
 {
-    const QDate day = RecordTime::date(date, latestYear);
+    const QDate day = RecordTime::date(date, latest);
     const QTime clock = RecordTime::time(time);
     if (!day.isValid() || !clock.isValid())
         return {};
-    return QDateTime(day, clock, Qt::UTC);
+    const QDateTime at(day, clock, Qt::UTC);
+    if (latest.moment.isValid() && at > QDateTime(latest.moment.date(), latest.moment.time(), Qt::UTC))
+        return {};
+    return at;
 }
 
-bool isValid(const QString &date, const QString &time, int latestYear)
+bool isValid(const QString &date, const QString &time, const Latest &latest)
 {
-    return moment(date, time, latestYear).isValid();
+    return moment(date, time, latest).isValid();
 }
 
 QString dateText(const QDate &date)

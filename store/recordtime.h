@@ -14,14 +14,24 @@ namespace RecordTime {
 inline constexpr int firstRecordYear = 2000;
 inline constexpr int lastRecordYear = 2099;
 
+// The latest moment a record can be dated: the end of a year, or more closely the pump's own
+// clock at its newest download. A record dated later was not written by the pump as dated.
+struct Latest {
+    Latest(int year) : year(year) {} // implicit: a bare year is the usual limit
+    Latest(int year, const QDateTime &moment) : year(year), moment(moment) {}
+    int year;
+    QDateTime moment; // invalid: the year alone limits
+};
+
 // The date of a stored date text, or an invalid QDate.
-QDate date(const QString &stored, int latestYear);
+QDate date(const QString &stored, const Latest &latest);
 // The time of a stored time text, or an invalid QTime.
 QTime time(const QString &stored);
-// The moment of a record's date and time texts; invalid unless both read.
-QDateTime moment(const QString &date, const QString &time, int latestYear);
+// The moment of a record's date and time texts; invalid unless both read and it is not later
+// than latest.
+QDateTime moment(const QString &date, const QString &time, const Latest &latest);
 // Whether a record's date and time texts both read as a real moment.
-bool isValid(const QString &date, const QString &time, int latestYear);
+bool isValid(const QString &date, const QString &time, const Latest &latest);
 
 // "2025-01-05" and "2025-01-05 23:59", the one form the user reads dates and times in.
 QString dateText(const QDate &date);

@@ -49,8 +49,15 @@ QString clockNote(const QString &systemTime, const std::optional<QDateTime> &ref
 QString renameQuestionText(const QString &bodyCode, const QString &storedName, const QString &typedName)
 {
     return QStringLiteral("机身码 %1 已登记为“%2”，本次填写的是“%3”。是否改为“%3”？\n"
-                          "若此泵已交给另一位病人，请先删除（或导出）原病人的记录，再下载。")
+                          "若此泵已交给另一位病人，请按“取消”：本次下载不保存（仍留在“下载历史...”中，可稍后重新导入），"
+                          "先删除（或导出）原病人的记录。")
         .arg(bodyCode, storedName, typedName);
+}
+
+QString unsavedAtUsersWordText()
+{
+    return QStringLiteral("本次下载未保存，原有记录和使用者姓名保持不变。\n"
+                          "收到的数据保留在“记录查看 → 下载历史...”中，确认使用者后可从那里重新导入。");
 }
 
 QString savedSummaryText(const FinishOutcome &outcome)
@@ -85,32 +92,38 @@ FinishOutcome finishDownload(PumpDatabase &db, const FinishedDownload &download,
         return failed(db, outcome, entry);
     // An empty name keeps the stored one, as does a rename the user declines.
     QString savedName = download.userName;
+    QString userNote;
     if (pumpIsStored(db, data.bodyCode)) {
-        const std::optional<StoredPump> answer = questions.overwrite(outcome.figures);
-        if (!answer) {
-            outcome.result = FinishOutcome::Result::Declined;
-            return outcome;
-        }
-        outcome.mode = *answer;
         outcome.storedName = outcome.figures.storedUser;
-        // A first name for a pump stored without one needs no question.
+        // Whose pump it is comes first: before anything about its records is decided. A first
+        // name for a pump stored without one needs no question.
         if (!savedName.isEmpty() && !outcome.storedName.isEmpty() && savedName != outcome.storedName) {
             const std::optional<bool> rename = questions.rename(data.bodyCode, outcome.storedName, savedName);
             if (!rename) {
                 outcome.result = FinishOutcome::Result::RenameDeclined;
                 return outcome;
             }
+            userNote = *rename ? QStringLiteral("使用者：%1（原为“%2”）").arg(savedName, outcome.storedName)
+                               : QStringLiteral("使用者：%1（本次填写“%2”，未改名）").arg(outcome.storedName, savedName);
             if (!*rename)
                 savedName.clear();
         }
+        const std::optional<StoredPump> answer = questions.overwrite(outcome.figures);
+        if (!answer) {
+            outcome.result = FinishOutcome::Result::Declined;
+            return outcome;
+        }
+        outcome.mode = *answer;
         outcome.older = olderThanStored(db, data);
     }
+    if (userNote.isEmpty())
+        userNote = QStringLiteral("使用者：%1").arg(savedName.isEmpty() ? outcome.storedName : savedName);
     outcome.userName = savedName.isEmpty() ? outcome.storedName : savedName;
     const QDateTime now = QDateTime::currentDateTime();
     if (outcome.older && !download.olderSource.isEmpty())
         entry.port = download.olderSource;
     entry.end = now;
-    if (saveDownload(db, data, savedName, outcome.mode, now, &entry, outcome.older))
+    if (saveDownload(db, data, savedName, outcome.mode, now, &entry, outcome.older, userNote))
         return outcome;
     return failed(db, outcome, entry);
 }

@@ -61,6 +61,8 @@ QString clockNote(const QString &systemTime, const std::optional<QDateTime> &ref
 
 // "机身码 … 已登记为“…”，本次填写的是“…”。是否改为“…”？" with what a handed-on pump needs.
 QString renameQuestionText(const QString &bodyCode, const QString &storedName, const QString &typedName);
+// What the user is told after 取消 in the rename question.
+QString unsavedAtUsersWordText();
 
 // What was saved, to follow "下载成功": the user, new, replaced or merged, the records per table.
 QString savedSummaryText(const FinishOutcome &outcome);

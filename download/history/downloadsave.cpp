@@ -163,7 +163,8 @@ static OperationLog::Operation operationFor(StoredPump mode)
 }
 
 bool saveDownload(PumpDatabase &db, const DownloadedData &data, const QString &userName, StoredPump mode,
-                  const QDateTime &now, const DownloadLog::Entry *download, bool keepSettings)
+                  const QDateTime &now, const DownloadLog::Entry *download, bool keepSettings,
+                  const QString &userNote)
 {
     db.open();
     return db.inTransaction([&] {
@@ -191,7 +192,8 @@ bool saveDownload(PumpDatabase &db, const DownloadedData &data, const QString &u
             if (!saveKind(db, data, kind, context))
                 return false;
         const OperationLog::Operation operation = operationFor(effective);
-        if (!OperationLog::append(db, operation, data.bodyCode, QStringLiteral("使用者：%1").arg(userName)))
+        const QString note = userNote.isEmpty() ? QStringLiteral("使用者：%1").arg(userName) : userNote;
+        if (!OperationLog::append(db, operation, data.bodyCode, note))
             return false;
         if (!download)
             return true;

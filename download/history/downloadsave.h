@@ -59,6 +59,8 @@ bool saveKind(PumpDatabase &db, const DownloadedData &data, FrameKind::Code kind
 // The whole save in one transaction: the deletes for mode, every kind in save order, the operation
 // log's line and, when given, the download's log row (its result set to the save's kind).
 // keepSettings saves the records only: a download older than the stored one must not make its
-// settings look current. On failure nothing is changed and db.lastError() says why.
+// settings look current. userNote is the operation log's word on the user ("使用者：…"), by
+// default the name saved. On failure nothing is changed and db.lastError() says why.
 bool saveDownload(PumpDatabase &db, const DownloadedData &data, const QString &userName, StoredPump mode,
-                  const QDateTime &now, const DownloadLog::Entry *download = nullptr, bool keepSettings = false);
+                  const QDateTime &now, const DownloadLog::Entry *download = nullptr, bool keepSettings = false,
+                  const QString &userNote = {});

@@ -29,6 +29,8 @@ bool readLastChanges(PumpDatabase &db, const QString &bodyCode, LastChanges *res
     result->twoDownloads = true;
     result->previousTime = downloads.at(1).logged;
     result->currentTime = downloads.at(0).logged;
+    result->previousPumpTime = downloads.at(1).pumpTime;
+    result->currentPumpTime = downloads.at(0).pumpTime;
     result->changes = compareDownloads(downloads.at(1).decoded.data, downloads.at(0).decoded.data);
     return true;
 }

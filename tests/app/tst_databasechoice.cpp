@@ -138,6 +138,13 @@ void DatabaseChoiceTest::firstStartCreatesTheDataFolder()
     db.open();
     QVERIFY2(db.unusableReason().isEmpty(), qPrintable(db.unusableReason()));
     QVERIFY(QFile::exists(dataFolder() + "/db.mdb"));
+    // The account's own: nobody else may read its patients, on this start and the next.
+    const auto ownerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser;
+    const auto others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
+        | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    QCOMPARE(QFile::permissions(dataFolder()) & others, QFileDevice::Permissions());
+    QCOMPARE(configureChosenDatabase({}), QString());
+    QCOMPARE(QFile::permissions(dataFolder() + "/db.mdb") & (others | ownerOnly), ownerOnly);
     QCOMPARE(QDir(m_working).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
     QCOMPARE(QDir(m_home.path()).entryList({"db.mdb"}), QStringList());
 }

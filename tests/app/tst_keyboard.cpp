@@ -7,8 +7,10 @@
 #include "pumpcolumns.h"
 #include "pumpdatabase.h"
 #include "patientlistdialog.h"
+#include "qtchinesetexts.h"
 #include "refreshlog.h"
 #include "registpump.h"
+#include "screenshots.h"
 #include "teststore.h"
 #include "typing.h"
 #include "userguidewindow.h"
@@ -19,6 +21,10 @@
 #include <QDialog>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QTextBrowser>
 #include <QTimer>
@@ -64,6 +70,40 @@ void whenMenuOpens(const std::function<void(QMenu *)> &steps)
     QTimer::singleShot(0, [poll] { (*poll)(100); });
 }
 
+// The key of a "文件(&F)" text, or 0.
+QChar mnemonic(const QString &text)
+{
+    static const QRegularExpression key(QStringLiteral("\\(&([A-Z0-9])\\)"));
+    const QRegularExpressionMatch match = key.match(text);
+    return match.hasMatch() ? match.captured(1).at(0) : QChar();
+}
+
+// Closes whatever an action opened: modal boxes and dialogs are rejected as they come, other new
+// windows closed, until it is destroyed.
+class WindowCloser
+{
+public:
+    explicit WindowCloser(QWidget *keep)
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [keep] {
+            if (QWidget *modal = QApplication::activeModalWidget()) {
+                if (auto *dialog = qobject_cast<QDialog *>(modal))
+                    dialog->reject();
+                else
+                    modal->close();
+                return;
+            }
+            for (QWidget *window : QApplication::topLevelWidgets())
+                if (window != keep && window->isVisible() && !qobject_cast<QMenu *>(window))
+                    window->close();
+        });
+        m_timer.start(30);
+    }
+
+private:
+    QTimer m_timer;
+};
+
 } // namespace
 
 class KeyboardTest : public QObject
@@ -77,6 +117,10 @@ private slots:
     void quitWithCtrlQ();
     void deleteOnlyWhereAPumpIsLookedAt_data();
     void deleteOnlyWhereAPumpIsLookedAt();
+    void wholePumpQuestionNeedsItsButton_data();
+    void wholePumpQuestionNeedsItsButton();
+    void menusByKeyboard();
+    void f10OpensTheMenuBar();
     void tabGoesFromSelectorThroughTables();
     void dialogsByKeyboardAlone_data();
     void dialogsByKeyboardAlone();
@@ -86,6 +130,8 @@ private slots:
 void KeyboardTest::initTestCase()
 {
     RefreshLog::start();
+    // Qt's own texts as the program shows them: their keys ("是(&Y)") are part of what is tested.
+    useChineseQtTexts(*QCoreApplication::instance());
 }
 
 void KeyboardTest::shortcutsOpenTheirWindows_data()
@@ -148,8 +194,9 @@ void KeyboardTest::deleteOnlyWhereAPumpIsLookedAt_data()
     QTest::addColumn<QByteArray>("focused");
     QTest::addColumn<bool>("asked");
     QTest::newRow("selector") << QByteArray("selector") << true;
-    QTest::newRow("bolus records") << QByteArray("tableView_beforeDinnerInfusion") << true;
-    QTest::newRow("alarm records") << QByteArray("tableView_alarm") << true;
+    // In a record table Delete reads as "this row", which is never the whole pump.
+    QTest::newRow("bolus records") << QByteArray("tableView_beforeDinnerInfusion") << false;
+    QTest::newRow("alarm records") << QByteArray("tableView_alarm") << false;
     QTest::newRow("a parameter field") << QByteArray("editBcdTime") << false;
     QTest::newRow("the chart") << QByteArray("graphicsView_24base") << false;
 }
@@ -173,6 +220,109 @@ void KeyboardTest::deleteOnlyWhereAPumpIsLookedAt()
         QVERIFY(answer.text().contains(shown.selector()->currentText()));
     }
     QCOMPARE(shown.selector()->count(), 300); // answered 否: nothing deleted
+}
+
+void KeyboardTest::wholePumpQuestionNeedsItsButton_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<bool>("deleted");
+    QTest::newRow("a bare y") << int(Qt::Key_Y) << Qt::KeyboardModifiers() << false;
+    QTest::newRow("Enter") << int(Qt::Key_Return) << Qt::KeyboardModifiers() << false;
+    QTest::newRow("Space on the focused button") << int(Qt::Key_Space) << Qt::KeyboardModifiers() << false;
+    QTest::newRow("Alt+Y") << int(Qt::Key_Y) << Qt::KeyboardModifiers(Qt::AltModifier) << true;
+}
+
+// A letter typed on into the question must not delete a whole pump; its button's Alt key does.
+void KeyboardTest::wholePumpQuestionNeedsItsButton()
+{
+    QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(bool, deleted);
+    ShownWindow shown;
+    QVERIFY(shown.open());
+    const QString code = shown.selector()->currentText();
+    auto outcome = ModalSteps::whenShown<QMessageBox>(
+        [&](QMessageBox *box) {
+            QVERIFY(QTest::qWaitForWindowActive(box));
+            QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, Qt::Key(key), modifiers);
+            QTest::qWait(400); // a button's key clicks it after its press is shown
+            if (box->isVisible())
+                box->reject();
+        },
+        5000);
+    QTest::keyClick(shown.selector(), Qt::Key_Delete);
+    QTRY_VERIFY(outcome->ran);
+    QCOMPARE(shown.selector()->findText(code) < 0, deleted);
+}
+
+// Every menu and every item has a key of its own, so each action is reached by Alt and letters.
+void KeyboardTest::menusByKeyboard()
+{
+    ShownWindow shown;
+    QVERIFY(shown.open());
+    QMenuBar *bar = shown.window->menuBar();
+    QSet<QChar> menuKeys;
+    for (QAction *title : bar->actions()) {
+        QMenu *menu = title->menu();
+        QVERIFY(menu);
+        const QChar menuKey = mnemonic(title->text());
+        QVERIFY2(!menuKey.isNull(), qPrintable(title->text()));
+        QVERIFY2(!menuKeys.contains(menuKey), qPrintable(title->text()));
+        menuKeys.insert(menuKey);
+        QSet<QChar> itemKeys;
+        for (QAction *item : menu->actions()) {
+            if (item->isSeparator())
+                continue;
+            const QChar itemKey = mnemonic(item->text());
+            QVERIFY2(!itemKey.isNull(), qPrintable(item->text()));
+            QVERIFY2(!itemKeys.contains(itemKey), qPrintable(item->text()));
+            itemKeys.insert(itemKey);
+            if (!item->isEnabled() || item->objectName() == "exitAct")
+                continue;
+            QSignalSpy triggered(item, &QAction::triggered);
+            {
+                WindowCloser closer(shown.window.get());
+                QTest::keyClick(shown.focus(), Qt::Key(menuKey.unicode()), Qt::AltModifier);
+                QTRY_COMPARE(QApplication::activePopupWidget(), menu);
+                QTest::keyClick(menu, Qt::Key(itemKey.unicode()));
+                QTRY_COMPARE(triggered.count(), 1);
+                QTRY_VERIFY(!QApplication::activeModalWidget() && !QApplication::activePopupWidget());
+            }
+            shown.window->activateWindow();
+            QVERIFY2(QTest::qWaitForWindowActive(shown.window.get()), qPrintable(item->text()));
+        }
+    }
+    // 退出 last, the same way.
+    QAction *exit = shown.window->findChild<QAction *>("exitAct");
+    QTest::keyClick(shown.focus(), Qt::Key(mnemonic(bar->actions().first()->text()).unicode()), Qt::AltModifier);
+    QTRY_VERIFY(QApplication::activePopupWidget());
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key(mnemonic(exit->text()).unicode()));
+    QTRY_VERIFY(!shown.window->isVisible());
+}
+
+void KeyboardTest::f10OpensTheMenuBar()
+{
+    ShownWindow shown;
+    QVERIFY(shown.open());
+    QMenuBar *bar = shown.window->menuBar();
+    // On a real display the open menus are kept as pictures for a look.
+    std::optional<Screenshots> shots;
+    if (QGuiApplication::platformName() == QStringLiteral("xcb"))
+        shots.emplace(QStringLiteral(SCREENS_DIR));
+    QTest::keyClick(shown.focus(), Qt::Key_F10);
+    QTRY_COMPARE(QApplication::activePopupWidget(), bar->actions().first()->menu());
+    if (shots)
+        shots->take(QStringLiteral("f10-file-menu"));
+    // Right goes on to the next menus, Escape leaves the bar.
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Right);
+    QTRY_COMPARE(QApplication::activePopupWidget(), bar->actions().at(1)->menu());
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Right);
+    QTRY_COMPARE(QApplication::activePopupWidget(), bar->actions().at(2)->menu());
+    if (shots)
+        shots->take(QStringLiteral("records-menu"));
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+    QTRY_VERIFY(!QApplication::activePopupWidget());
 }
 
 void KeyboardTest::tabGoesFromSelectorThroughTables()

@@ -53,6 +53,7 @@ private slots:
     void databaseNamedInStatusBar();
     void menusAndToolBar();
     void iconsAreSmallPictures();
+    void windowKnownToTheDesktop();
     void aboutBox();
 };
 
@@ -173,7 +174,7 @@ void MainWindowTest::startWithoutPumps()
             auto *action = window.findChild<QAction *>(name);
             // With no pump there is nothing to delete either way.
             QVERIFY2(action->isEnabled() == (!warned && qstrcmp(name, "deldataAct") != 0), name);
-            QCOMPARE(action->toolTip(), warned ? status : action->text());
+            QCOMPARE(action->toolTip(), warned ? status : action->iconText());
         }
         for (const char *name : {"databaseSettingsAct", "exitAct", "aboutAct", "patientListAct"})
             QVERIFY2(window.findChild<QAction *>(name)->isEnabled(), name);
@@ -209,7 +210,7 @@ void MainWindowTest::changesBackOnceStoreUsable()
     QVERIFY(QFile::remove(store.path()));
     window.findChild<QAction *>("reloadPumpListAct")->trigger();
     QVERIFY(download->isEnabled());
-    QCOMPARE(download->toolTip(), download->text());
+    QCOMPARE(download->toolTip(), QStringLiteral("下载"));
     QCOMPARE(window.statusBar()->currentMessage(), QStringLiteral("尚无数据：连接泵后，选择 记录下载 → 下载"));
 }
 
@@ -253,14 +254,17 @@ void MainWindowTest::menusAndToolBar()
     TestStore store;
     MainWindow window;
     QCOMPARE(window.windowTitle(), "胰岛素泵数据下载软件 V2.01");
-    QCOMPARE(actionTexts(window.menuBar()->actions()), (QStringList{" 文件", "记录下载", "记录查看", "帮助"}));
+    // Each with its key in the Chinese style, as the desktop's other programs write them.
+    QCOMPARE(actionTexts(window.menuBar()->actions()),
+             (QStringList{"文件(&F)", "记录下载(&D)", "记录查看(&V)", "帮助(&H)"}));
     const auto menu = [&](const char *name) { return actionTexts(window.findChild<QMenu *>(name)->actions()); };
-    QCOMPARE(menu("menu"), (QStringList{"仪器登记", "数据库设置...", "导入旧版数据库...", "退出"}));
-    QCOMPARE(menu("menu_2"), QStringList{"下载"});
-    QCOMPARE(menu("menu_3"), (QStringList{"查看", "病人列表...", "|", "打印预览...", "打印...", "导出PDF...", "导出表格...",
-                                          "导出FHIR R4...", "导出Nightscout...", "导出Tidepool...", "删除当前记录", "|", "下载历史...", "与上次下载比较...",
-                                          "操作日志...", "回收站..."}));
-    QCOMPARE(menu("menu_4"), (QStringList{"使用说明", "版本信息"}));
+    QCOMPARE(menu("menu"), (QStringList{"仪器登记(&R)", "数据库设置(&S)...", "导入旧版数据库(&I)...", "退出(&X)"}));
+    QCOMPARE(menu("menu_2"), QStringList{"下载(&D)"});
+    QCOMPARE(menu("menu_3"), (QStringList{"查看(&V)", "病人列表(&L)...", "|", "打印预览(&W)...", "打印(&P)...",
+                                          "导出PDF(&E)...", "导出表格(&T)...", "导出FHIR R4(&F)...", "导出Nightscout(&N)...",
+                                          "导出Tidepool(&I)...", "删除当前记录(&D)", "|",
+                                          "下载历史(&H)...", "与上次下载比较(&C)...", "操作日志(&O)...", "回收站(&B)..."}));
+    QCOMPARE(menu("menu_4"), (QStringList{"使用说明(&U)", "版本信息(&A)"}));
     QCOMPARE(window.menuBar()->font().pointSize(), 10);
     QCOMPARE(window.findChild<QMenu *>("menu")->font().pointSize(), 9);
 
@@ -275,18 +279,36 @@ void MainWindowTest::menusAndToolBar()
             else
                 tools << "spacer";
         } else {
-            tools << action->text();
+            tools << action->iconText();
+            QCOMPARE(action->toolTip(), action->iconText()); // the bare name, not "下载(D)"
         }
     }
     // After the selector, the shown pump's user: no one while no pump is stored.
     QCOMPARE(tools, (QStringList{"spacer", "删除当前记录", "仪器登记", "下载", "查看", "机身码选择:", "selector", "",
-                                    "病人列表...", "打印预览..."}));
+                                    "病人列表", "打印预览"}));
 
     auto *view = window.findChild<QAction *>("dataexplortAct");
     QVERIFY(!view->isEnabled());
     for (const char *name : {"registPumpAact", "downloadAct", "dataexplortAct", "deldataAct", "aboutAct"}) {
         QVERIFY2(!window.findChild<QAction *>(name)->icon().isNull(), name);
     }
+}
+
+// A task bar matches the window to its menu entry by the window's class and shows its icon.
+void MainWindowTest::windowKnownToTheDesktop()
+{
+    TestStore store;
+    MainWindow window;
+    const QIcon icon = window.windowIcon();
+    QVERIFY(!icon.isNull());
+    for (const int size : {16, 48, 256})
+        QCOMPARE(icon.pixmap(QSize(size, size)).size(), QSize(size, size));
+    QFile entry(QStringLiteral(DESKTOP_ENTRY));
+    QVERIFY(entry.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromUtf8(entry.readAll()).split(u'\n');
+    // The class X11 gives the window is the program's file name (its application name as well).
+    QVERIFY2(lines.contains(QStringLiteral("StartupWMClass=pumpdownload")), qPrintable(lines.join(u'\n')));
+    QVERIFY(lines.contains(QStringLiteral("Icon=pumpdownload")));
 }
 
 void MainWindowTest::iconsAreSmallPictures()

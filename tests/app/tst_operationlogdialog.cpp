@@ -1,4 +1,5 @@
 #include "mainwindow.h"
+#include "menuentry.h"
 #include "modalsteps.h"
 #include "operationlog.h"
 #include "operationlogdialog.h"
@@ -124,14 +125,14 @@ void OperationLogDialogTest::openedFromTheMenu()
     MainWindow window;
     QMenu *menu = nullptr;
     for (QAction *action : window.menuBar()->actions())
-        if (action->text() == QStringLiteral("记录查看"))
+        if (menuName(action) == QStringLiteral("记录查看"))
             menu = action->menu();
     QVERIFY(menu);
     const QList<QAction *> items = menu->actions();
     // The whole menu's order is checked with the main window; here only that the entry opens the dialog.
     QAction *entry = nullptr;
     for (QAction *item : items)
-        if (item->text() == QStringLiteral("操作日志..."))
+        if (menuName(item) == QStringLiteral("操作日志..."))
             entry = item;
     QVERIFY(entry);
     int rows = -1;

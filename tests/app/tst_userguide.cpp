@@ -15,6 +15,8 @@ private slots:
     void anchorsOfHeadings_data();
     void anchorsOfHeadings();
     void guideWithItsPictures();
+    void closesByKeyboard_data();
+    void closesByKeyboard();
     void contentsLinksReachTheirSections_data();
     void contentsLinksReachTheirSections();
 };
@@ -55,6 +57,26 @@ void UserGuideTest::guideWithItsPictures()
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     QCOMPARE(window.browser()->horizontalScrollBar()->maximum(), 0);
+}
+
+void UserGuideTest::closesByKeyboard_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::newRow("Esc") << int(Qt::Key_Escape) << Qt::KeyboardModifiers();
+    QTest::newRow("Ctrl+W") << int(Qt::Key_W) << Qt::KeyboardModifiers(Qt::ControlModifier);
+}
+
+void UserGuideTest::closesByKeyboard()
+{
+    QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    UserGuideWindow window;
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QTest::keyClick(window.browser(), Qt::Key(key), modifiers);
+    QVERIFY(!window.isVisible());
 }
 
 void UserGuideTest::contentsLinksReachTheirSections_data()

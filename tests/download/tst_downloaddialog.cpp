@@ -8,11 +8,13 @@
 #include "pseudoterminal.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSerialPort>
+#include <QSettings>
 #include <QTextEdit>
 #include <QTimer>
 #include <QtTest>
@@ -234,8 +236,17 @@ void DownloadDialogTest::lastSuccessfulPortPreselected()
                         {QMessageBox::Ok}));
     QVERIFY(session.accepted());
     QCOMPARE(lastDownloadPort(), pty.slavePath());
-    // A port no longer offered leaves the first start's choice.
-    QCOMPARE(DownloadForm(*std::make_unique<Download>()).port->currentText(), QStringLiteral("COM3"));
+    // The settings file also names the clinic's server and user: the download leaves it the account's own.
+    QCOMPARE(QFile::permissions(QSettings().fileName())
+                 & (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther),
+             QFileDevice::Permissions());
+    // A typed port that no list offers (a pseudo-terminal) is still offered first next time.
+    {
+        Download next;
+        DownloadForm form(next);
+        QCOMPARE(form.port->currentText(), pty.slavePath());
+        QCOMPARE(form.port->itemText(0), pty.slavePath());
+    }
 
     rememberDownloadPort(QStringLiteral("COM5"));
     Download next;

@@ -1,4 +1,6 @@
+#include "downloadlog.h"
 #include "downloadsession.h"
+#include "logtables.h"
 #include "pseudoterminal.h"
 #include "pumpdatabase.h"
 #include "pumpencoder.h"
@@ -56,6 +58,7 @@ private slots:
     void newPump();
     void knownPump_data();
     void knownPump();
+    void anotherUsersPumpCancelled();
     void emptyRecordLists();
     void modeAndAlarmNames_data();
     void modeAndAlarmNames();
@@ -133,14 +136,14 @@ void DownloadSavingTest::knownPump()
     {
         PseudoTerminal pty;
         DownloadSession session;
-        // A new name for a stored pump is asked about too; 是 renames.
-        QVERIFY(download(session, pty, pump, QStringLiteral("新用户"), {answer, QMessageBox::Yes, QMessageBox::Ok}));
+        // A new name for a stored pump is asked about first, before the records; 是 renames.
+        QVERIFY(download(session, pty, pump, QStringLiteral("新用户"), {QMessageBox::Yes, answer, QMessageBox::Ok}));
         QVERIFY(session.accepted());
         QCOMPARE(session.boxes().answered(), 3);
-        QCOMPARE(session.boxes().at(0).title(), QStringLiteral("数据保存"));
-        QCOMPARE(session.boxes().at(0).text().section(QLatin1Char('\n'), 0, 0), QStringLiteral("数据库已存在机身号:%1,是否覆盖数据？").arg(code));
-        QCOMPARE(session.boxes().at(0).icon(), QMessageBox::Warning);
-        QCOMPARE(session.boxes().at(1).title(), QStringLiteral("使用者姓名"));
+        QCOMPARE(session.boxes().at(0).title(), QStringLiteral("使用者姓名"));
+        QCOMPARE(session.boxes().at(1).title(), QStringLiteral("数据保存"));
+        QCOMPARE(session.boxes().at(1).text().section(QLatin1Char('\n'), 0, 0), QStringLiteral("数据库已存在机身号:%1,是否覆盖数据？").arg(code));
+        QCOMPARE(session.boxes().at(1).icon(), QMessageBox::Warning);
         QVERIFY(session.boxes().at(2).text().startsWith(QStringLiteral("下载成功\n")));
     }
     QCOMPARE(rowCounts(store, code), counts);
@@ -149,6 +152,35 @@ void DownloadSavingTest::knownPump()
              QStringLiteral("新用户"));
     // The other pump is untouched either way.
     QCOMPARE(rowCounts(store, QString::fromLatin1(other.bodyCode)), (Counts{1, 1, 1, 3, 3, 3, 3}));
+}
+
+// A stored pump downloaded under another name: 取消 in the first question saves nothing, asks
+// nothing more and keeps what came over the line in the history.
+void DownloadSavingTest::anotherUsersPumpCancelled()
+{
+    TestStore store;
+    const SimPump pump = PumpEncoder::samplePump(2);
+    const QString code = QString::fromLatin1(pump.bodyCode);
+    {
+        PumpDatabase db;
+        db.open();
+        QVERIFY(!storeSamplePump(db, PumpEncoder::samplePump(3), QStringLiteral("张三")).isEmpty());
+    }
+    const Counts before = rowCounts(store, code);
+    const int history = store.count(LogTables::downloads);
+    {
+        PseudoTerminal pty;
+        DownloadSession session;
+        QVERIFY(download(session, pty, pump, QStringLiteral("李四"), {QMessageBox::Cancel, QMessageBox::Ok}));
+        QCOMPARE(session.boxes().answered(), 2);
+        QCOMPARE(session.boxes().at(0).title(), QStringLiteral("使用者姓名"));
+        QVERIFY2(session.boxes().at(1).text().contains(QStringLiteral("下载历史")), qPrintable(session.boxes().at(1).text()));
+    }
+    QCOMPARE(rowCounts(store, code), before);
+    QCOMPARE(store.rows(PumpTables::registration, QStringLiteral("机身码='%1'").arg(code)).value(0).value(6),
+             QStringLiteral("张三"));
+    QCOMPARE(store.count(LogTables::downloads), history + 1);
+    QCOMPARE(store.count(LogTables::downloads, QStringLiteral("结果='%1'").arg(DownloadLog::cancelled)), 1);
 }
 
 void DownloadSavingTest::emptyRecordLists()

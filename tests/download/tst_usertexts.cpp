@@ -51,7 +51,7 @@ void UserTextsTest::registrationProblem()
     QFETCH(QString, height);
     QFETCH(QString, weight);
     QFETCH(QString, problem);
-    QCOMPARE(::registrationProblem(age, height, weight), problem);
+    QCOMPARE(::registrationProblem(age, height, weight).message, problem);
 }
 
 void UserTextsTest::storeErrorText_data()

@@ -34,8 +34,8 @@ void ExchangeCommandTest::exportsFromTheCommandLine_data()
                                         << 4 << QStringLiteral("--overwrite");
     QTest::newRow("two outputs") << QStringList{"--report", "CODE", "--fhir", "b.json", "--csv", "ns"} << QStringList{} << 1
                                  << QStringLiteral("用法");
-    QTest::newRow("range with the workbook") << QStringList{"--report", "CODE", "--xlsx", "w.xlsx", "--since", "2025-03-05"}
-                                             << QStringList{} << 1 << QStringLiteral("用法");
+    QTest::newRow("range with the CSV files") << QStringList{"--report", "CODE", "--csv", "ns", "--since", "2025-03-05"}
+                                              << QStringList{} << 1 << QStringLiteral("用法");
     QTest::newRow("unknown pump") << QStringList{"--report", "00000000000", "--fhir", "b.json"} << QStringList{} << 2
                                   << QStringLiteral("00000000000");
 }

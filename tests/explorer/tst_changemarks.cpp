@@ -14,6 +14,7 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QMenu>
+#include <QRegularExpression>
 #include <QtTest>
 
 Q_DECLARE_METATYPE(SimPump)
@@ -188,8 +189,9 @@ void ChangeMarksTest::comparisonBox_data()
                                   << QStringList{QStringLiteral("机身码%1保存的下载少于两次，无法与上次下载比较。").arg(code)};
     QTest::newRow("bolus limit and period 4")
         << Downloads{first, limitAndPeriodChanged()}
-        << QStringList{QStringLiteral("机身码：%1").arg(code), QStringLiteral("上次下载：2026-11-02 09:05"),
-                       QStringLiteral("本次下载：2026-11-03 09:05"), QString(),
+        << QStringList{QStringLiteral("机身码：%1").arg(code), QStringLiteral("上次下载：2026-11-02 09:05（泵时间 …）"),
+                       QStringLiteral("本次下载：2026-11-03 09:05（泵时间 …）"),
+                       QStringLiteral("（本机保存时间，括号中为下载时泵的时钟）"), QString(),
                        QStringLiteral("餐前量限制值：15 U → 20 U"), QStringLiteral("时段4基础率：0.6 U/h → 1.2 U/h")};
 }
 
@@ -211,7 +213,9 @@ void ChangeMarksTest::comparisonBox()
     changes.action()->trigger();
     QVERIFY(answer.seen());
     QCOMPARE(answer.title(), QStringLiteral("与上次下载比较"));
-    QCOMPARE(answer.text().split(QLatin1Char('\n')), lines);
+    // The sample pumps' clocks are the time they were made; that the pump's clock is beside the saved time is what counts.
+    static const QRegularExpression pumpClock(QStringLiteral("（泵时间 [0-9: -]{16}）"));
+    QCOMPARE(QString(answer.text()).replace(pumpClock, QStringLiteral("（泵时间 …）")).split(QLatin1Char('\n')), lines);
 }
 
 QTEST_MAIN(ChangeMarksTest)

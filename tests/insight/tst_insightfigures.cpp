@@ -1,6 +1,7 @@
 #include "doseperweight.h"
 #include "insightfigures.h"
 #include "insightpump.h"
+#include "insighttexts.h"
 #include "pumpcolumns.h"
 #include "pumpreportdata.h"
 #include "pumpsummary.h"
@@ -106,6 +107,8 @@ private slots:
     void ranges_data();
     void ranges();
     void lastFourteenDaysAreTheReportsOwn();
+    void recordsAfterTheDownloadAreInvalid_data();
+    void recordsAfterTheDownloadAreInvalid();
     void basalBolusSplit_data();
     void basalBolusSplit();
     void programmedBasal_data();
@@ -114,6 +117,9 @@ private slots:
     void dosePerKilogram();
     void bolusTimes_data();
     void bolusTimes();
+    void daysWithoutBolusAreRecordedDays_data();
+    void daysWithoutBolusAreRecordedDays();
+    void flaggedDaysNamed();
     void siteChanges_data();
     void siteChanges();
     void alarmsPerWeek_data();
@@ -184,6 +190,43 @@ void InsightFiguresTest::lastFourteenDaysAreTheReportsOwn()
     QCOMPARE(figures.split.bolusesWithoutTotal, 0); // the bolus of the 21st lies after the range
 }
 
+void InsightFiguresTest::recordsAfterTheDownloadAreInvalid_data()
+{
+    QTest::addColumn<QString>("totals");
+    QTest::addColumn<QString>("pumpClock"); // 系统时间 as stored; the download is 2025-02-01 10:00
+    QTest::addColumn<QString>("range");     // 最近14天
+    QTest::addColumn<int>("invalidTotals");
+
+    QTest::newRow("a total dated months after the download")
+        << "2025-01-20 23:59 30; 2025-12-31 23:59 40" << QString() << "2025-01-07..2025-01-20" << 1;
+    QTest::newRow("later on the download's own day is kept")
+        << "2025-01-20 23:59 30; 2025-02-01 23:00 40" << QString() << "2025-01-19..2025-02-01" << 0;
+    QTest::newRow("the next day is not")
+        << "2025-01-20 23:59 30; 2025-02-02 00:30 40" << QString() << "2025-01-07..2025-01-20" << 1;
+    QTest::newRow("a pump clock ahead vouches for its own records")
+        << "2025-01-20 23:59 30; 2025-02-02 00:30 40" << "25-02-02 01:00" << "2025-01-20..2025-02-02" << 0;
+    QTest::newRow("but not for one after it")
+        << "2025-01-20 23:59 30; 2025-02-02 01:30 40" << "25-02-02 01:00" << "2025-01-07..2025-01-20" << 1;
+    QTest::newRow("a pump clock that was reset invalidates nothing")
+        << "2025-01-20 23:59 30" << "00-01-01 00:05" << "2025-01-07..2025-01-20" << 0;
+}
+
+// A record dated after its download cannot be the pump's: it moves no range and counts as an
+// invalid date.
+void InsightFiguresTest::recordsAfterTheDownloadAreInvalid()
+{
+    QFETCH(QString, totals);
+    QFETCH(QString, pumpClock);
+    PumpReportData data = pump(totals, QString());
+    QStringList parameters(ParameterColumn::Count, QString());
+    parameters[ParameterColumn::BodyCode] = data.bodyCode;
+    parameters[ParameterColumn::SystemTime] = pumpClock;
+    data.parameters.rows << parameters;
+    const InsightFigures figures = insightFigures(data, RangeChoice::Last14Days);
+    QTEST(describe(figures.range), "range");
+    QTEST(figures.coverage.tables.at(1).invalidDates, "invalidTotals");
+}
+
 void InsightFiguresTest::basalBolusSplit_data()
 {
     QTest::addColumn<QString>("totals");
@@ -194,7 +237,13 @@ void InsightFiguresTest::basalBolusSplit_data()
 
     QTest::newRow("bolus over total is flagged, basal 0")
         << "2025-01-05 23:59 10" << "2025-01-05 07:00 6; 2025-01-05 12:00 6" << "2025-01-05" << "2025-01-05"
-        << "01-05 10/12/0 x2! | sums 10/12/0 | basal 0.00% bolus 100.00% | flagged 1, without total 0, uncountable 0";
+        << "01-05 10/12/0 x2! | sums 10/12/0 | basal 0.00% bolus 120.00% | flagged 1, without total 0, uncountable 0";
+    // Percentages are of the mean total printed beside them, so a flagged day makes them add up to more.
+    QTest::newRow("shares of the total with a flagged day")
+        << "2025-01-05 23:59 20; 2025-01-06 23:59 20" << "2025-01-05 07:00 4; 2025-01-06 07:00 25" << "2025-01-05"
+        << "2025-01-06"
+        << "01-05 20/4/16 x1, 01-06 20/25/0 x1! | sums 40/29/16 | basal 40.00% bolus 72.50% | flagged 1, "
+           "without total 0, uncountable 0";
     // 0.1 + 0.2 + 0.3 is 0.6000000000000001 in binary.
     QTest::newRow("boluses that add up to the total in tenths are not over it")
         << "2025-01-05 23:59 0.6" << "2025-01-05 07:00 0.1; 2025-01-05 12:00 0.2; 2025-01-05 18:00 0.3"
@@ -275,6 +324,12 @@ void InsightFiguresTest::dosePerKilogram_data()
     QTest::newRow("weight not a number") << "五十" << "none";
     QTest::newRow("weight zero") << "0" << "none";
     QTest::newRow("weight negative") << "-50" << "none";
+    // The registration dialog's own bounds, 1 to 300 kg, decide whether a stored weight is used.
+    QTest::newRow("half a kilogram is no weight") << "0.5" << "none";
+    QTest::newRow("500 kg is no weight") << "500" << "none";
+    QTest::newRow("1 kg, the lowest accepted") << "1" << "40.00";
+    QTest::newRow("300 kg, the highest accepted") << "300" << "0.13";
+    QTest::newRow("a sign or an exponent is not typed in the dialog") << "+5e1" << "none";
 }
 
 void InsightFiguresTest::dosePerKilogram()
@@ -292,7 +347,7 @@ void InsightFiguresTest::bolusTimes_data()
     QTest::addColumn<QString>("boluses");
     QTest::addColumn<QString>("first");
     QTest::addColumn<QString>("last");
-    QTest::addColumn<QString>("covered"); // first..last of the pump's records
+    QTest::addColumn<QString>("covered"); // first..last of the pump's records, each day recorded
     QTest::addColumn<QString>("hours");   // hour=count of the hours with a bolus
     QTest::addColumn<QString>("windows"); // 早餐, 午餐, 晚餐, 夜间
     QTest::addColumn<int>("daysWithoutBolus");
@@ -322,8 +377,10 @@ void InsightFiguresTest::bolusTimes()
     const QStringList span = covered.contains(QStringLiteral(".."))
         ? covered.split(QStringLiteral(".."))
         : QStringList{covered, covered};
-    const BolusTimes times =
-        ::bolusTimes(records(boluses), range(first, last), range(span.at(0), span.at(1)), downloadYear);
+    QSet<QDate> recorded;
+    for (QDate one = day(span.at(0)); one <= day(span.at(1)); one = one.addDays(1))
+        recorded.insert(one);
+    const BolusTimes times = ::bolusTimes(records(boluses), range(first, last), recorded, downloadYear);
     QStringList hours;
     for (int hour = 0; hour < hoursPerDay; ++hour)
         if (times.perHour.at(hour) > 0)
@@ -337,6 +394,43 @@ void InsightFiguresTest::bolusTimes()
     QCOMPARE(times.boluses, int(std::accumulate(times.perWindow.cbegin(), times.perWindow.cend(), 0)));
     QCOMPARE(mealWindowText(MealWindow::Breakfast), QStringLiteral("早餐 05–10"));
     QCOMPARE(mealWindowText(MealWindow::Night), QStringLiteral("夜间 21–05"));
+}
+
+void InsightFiguresTest::daysWithoutBolusAreRecordedDays_data()
+{
+    QTest::addColumn<QString>("totals");
+    QTest::addColumn<QString>("boluses");
+    QTest::addColumn<QString>("primings");
+    QTest::addColumn<int>("daysWithoutBolus");
+
+    QTest::newRow("a day without any record between recorded days is not counted")
+        << "2025-01-05 23:59 20; 2025-01-09 23:59 20" << "2025-01-05 07:00 4" << QString() << 1;
+    QTest::newRow("a day with only a priming record counts")
+        << "2025-01-05 23:59 20" << "2025-01-05 07:00 4" << "2025-01-07 10:00 1" << 1;
+    QTest::newRow("every recorded day has a bolus")
+        << "2025-01-05 23:59 20; 2025-01-08 23:59 20" << "2025-01-05 07:00 4; 2025-01-08 07:00 4" << QString() << 0;
+    QTest::newRow("an invalid date records no day")
+        << "2025-01-05 23:59 20; 1a年01月07日 23:59 20" << "2025-01-05 07:00 4" << "2025-01-09 1a时00分 1" << 0;
+}
+
+// Only days the pump recorded something on can be days without a bolus.
+void InsightFiguresTest::daysWithoutBolusAreRecordedDays()
+{
+    QFETCH(QString, totals);
+    QFETCH(QString, boluses);
+    QFETCH(QString, primings);
+    const InsightFigures figures = insightFigures(pump(totals, boluses, primings), RangeChoice::All);
+    QTEST(figures.bolusTimes.daysWithoutBolus, "daysWithoutBolus");
+}
+
+// The note names the days whose boluses exceed their total, so they can be found.
+void InsightFiguresTest::flaggedDaysNamed()
+{
+    const PumpReportData data = pump(QStringLiteral("2025-01-05 23:59 10; 2025-01-06 23:59 20; 2025-01-07 23:59 5"),
+                                     QStringLiteral("2025-01-05 07:00 12; 2025-01-06 07:00 2; 2025-01-07 07:00 6"));
+    const QStringList notes = InsightText::splitNotes(insightFigures(data, RangeChoice::All).split);
+    QCOMPARE(notes.value(0),
+             QStringLiteral("⚠ 2 天大剂量之和超过日总量，其基础量无法计算：2025-01-05、2025-01-07"));
 }
 
 void InsightFiguresTest::siteChanges_data()
@@ -365,9 +459,21 @@ void InsightFiguresTest::siteChanges_data()
     QTest::newRow("stored out of order, an invalid date left out")
         << "2025-01-09 10:00 1; 2025-01-05 10:00 1; 2a年01月07日 10:00 1; 2025-01-07 10:00 1" << jan1 << jan31
         << "fills 3 | 2.00 2.00 | mean 2.00 longest 2.00 flagged 0";
-    QTest::newRow("range cuts fills and the intervals between them")
+    QTest::newRow("range cuts fills; the first interval starts at the fill before it")
         << "2025-01-01 10:00 1; 2025-01-05 10:00 1; 2025-01-07 10:00 1; 2025-01-20 10:00 1" << "2025-01-05"
-        << "2025-01-07" << "fills 2 | 2.00 | mean 2.00 longest 2.00 flagged 0";
+        << "2025-01-07" << "fills 2 | 4.00! 2.00 | mean 3.00 longest 4.00 flagged 1";
+    QTest::newRow("a long wear ending just inside the range is flagged")
+        << "2025-01-30 02:00 1; 2025-02-08 09:12 1; 2025-02-10 09:12 1" << "2025-02-05" << "2025-02-28"
+        << "fills 2 | 9.30! 2.00 | mean 5.65 longest 9.30 flagged 1";
+    QTest::newRow("no fill before the range: intervals inside it only")
+        << "2025-02-06 10:00 1; 2025-02-08 10:00 1" << "2025-02-05" << "2025-02-28"
+        << "fills 2 | 2.00 | mean 2.00 longest 2.00 flagged 0";
+    QTest::newRow("one fill in the range and one before it")
+        << "2025-01-20 10:00 1; 2025-02-06 10:00 1" << "2025-02-05" << "2025-02-28"
+        << "fills 1 | 17.00! | mean 17.00 longest 17.00 flagged 1";
+    QTest::newRow("a fill after the range is no interval of it")
+        << "2025-02-06 10:00 1; 2025-03-06 10:00 1" << "2025-02-05" << "2025-02-28"
+        << "fills 1 |  | mean none longest none flagged 0";
     QTest::newRow("no priming") << QString() << jan1 << jan31 << "fills 0 |  | mean none longest none flagged 0";
 }
 

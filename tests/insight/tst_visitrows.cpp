@@ -36,7 +36,7 @@ QStringList described(const Visits &visits)
 
 // The row of VisitPumps::downloadedOn(visitDay, 1), worked out by hand over 03-01 to 03-14:
 // totals 4200 + 389 tenths, boluses 14 × 9.1 + 7 × 4.5 U in 35 boluses, fills every third day.
-const QString figuresOfDay = QStringLiteral("2025-03-15 10:30 | 32.8 U/天 | 21.4 U （65%） | 11.4 U （35%） | "
+const QString figuresOfDay = QStringLiteral("2025-03-20 16:00 泵时间 2025-03-15 10:30 | 32.8 U/天 | 21.4 U （65%） | 11.4 U （35%） | "
                                             "2.5 次/天 | 3.0 天 | 19.2 U/天");
 
 } // namespace
@@ -56,11 +56,12 @@ void VisitRowsTest::rows_data()
     QTest::addColumn<QList<DownloadLog::Entry>>("saved");
     QTest::addColumn<QStringList>("expected");
     QTest::addColumn<int>("leftOut");
+    QTest::addColumn<int>("reimports");
 
     const SimPump visit = VisitPumps::downloadedOn(visitDay);
     QTest::newRow("figures over the 14 days before the download")
         << QList<DownloadLog::Entry>{logRow(visit)} << QStringList{figuresOfDay + QStringLiteral(" | 最早的下载，无可比较")}
-        << 0;
+        << 0 << 0;
 
     SimPump earlier = VisitPumps::downloadedOn(visitDay.addDays(-30));
     SimPump middle = VisitPumps::downloadedOn(visitDay.addDays(-10));
@@ -72,11 +73,24 @@ void VisitRowsTest::rows_data()
     QTest::newRow("by the pump's clock, not the order saved; each compared with the one before")
         << QList<DownloadLog::Entry>{logRow(middle), logRow(latest), logRow(earlier)}
         << QStringList{QString(figuresOfDay).replace(QStringLiteral("19.2 U/天"), QStringLiteral("19.6 U/天")) + QStringLiteral(" | 临时基础率：100% → 50% 时段1基础率：0.8 U/h → 1.2 U/h"),
-                       QStringLiteral("2025-03-05 10:30 | 32.8 U/天 | 21.4 U （65%） | 11.4 U （35%） | 2.5 次/天 | "
+                       QStringLiteral("2025-03-20 16:00 泵时间 2025-03-05 10:30 | 32.8 U/天 | 21.4 U （65%） | 11.4 U （35%） | 2.5 次/天 | "
                                       "3.0 天 | 19.2 U/天 | 餐前量限制值：15 U → 20 U"),
-                       QStringLiteral("2025-02-13 10:30 | 32.8 U/天 | 21.4 U （65%） | 11.4 U （35%） | 2.5 次/天 | "
+                       QStringLiteral("2025-03-20 16:00 泵时间 2025-02-13 10:30 | 32.8 U/天 | 21.4 U （65%） | 11.4 U （35%） | 2.5 次/天 | "
                                       "3.0 天 | 19.2 U/天 | 最早的下载，无可比较")}
-        << 0;
+        << 0 << 0;
+
+    // The middle download re-imported from the history after the latest (the log reads newest
+    // first): the same visit, listed as it was taken.
+    DownloadLog::Entry again = logRow(middle);
+    again.end = savedAt.addDays(1);
+    QTest::newRow("a re-import is the visit it came from, listed once")
+        << QList<DownloadLog::Entry>{again, logRow(middle), logRow(latest), logRow(earlier)}
+        << QStringList{QString(figuresOfDay).replace(QStringLiteral("19.2 U/天"), QStringLiteral("19.6 U/天")) + QStringLiteral(" | 临时基础率：100% → 50% 时段1基础率：0.8 U/h → 1.2 U/h"),
+                       QStringLiteral("2025-03-20 16:00 泵时间 2025-03-05 10:30 | 32.8 U/天 | 21.4 U （65%） | 11.4 U （35%） | 2.5 次/天 | "
+                                      "3.0 天 | 19.2 U/天 | 餐前量限制值：15 U → 20 U"),
+                       QStringLiteral("2025-03-20 16:00 泵时间 2025-02-13 10:30 | 32.8 U/天 | 21.4 U （65%） | 11.4 U （35%） | 2.5 次/天 | "
+                                      "3.0 天 | 19.2 U/天 | 最早的下载，无可比较")}
+        << 0 << 1;
 
     SimPump other = visit;
     other.bodyCode = "99999999999";
@@ -86,18 +100,18 @@ void VisitRowsTest::rows_data()
     cutRow.rawBytes = cut;
     QTest::newRow("bytes of another pump, bytes cut short: left out, counted")
         << QList<DownloadLog::Entry>{logRow(other, visit.bodyCode), cutRow, logRow(visit)}
-        << QStringList{figuresOfDay + QStringLiteral(" | 最早的下载，无可比较")} << 2;
+        << QStringList{figuresOfDay + QStringLiteral(" | 最早的下载，无可比较")} << 2 << 0;
 
     SimPump noClock = visit;
     noClock.clock = {0x25, 0x13, 0x40, 0x10, 0x30};
     QTest::newRow("a clock that names no moment: last, no days before it, no change hidden")
         << QList<DownloadLog::Entry>{logRow(noClock), logRow(visit)}
         << QStringList{figuresOfDay + QStringLiteral(" | 无变化"),
-                       QStringLiteral("泵时间无效 保存于 2025-03-20 16:00 | — | — | — | — | — | 19.2 U/天 | "
+                       QStringLiteral("2025-03-20 16:00 泵时间无效 | — | — | — | — | — | 19.2 U/天 | "
                                       "最早的下载，无可比较")}
-        << 0;
+        << 0 << 0;
 
-    QTest::newRow("no saved download") << QList<DownloadLog::Entry>{} << QStringList{} << 0;
+    QTest::newRow("no saved download") << QList<DownloadLog::Entry>{} << QStringList{} << 0 << 0;
 }
 
 void VisitRowsTest::rows()
@@ -107,6 +121,7 @@ void VisitRowsTest::rows()
     const Visits visits = visitRows(saved, QStringLiteral("12345678901"));
     QCOMPARE(described(visits), expected);
     QTEST(visits.leftOut, "leftOut");
+    QTEST(visits.reimports, "reimports");
 }
 
 void VisitRowsTest::threeDownloadsThroughTheStore()

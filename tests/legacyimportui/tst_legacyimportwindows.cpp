@@ -139,7 +139,7 @@ void LegacyImportWindowsTest::menuPreviewProgressAndSummary()
     QVERIFY(menu);
     const QList<QAction *> items = menu->actions();
     const int importItem = int(items.indexOf(window.findChild<QAction *>(QStringLiteral("importLegacyAct"))));
-    QCOMPARE(items.value(importItem)->text(), QStringLiteral("导入旧版数据库..."));
+    QCOMPARE(items.value(importItem)->text(), QStringLiteral("导入旧版数据库(&I)..."));
     QCOMPARE(items.value(importItem + 1)->objectName(), QStringLiteral("exitAct"));
     // Alt alone puts the menu bar under the keyboard; Down opens its first menu.
     QTest::keyClick(&window, Qt::Key_Alt);

@@ -1,4 +1,5 @@
 #include "mainwindow.h"
+#include "recordtime.h"
 #include "teststore.h"
 #include "visitpumps.h"
 #include "visitrows.h"
@@ -9,8 +10,10 @@
 #include <QDir>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QVBoxLayout>
 #include <QtTest>
 
 namespace {
@@ -44,6 +47,7 @@ class VisitsTableTest : public QObject {
 private slots:
     void showsRowsAndNotes();
     void tabShowsTheVisitsOfTheChosenPump();
+    void tabLeavesTheTable();
 };
 
 void VisitsTableTest::showsRowsAndNotes()
@@ -60,8 +64,13 @@ void VisitsTableTest::showsRowsAndNotes()
     widget.showVisits(visitRows(saved, saved.first().bodyCode));
     QCOMPARE(table->columnCount(), int(VisitText::columnTitles().size()));
     QCOMPARE(table->horizontalHeaderItem(VisitText::MeanTotal)->text(), QStringLiteral("日均总量"));
-    QCOMPARE(column(*table, VisitText::Time),
-             (QStringList{"2025-03-15\n10:30", "2025-02-13\n10:30", "2025-01-14\n10:30"}));
+    // The saved time, and under it the pump's clock, by which the rows go.
+    QStringList pumpClocks;
+    for (const QString &cell : column(*table, VisitText::Time)) {
+        QVERIFY2(RecordTime::momentFromText(cell.section(u'\n', 0, 0)).isValid(), qPrintable(cell));
+        pumpClocks << cell.section(u'\n', 1);
+    }
+    QCOMPARE(pumpClocks, (QStringList{"泵时间 2025-03-15 10:30", "泵时间 2025-02-13 10:30", "泵时间 2025-01-14 10:30"}));
     QCOMPARE(column(*table, VisitText::Changes).first(), QStringLiteral("时段4基础率：0.8 U/h → 1.2 U/h"));
     QVERIFY2(table->item(0, VisitText::MeanTotal)->text().endsWith(QStringLiteral(" U/天")),
              qPrintable(table->item(0, VisitText::MeanTotal)->text()));
@@ -105,6 +114,33 @@ void VisitsTableTest::tabShowsTheVisitsOfTheChosenPump()
     QCoreApplication::processEvents();
     QDir().mkpath(QStringLiteral(SCREENS_DIR));
     QVERIFY(window.grab().save(QDir(QStringLiteral(SCREENS_DIR)).filePath(QStringLiteral("visits.png"))));
+}
+
+// One Tab leaves the table, however many cells it has; the arrows go from cell to cell.
+void VisitsTableTest::tabLeavesTheTable()
+{
+    QList<DownloadLog::Entry> saved;
+    for (const SimPump &pump : VisitPumps::threeVisits(lastVisit))
+        saved << logRow(pump);
+    QWidget window;
+    auto *before = new QLineEdit(&window);
+    auto *widget = new VisitsTable(&window);
+    auto *after = new QLineEdit(&window);
+    auto *layout = new QVBoxLayout(&window);
+    layout->addWidget(before);
+    layout->addWidget(widget);
+    layout->addWidget(after);
+    widget->showVisits(visitRows(saved, saved.first().bodyCode));
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    auto *table = widget->findChild<QTableWidget *>(QStringLiteral("tableWidget_visits"));
+    table->setFocus();
+    table->setCurrentCell(0, 0);
+    QTest::keyClick(table, Qt::Key_Right);
+    QCOMPARE(table->currentColumn(), 1);
+    QTest::keyClick(table, Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), after);
 }
 
 QTEST_MAIN(VisitsTableTest)

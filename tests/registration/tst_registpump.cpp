@@ -207,13 +207,19 @@ void RegistPumpTest::outOfRangeIsRefused_data()
     QTest::addColumn<QString>("height");
     QTest::addColumn<QString>("weight");
     QTest::addColumn<QString>("field");
+    QTest::addColumn<QByteArray>("focused"); // where typing goes on after the message
     const QString user = QStringLiteral("新用户");
-    QTest::newRow("age letters") << user << "abc" << "168" << "60" << "年龄";
-    QTest::newRow("height in metres") << user << "45" << "1.68" << "60" << "身高";
-    QTest::newRow("weight too high") << user << "45" << "168" << "600" << "体重";
-    QTest::newRow("name of 65 characters") << QString(65, QChar(u'名')) << "45" << "168" << "60" << "使用者过长";
-    QTest::newRow("name reversed by an override") << QStringLiteral("张\u202E三") << "45" << "168" << "60" << "使用者中含有";
-    QTest::newRow("name with a line break") << QStringLiteral("张\n三") << "45" << "168" << "60" << "使用者中含有";
+    QTest::newRow("age letters") << user << "abc" << "168" << "60" << "年龄" << QByteArray("editAge");
+    QTest::newRow("height in metres") << user << "45" << "1.68" << "60" << "身高" << QByteArray("editHeight");
+    QTest::newRow("weight too high") << user << "45" << "168" << "600" << "体重" << QByteArray("editWeight");
+    QTest::newRow("name of 65 characters") << QString(65, QChar(u'名')) << "45" << "168" << "60" << "使用者过长"
+                                           << QByteArray("eiditUsername");
+    QTest::newRow("name reversed by an override") << QStringLiteral("张\u202E三") << "45" << "168" << "60"
+                                                  << "使用者中含有" << QByteArray("eiditUsername");
+    QTest::newRow("name with a line break") << QStringLiteral("张\n三") << "45" << "168" << "60" << "使用者中含有"
+                                            << QByteArray("eiditUsername");
+    QTest::newRow("age wrong, typed last in the weight") << user << "200" << "168" << "60" << "年龄"
+                                                         << QByteArray("editAge");
 }
 
 void RegistPumpTest::outOfRangeIsRefused()
@@ -223,18 +229,26 @@ void RegistPumpTest::outOfRangeIsRefused()
     QFETCH(QString, height);
     QFETCH(QString, weight);
     QFETCH(QString, field);
+    QFETCH(QByteArray, focused);
     TestStore store;
     QVERIFY(addRegistrations(QStringLiteral("男")));
     const auto before = store.rows(PumpTables::registration);
     RegistPump dialog;
     dialog.loadPump(pump);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     fill(dialog, user, 1, age, height, weight);
+    edit(dialog, "editWeight")->setFocus(); // the field typed last
     MessageBoxAnswer refusal(QMessageBox::Ok);
     click(dialog, "btnSave");
     QVERIFY(refusal.seen());
     QCOMPARE(refusal.icon(), QMessageBox::Warning);
     QVERIFY2(refusal.text().startsWith(field), qPrintable(refusal.text()));
     QCOMPARE(store.rows(PumpTables::registration), before);
+    QVERIFY(dialog.focusWidget());
+    QCOMPARE(dialog.focusWidget()->objectName().toUtf8(), focused);
+    // The whole text is selected, so typing replaces the wrong value rather than adding to it.
+    QVERIFY(edit(dialog, focused)->hasSelectedText() || edit(dialog, focused)->text().isEmpty());
 }
 
 void RegistPumpTest::closeWithoutSaving()

@@ -1,6 +1,7 @@
 #include "reportrun.h"
 
 #include <QDir>
+#include <QJsonDocument>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
@@ -61,6 +62,19 @@ QString pageText(const QString &pdf, int page)
     return tool(QStringLiteral("pdftotext"), {QStringLiteral("-raw"), QStringLiteral("-f"), number, QStringLiteral("-l"),
                                               number, pdf, QStringLiteral("-")})
         .out;
+}
+
+QJsonArray workbook(const QString &path, QString *problem)
+{
+    QProcess python;
+    python.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral(READWORKBOOK_SCRIPT), path});
+    if (!python.waitForFinished(60000) || python.exitCode() != 0) {
+        *problem = QString::fromUtf8(python.readAllStandardError());
+        if (problem->contains(QLatin1String("No module named 'openpyxl'")))
+            *problem = QStringLiteral("python3-openpyxl is not installed (scripts/setup.sh installs it)");
+        return {};
+    }
+    return QJsonDocument::fromJson(python.readAllStandardOutput()).array();
 }
 
 QList<QStringList> csvRows(const QString &text)

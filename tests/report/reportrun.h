@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QJsonArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -27,6 +28,10 @@ Result tool(const QString &name, const QStringList &arguments);
 int pageCount(const QString &pdf);
 // The text of one page (1-based) in content order: what a reader searching or copying gets.
 QString pageText(const QString &pdf, int page);
+
+// A workbook as an independent reader sees it (readworkbook.py): its sheets as JSON; empty, and
+// problem says why, when it cannot be read.
+QJsonArray workbook(const QString &path, QString *problem);
 
 // The fields of an RFC 4180 text, row by row.
 QList<QStringList> csvRows(const QString &text);

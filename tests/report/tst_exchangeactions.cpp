@@ -5,6 +5,7 @@
 #include "localsite.h"
 #include "nightscoutupload.h"
 #include "mainwindow.h"
+#include "menuentry.h"
 #include "modalsteps.h"
 #include "pumpdatabase.h"
 #include "reportrangedialog.h"
@@ -33,10 +34,7 @@ static QAction *shownWithPump(MainWindow &window, const QString &code, const QSt
     for (QComboBox *selector : window.findChildren<QComboBox *>())
         if (selector->findText(code) >= 0)
             selector->setCurrentIndex(selector->findText(code));
-    for (QAction *candidate : window.findChildren<QAction *>())
-        if (candidate->text() == item)
-            return candidate;
-    return nullptr;
+    return actionNamed(window, item);
 }
 
 class ExchangeActionsTest : public QObject

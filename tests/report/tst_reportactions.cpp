@@ -1,5 +1,6 @@
 #include "csvexport.h"
 #include "mainwindow.h"
+#include "menuentry.h"
 #include "modalsteps.h"
 #include "pumpdatabase.h"
 #include "pumpreportdata.h"
@@ -18,6 +19,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QMenu>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
@@ -29,14 +31,6 @@
 #include <memory>
 
 namespace {
-
-QAction *actionNamed(const QWidget &window, const QString &text)
-{
-    for (QAction *action : window.findChildren<QAction *>())
-        if (action->text() == text)
-            return action;
-    return nullptr;
-}
 
 } // namespace
 
@@ -86,7 +80,7 @@ void ReportActionsTest::menuAndToolBar()
     QVERIFY(menu);
     QStringList texts;
     for (QAction *action : menu->actions())
-        texts << (action->isSeparator() ? QStringLiteral("|") : action->text());
+        texts << (action->isSeparator() ? QStringLiteral("|") : menuName(action));
     QCOMPARE(texts, (QStringList{"查看", "病人列表...", "|", "打印预览...", "打印...", "导出PDF...", "导出表格...",
                                  "导出FHIR R4...", "导出Nightscout...", "导出Tidepool...", "删除当前记录", "|", "下载历史...", "与上次下载比较...",
                                  "操作日志...", "回收站..."}));
@@ -119,6 +113,7 @@ void ReportActionsTest::previewOpensAndCloses()
 
     int pagesShown = -1;
     bool seen = false;
+    QPrintPreviewWidget::ZoomMode zoom = QPrintPreviewWidget::CustomZoom;
     // The dialog is modal: look for it once it is up, note what it shows, close it.
     std::function<void()> poll = [&] {
         // The range comes first, as the 概览 tab shows it.
@@ -134,11 +129,14 @@ void ReportActionsTest::previewOpensAndCloses()
         }
         seen = true;
         pagesShown = dialog->findChild<QPrintPreviewWidget *>()->pageCount();
+        // Readable at once: as wide as the window, not a whole page shrunk to a thumbnail.
+        zoom = dialog->findChild<QPrintPreviewWidget *>()->zoomMode();
         dialog->reject();
     };
     QTimer::singleShot(0, poll);
     preview->trigger();
     QVERIFY(seen);
+    QCOMPARE(zoom, QPrintPreviewWidget::FitToWidth);
 
     PumpDatabase db;
     db.open();
@@ -258,7 +256,11 @@ void ReportActionsTest::exportTablesAsChosen()
                 button->click();
         }
     });
+    std::shared_ptr<ModalSteps::Outcome> ranged;
     std::shared_ptr<ModalSteps::Outcome> chosen;
+    // The workbook's 概览 covers a range, asked for as the report's is.
+    if (written && workbook)
+        ranged = ModalSteps::whenShown<ReportRangeDialog>([](ReportRangeDialog *range) { range->accept(); });
     if (written)
         chosen = ModalSteps::whenShown<QFileDialog>([&](QFileDialog *files) {
             // As a user types the name and presses Enter.
@@ -270,10 +272,19 @@ void ReportActionsTest::exportTablesAsChosen()
     QVERIFY(asked->ran);
     QVERIFY2(buttons.contains(QStringLiteral("一个表格文件（.xlsx）")) && buttons.contains(QStringLiteral("每表一个 CSV 文件")),
              qPrintable(buttons.join(',')));
+    if (ranged)
+        QVERIFY(ranged->ran);
     if (chosen)
         QVERIFY(chosen->ran);
     QCOMPARE(QFileInfo::exists(xlsx), workbook && written);
     QCOMPARE(CsvExport::existingFiles(folder, data).size(), !workbook && written ? data.tables().size() : 0);
+    // A written export says so in the status bar, naming the file or the folder, with a way there.
+    const QString said = window.statusBar()->currentMessage();
+    QCOMPARE(said.startsWith(QStringLiteral("已导出")), written);
+    if (written)
+        QVERIFY2(said.contains(workbook ? xlsx : folder), qPrintable(said));
+    auto *open = window.statusBar()->findChild<QPushButton *>(QStringLiteral("openExportFolder"));
+    QCOMPARE(open != nullptr && open->isVisible(), written);
 }
 
 QTEST_MAIN(ReportActionsTest)

@@ -109,6 +109,10 @@ private slots:
     void invalidDatesPrintedAsStored();
     void csvReadsBack();
     void newestRegistrationIsTheIdentity();
+    void firstPageSectionsNameTheirSpan();
+    void userNameOnOneLine();
+    void implausibleMeasuresMarked_data();
+    void implausibleMeasuresMarked();
     void readsOnly_data();
     void readsOnly();
     void createTables_data();
@@ -498,6 +502,85 @@ void ReportOutputTest::newestRegistrationIsTheIdentity()
     const QList<QStringList> rows = ReportRun::csvRows(QString::fromUtf8(file.readAll().mid(3)));
     QCOMPARE(rows.size(), 3);
     QCOMPARE(rows.at(1).at(RegistrationColumn::UserName), QStringLiteral("新名"));
+}
+
+// Page 1's header names the chosen range; the sections over every stored record say so, and the
+// range's own split is named as the range's.
+void ReportOutputTest::firstPageSectionsNameTheirSpan()
+{
+    const QString code = storePump(30);
+    const QString pdf = m_store->path(QStringLiteral("report.pdf"));
+    QCOMPARE(ReportRun::program({"--report", code, "--pdf", pdf, "--since", "2012-01-01", "--until", "2012-01-02"})
+                 .exitCode,
+             0);
+    const QString text = pageText(pdf, 1);
+    QVERIFY2(text.contains(QStringLiteral("范围：2012-01-01 至 2012-01-02")), qPrintable(text));
+    for (const QString &heading : {QStringLiteral("日输注总量（U）（全部记录，不限报告范围）"),
+                                   QStringLiteral("大剂量与排气（全部记录，不限报告范围）"),
+                                   QStringLiteral("报警统计（全部记录，不限报告范围）"),
+                                   QStringLiteral("基础量与大剂量（所选范围）")})
+        QVERIFY2(text.contains(heading), qPrintable(heading + QStringLiteral(" not in:\n") + text));
+}
+
+// A name stored with line breaks (by an older version) prints on one line, as in the header.
+void ReportOutputTest::userNameOnOneLine()
+{
+    const QString code = storePump(5);
+    QVERIFY(m_db->exec(PumpStatements::updateRegistration(),
+                       {QStringLiteral("男"), QStringLiteral("170"), QStringLiteral("40"), QStringLiteral("60"),
+                        QStringLiteral("张\n三\r\n丰"), code}));
+    const QString pdf = m_store->path(QStringLiteral("report.pdf"));
+    QCOMPARE(ReportRun::program({"--report", code, "--pdf", pdf}).exitCode, 0);
+    const QString text = pageText(pdf, 1);
+    QVERIFY2(text.contains(QStringLiteral("使用者： 张 三 丰 机身码：")), qPrintable(text));
+}
+
+// A stored age, height or weight the registration would refuse is printed as stored, marked,
+// and used for no figure; the dose per kilogram then says why it is missing.
+void ReportOutputTest::implausibleMeasuresMarked_data()
+{
+    QTest::addColumn<QString>("age");
+    QTest::addColumn<QString>("height");
+    QTest::addColumn<QString>("weight");
+    QTest::addColumn<QStringList>("printed");
+    QTest::addColumn<QStringList>("notPrinted");
+
+    const QString noDose = QStringLiteral("每公斤体重： 体重不在 1–300 千克内");
+    QTest::newRow("plausible") << "40" << "175" << "65"
+                               << QStringList{"年龄： 40岁", "身高： 175厘米", "体重： 65千克", " U/kg/天"}
+                               << QStringList{"未采用", "千克内"};
+    QTest::newRow("negative weight") << "40" << "175" << "-60"
+                                     << QStringList{"体重： -60（不在 1–300千克 之内，未采用）", noDose}
+                                     << QStringList{"-60千克", "U/kg/天"};
+    QTest::newRow("letters for a weight") << "40" << "175" << "abc"
+                                          << QStringList{"体重： abc（不在 1–300千克 之内，未采用）", noDose}
+                                          << QStringList{"abc千克"};
+    QTest::newRow("half a kilogram") << "40" << "175" << "0.5" << QStringList{noDose} << QStringList{"U/kg/天"};
+    QTest::newRow("500 kg") << "40" << "175" << "500" << QStringList{noDose} << QStringList{"U/kg/天"};
+    QTest::newRow("age and height out of bounds") << "200" << "2" << "65"
+                                                  << QStringList{"年龄： 200（不在 0–150岁 之内，未采用）",
+                                                                 "身高： 2（不在 30–250厘米 之内，未采用）", " U/kg/天"}
+                                                  << QStringList{"200岁", "2厘米"};
+    QTest::newRow("no weight") << "" << "" << "" << QStringList{"每公斤体重： 未登记体重"} << QStringList{"未采用"};
+}
+
+void ReportOutputTest::implausibleMeasuresMarked()
+{
+    QFETCH(QString, age);
+    QFETCH(QString, height);
+    QFETCH(QString, weight);
+    QFETCH(QStringList, printed);
+    QFETCH(QStringList, notPrinted);
+    const QString code = storePump(30);
+    QVERIFY(m_db->exec(PumpStatements::updateRegistration(),
+                       {QStringLiteral("男"), height, age, weight, QStringLiteral("张三"), code}));
+    const QString pdf = m_store->path(QStringLiteral("report.pdf"));
+    QCOMPARE(ReportRun::program({"--report", code, "--pdf", pdf}).exitCode, 0);
+    const QString text = pageText(pdf, 1);
+    for (const QString &expected : printed)
+        QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral(" not in:\n") + text));
+    for (const QString &unexpected : notPrinted)
+        QVERIFY2(!text.contains(unexpected), qPrintable(unexpected + QStringLiteral(" in:\n") + text));
 }
 
 void ReportOutputTest::readsOnly_data()

@@ -45,20 +45,6 @@ bool isRecordTable(const QString &name)
     return oneRow(name, 0, {}).columns.size() == RecordColumn::Count;
 }
 
-// The workbook as the independent reader sees it (see readworkbook.py).
-QJsonArray readWorkbook(const QString &path, QString *problem)
-{
-    QProcess python;
-    python.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral(READWORKBOOK_SCRIPT), path});
-    if (!python.waitForFinished(60000) || python.exitCode() != 0) {
-        *problem = QString::fromUtf8(python.readAllStandardError());
-        if (problem->contains(QLatin1String("No module named 'openpyxl'")))
-            *problem = QStringLiteral("python3-openpyxl is not installed (scripts/setup.sh installs it)");
-        return {};
-    }
-    return QJsonDocument::fromJson(python.readAllStandardOutput()).array();
-}
-
 // The text a reader gets from a cell of the reader's JSON, as stored: dates and times back in
 // the stored form; an empty cell as the empty text.
 struct ReadCell {
@@ -275,7 +261,7 @@ void WorkbookTest::readsBackCellForCell()
     const ReportRun::Result result = ReportRun::program({"--report", leadingZeros, "--xlsx", path});
     QVERIFY2(result.exitCode == 0, qPrintable(result.err));
     QString problem;
-    const QJsonArray sheets = readWorkbook(path, &problem);
+    const QJsonArray sheets = ReportRun::workbook(path, &problem);
     QVERIFY2(!sheets.isEmpty(), qPrintable(problem));
 
     QStringList names;
@@ -332,6 +318,9 @@ void WorkbookTest::readsBackCellForCell()
                 QCOMPARE(readCell(cells.at(RecordColumn::Date)).format, QStringLiteral("yyyy-mm-dd"));
                 QCOMPARE(readCell(cells.at(RecordColumn::Time)).format, QStringLiteral("hh:mm"));
             }
+            // Amounts with their column's decimal places, as the record tables show them: "3.0", not "3".
+            if (table.name == PumpTables::bolusRecords && readCell(cells.at(RecordColumn::Value)).kind == QStringLiteral("n"))
+                QCOMPARE(readCell(cells.at(RecordColumn::Value)).format, QStringLiteral("0.0"));
             stored.removeAt(match);
         }
     }
@@ -340,8 +329,9 @@ void WorkbookTest::readsBackCellForCell()
     const QStringList overview = sheetTexts(sheets.first().toObject());
     QVERIFY(overview.contains(leadingZeros));
     const QString all = overview.join('\n');
-    for (const QString &part : {QStringLiteral("日均总量"), QStringLiteral(" U"), QStringLiteral("%"),
-                                QStringLiteral("无大剂量的天数"), QStringLiteral("换管"), QStringLiteral(" 天"),
+    for (const QString &part : {QStringLiteral("日均总量（U）"), QStringLiteral("（%）"),
+                                QStringLiteral("无大剂量的天数（天）"), QStringLiteral("换管"), QStringLiteral("体重（千克）"),
+                                QStringLiteral("每公斤体重日剂量（U/kg/天）"),
                                 QStringLiteral("“报警记录”第"), QString::number(longAlarm.size())})
         QVERIFY2(all.contains(part), qPrintable(part));
     QCOMPARE(sheets.first().toObject().value("frozen").toString(), QStringLiteral("A2"));

@@ -365,9 +365,11 @@ void WholeAppTest::downloadUnderAnotherName()
     QList<Box> boxes;
     download(QStringLiteral("renamed"), {QMessageBox::No, QMessageBox::No, QMessageBox::Ok}, &boxes, simulatorOptions, other);
     QCOMPARE(boxes.size(), 3);
-    QCOMPARE(boxes.at(1).title, QStringLiteral("使用者姓名"));
-    QVERIFY2(boxes.at(1).text.contains(user) && boxes.at(1).text.contains(other), qPrintable(boxes.at(1).text));
-    QVERIFY2(boxes.at(1).defaultButton.contains(QStringLiteral("否")), qPrintable(boxes.at(1).defaultButton));
+    // Whose pump it is comes first.
+    QCOMPARE(boxes.at(0).title, QStringLiteral("使用者姓名"));
+    QVERIFY2(boxes.at(0).text.contains(user) && boxes.at(0).text.contains(other), qPrintable(boxes.at(0).text));
+    QVERIFY2(boxes.at(0).defaultButton.contains(QStringLiteral("否")), qPrintable(boxes.at(0).defaultButton));
+    QCOMPARE(boxes.at(1).title, QStringLiteral("数据保存"));
     QVERIFY(boxes.at(2).text.startsWith(QStringLiteral("下载成功\n")));
     QCOMPARE(m_store->rows(PumpTables::registration).first().at(6), user);
     verifyShown(records);

@@ -47,6 +47,8 @@ BENCHMARK(BM_ReportPdf)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->U
 // docs/performance.md); here the time.
 static void BM_ReportXlsx(benchmark::State &state)
 {
-    benchReportFile(state, QStringLiteral("pump.xlsx"), &XlsxExport::write);
+    benchReportFile(state, QStringLiteral("pump.xlsx"), [](const QString &path, const PumpReportData &data, QString *error) {
+        return XlsxExport::write(path, data, error);
+    });
 }
 BENCHMARK(BM_ReportXlsx)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -96,7 +96,9 @@ void DownloadChangesTest::text_data()
     QTest::addColumn<LastChanges>("last");
     QTest::addColumn<QString>("expected");
 
-    const QString header = QStringLiteral("机身码：31415933919\n上次下载：2026-11-02 09:05\n本次下载：2026-12-16 14:30\n\n");
+    // Both downloads with the workstation's time and the pump's clock beside it, and which is which.
+    const QString header = QStringLiteral("机身码：31415933919\n上次下载：2026-11-02 09:05（泵时间无效）\n"
+                                          "本次下载：2026-12-16 14:30（泵时间无效）\n（本机保存时间，括号中为下载时泵的时钟）\n\n");
     QTest::newRow("one download") << LastChanges()
                                   << QStringLiteral("机身码31415933919保存的下载少于两次，无法与上次下载比较。");
     QTest::newRow("no change") << lastChanges(earlier, earlier)

@@ -28,15 +28,18 @@ struct Answers {
     std::optional<bool> rename;
     int overwriteAsked = 0;
     int renameAsked = 0;
+    QStringList asked; // in the order asked
 
     FinishQuestions questions()
     {
         return {[this](const OverwriteFigures &) {
                     ++overwriteAsked;
+                    asked << QStringLiteral("overwrite");
                     return overwrite;
                 },
                 [this](const QString &, const QString &, const QString &) {
                     ++renameAsked;
+                    asked << QStringLiteral("rename");
                     return rename;
                 }};
     }
@@ -204,8 +207,9 @@ void DownloadFinishTest::enterKeepsRecordsAndName()
     const QString code = QString::fromLatin1(pump.bodyCode);
     QString overwriteText;
     QString renameText;
-    pressEnterInNextBox(&overwriteText);
-    QTimer::singleShot(0, [&renameText] { pressEnterInNextBox(&renameText); });
+    // Whose pump it is comes first, then its records.
+    pressEnterInNextBox(&renameText);
+    QTimer::singleShot(0, [&overwriteText] { pressEnterInNextBox(&overwriteText); });
     PumpDatabase db;
     const FinishOutcome outcome = finishDownload(db, downloadOf(pump, QStringLiteral("李四")), askInBoxes(nullptr));
     QCOMPARE(outcome.result, FinishOutcome::Result::Saved);
@@ -225,13 +229,17 @@ void DownloadFinishTest::typedNameRenamesOnlyWhenConfirmed_data()
     QTest::addColumn<int>("asked");
     QTest::addColumn<bool>("saved");
     QTest::addColumn<QString>("after");
+    QTest::addColumn<QString>("logged"); // the operation log's word on the user; empty: no line
 
-    QTest::newRow("empty keeps the name") << "张三" << "" << std::optional<bool>() << 0 << true << "张三";
-    QTest::newRow("the same name") << "张三" << "张三" << std::optional<bool>() << 0 << true << "张三";
-    QTest::newRow("a first name") << "" << "李四" << std::optional<bool>() << 0 << true << "李四";
-    QTest::newRow("rename declined") << "张三" << "李四" << std::optional<bool>(false) << 1 << true << "张三";
-    QTest::newRow("rename confirmed") << "张三" << "李四" << std::optional<bool>(true) << 1 << true << "李四";
-    QTest::newRow("no answer saves nothing") << "张三" << "李四" << std::optional<bool>() << 1 << false << "张三";
+    QTest::newRow("empty keeps the name") << "张三" << "" << std::optional<bool>() << 0 << true << "张三" << "使用者：张三";
+    QTest::newRow("the same name") << "张三" << "张三" << std::optional<bool>() << 0 << true << "张三" << "使用者：张三";
+    QTest::newRow("a first name") << "" << "李四" << std::optional<bool>() << 0 << true << "李四" << "使用者：李四";
+    QTest::newRow("rename declined") << "张三" << "李四" << std::optional<bool>(false) << 1 << true << "张三"
+                                     << "使用者：张三（本次填写“李四”，未改名）";
+    QTest::newRow("rename confirmed") << "张三" << "李四" << std::optional<bool>(true) << 1 << true << "李四"
+                                      << "使用者：李四（原为“张三”）";
+    QTest::newRow("no answer saves nothing") << "张三" << "李四" << std::optional<bool>() << 1 << false
+                                                               << "张三" << "";
 }
 
 void DownloadFinishTest::typedNameRenamesOnlyWhenConfirmed()
@@ -242,6 +250,7 @@ void DownloadFinishTest::typedNameRenamesOnlyWhenConfirmed()
     QFETCH(int, asked);
     QFETCH(bool, saved);
     QFETCH(QString, after);
+    QFETCH(QString, logged);
 
     TestStore store;
     const SimPump pump = PumpEncoder::samplePump(6, 6);
@@ -252,13 +261,24 @@ void DownloadFinishTest::typedNameRenamesOnlyWhenConfirmed()
         QVERIFY(!storeSamplePump(db, pump, stored).isEmpty());
     }
     const int logRows = store.count(LogTables::downloads);
+    const int operations = store.count(LogTables::operations);
     Answers answers{StoredPump::KeepRecords, answer};
     PumpDatabase db;
     const FinishOutcome outcome = finishDownload(db, downloadOf(pump, typed), answers.questions());
     QCOMPARE(answers.renameAsked, asked);
+    // Whose pump it is is asked first, before anything about its records; 取消 there asks nothing more.
+    QCOMPARE(answers.asked.first(), asked ? QStringLiteral("rename") : QStringLiteral("overwrite"));
+    QCOMPARE(answers.overwriteAsked, saved ? 1 : 0);
     QCOMPARE(outcome.result, saved ? FinishOutcome::Result::Saved : FinishOutcome::Result::RenameDeclined);
     QCOMPARE(storedName(store, code), after);
     QCOMPARE(store.count(LogTables::downloads), logRows + (saved ? 1 : 0));
+    QCOMPARE(store.count(LogTables::operations), operations + (saved ? 1 : 0));
+    if (saved) {
+        QStringList lines;
+        for (const QStringList &row : store.rows(LogTables::operations))
+            lines << row.join(u'|');
+        QVERIFY2(lines.last().contains(logged), qPrintable(lines.join(u'\n')));
+    }
     if (saved)
         QCOMPARE(outcome.userName, after);
 }
