@@ -9,7 +9,7 @@ PACKAGES=(
   libsqlite3-dev libbenchmark-dev libxlsxwriter-dev python3-openpyxl
   xvfb xauth x11-utils poppler-utils graphviz
   clang-14 libclang-rt-14-dev
-  postgresql-15 libqt6sql6-psql libpq-dev openssl nftables
+  postgresql-15 libqt6sql6-psql libpq-dev openssl nftables ssl-cert
   debhelper lintian desktop-file-utils appstream man-db librsvg2-bin
 )
 

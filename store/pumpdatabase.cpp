@@ -4,8 +4,10 @@
 #include "databaseconnection.h"
 #include "inlinedstatement.h"
 #include "logtables.h"
+#include "openchange.h"
 #include "pumpstatements.h"
 #include "pumptables.h"
+#include "servererrortext.h"
 #include "storeerrortext.h"
 #include "storefile.h"
 
@@ -58,6 +60,7 @@ void PumpDatabase::open()
 bool PumpDatabase::fail(const QString &error)
 {
     m_error = error;
+    OpenChange::noteFailure(error);
     return false;
 }
 
@@ -240,6 +243,9 @@ bool PumpDatabase::ensureOpen()
         return fail(QStringLiteral("数据库连接尚未建立"));
     if (m_db.isOpen())
         return true;
+    // The driver closed a session it found gone: a new one would run the rest outside the change.
+    if (OpenChange::isOpen())
+        return fail(linkLostText);
     const bool onServer = backend() == DatabaseUrl::Backend::Server;
     if (!onServer && isAccessDatabaseFile(m_db.databaseName()))
         return fail(QStringLiteral("这是旧版 Access 数据库文件，本程序只能使用 SQLite 数据库，文件未作任何改动"));
@@ -267,17 +273,9 @@ bool PumpDatabase::ensureOpen()
     return true;
 }
 
-// Whether a transaction is open on the shared connection, whichever handle began it: a session
-// must never be replaced under one, or its later statements would run outside it.
-static bool &transactionOpen()
-{
-    static bool open = false;
-    return open;
-}
-
 bool PumpDatabase::reconnectedAfterLoss()
 {
-    if (transactionOpen() || !sessionLost())
+    if (OpenChange::isOpen() || !sessionLost())
         return false;
     m_db.close();
     return ensureOpen();
@@ -306,7 +304,7 @@ std::unique_ptr<QSqlQuery> PumpDatabase::query(const QString &statement, const Q
 bool PumpDatabase::failed(std::unique_ptr<QSqlQuery> query)
 {
     fail(queryError(*query));
-    if (transactionOpen())
+    if (OpenChange::isOpen())
         m_failedInTransaction << std::shared_ptr<QSqlQuery>(std::move(query));
     return false;
 }
@@ -430,14 +428,16 @@ bool PumpDatabase::inTransaction(const std::function<bool()> &work, const QStrin
     if (!exec(PumpStatements::beginWrite(backend()))
         && !(reconnectedAfterLoss() && exec(PumpStatements::beginWrite(backend()))))
         return false;
-    transactionOpen() = true;
+    OpenChange::begin();
     m_changeId = !bodyCode.isEmpty() && changeIdKept() ? QUuid::createUuid().toString(QUuid::WithoutBraces) : QString();
     m_changeIdTaken = false;
     const QString lock = PumpStatements::lockPump(backend());
     const bool locked = bodyCode.isEmpty() || lock.isEmpty() || query(lock, {bodyCode});
-    const bool worked = locked && work();
+    // A failure the work went on after (a read taken for "none") fails the change all the same.
+    const bool worked = locked && work() && OpenChange::failure().isEmpty();
     const bool committed = worked && exec(QStringLiteral("COMMIT"));
-    transactionOpen() = false;
+    const QString firstFailure = OpenChange::failure();
+    OpenChange::end();
     const QString changeId = m_changeIdTaken ? m_changeId : QString();
     m_changeId.clear();
     if (committed)
@@ -446,7 +446,8 @@ bool PumpDatabase::inTransaction(const std::function<bool()> &work, const QStrin
         m_failedInTransaction.clear();
         return settleLostCommit(changeId);
     }
-    const QString error = m_error;
+    // The first failure says why; what failed after it only followed from it.
+    const QString error = firstFailure.isEmpty() ? m_error : firstFailure;
     // A lost session's transaction ends with it; a ROLLBACK would only open a new one.
     if (!sessionLost())
         exec(QStringLiteral("ROLLBACK"));
