@@ -1,5 +1,6 @@
 #include "pumpdatabase.h"
 
+#include "answerbound.h"
 #include "connectionevents.h"
 #include "databaseconnection.h"
 #include "inlinedstatement.h"
@@ -12,6 +13,7 @@
 #include "storefile.h"
 
 #include <QFileInfo>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
@@ -224,7 +226,7 @@ static QVariant boundValue(const QVariant &value)
 
 // Runs a statement once; values are bound to its placeholders in order, or on a server written
 // in as the driver formats them (one round trip instead of three), never pasted in as they stand.
-static bool run(QSqlQuery &query, const QString &statement, const QVariantList &values)
+static bool runUnbounded(QSqlQuery &query, const QString &statement, const QVariantList &values)
 {
     if (values.isEmpty())
         return query.exec(statement);
@@ -235,6 +237,16 @@ static bool run(QSqlQuery &query, const QString &statement, const QVariantList &
     for (const QVariant &value : values)
         query.addBindValue(boundValue(value));
     return query.exec();
+}
+
+// As runUnbounded, and gives the statement up when the server's answer does not come in time:
+// *unanswered then says so.
+static bool run(QSqlQuery &query, const QString &statement, const QVariantList &values, bool *unanswered)
+{
+    const AnswerBound bound(query.driver()->handle());
+    const bool done = runUnbounded(query, statement, values);
+    *unanswered = bound.expired();
+    return done;
 }
 
 bool PumpDatabase::ensureOpen()
@@ -286,24 +298,25 @@ std::unique_ptr<QSqlQuery> PumpDatabase::query(const QString &statement, const Q
     if (!ensureOpen())
         return nullptr;
     auto query = std::make_unique<QSqlQuery>(m_db);
-    if (run(*query, statement, values))
+    bool unanswered = false;
+    if (run(*query, statement, values, &unanswered))
         return query;
-    failed(std::move(query));
+    failed(std::move(query), unanswered);
     // A read is safe to repeat on a new session; a failed reconnect leaves its own reason.
     if (!reconnectedAfterLoss())
         return nullptr;
     query = std::make_unique<QSqlQuery>(m_db);
-    if (run(*query, statement, values))
+    if (run(*query, statement, values, &unanswered))
         return query;
-    m_error = queryError(*query);
+    m_error = unanswered ? AnswerBound::unansweredText() : queryError(*query);
     return nullptr;
 }
 
 // A failed statement inside a server's transaction is kept until the rollback: freeing a prepared
 // statement runs DEALLOCATE, which the aborted transaction refuses with a warning on stderr.
-bool PumpDatabase::failed(std::unique_ptr<QSqlQuery> query)
+bool PumpDatabase::failed(std::unique_ptr<QSqlQuery> query, bool unanswered)
 {
-    fail(queryError(*query));
+    fail(unanswered ? AnswerBound::unansweredText() : queryError(*query));
     if (OpenChange::isOpen())
         m_failedInTransaction << std::shared_ptr<QSqlQuery>(std::move(query));
     return false;
@@ -314,8 +327,9 @@ bool PumpDatabase::exec(const QString &statement, const QVariantList &values, in
     if (!ensureOpen())
         return false;
     auto query = std::make_unique<QSqlQuery>(m_db);
-    if (!run(*query, statement, values))
-        return failed(std::move(query));
+    bool unanswered = false;
+    if (!run(*query, statement, values, &unanswered))
+        return failed(std::move(query), unanswered);
     if (rowsAffected)
         *rowsAffected = query->numRowsAffected();
     return true;
@@ -329,9 +343,10 @@ bool PumpDatabase::execEach(const QString &statement, const QList<QVariantList> 
         return false;
     auto query = std::make_unique<QSqlQuery>(m_db);
     if (backend() == DatabaseUrl::Backend::Server) {
+        bool unanswered = false;
         for (const QString &batch : inlinedBatches(statement, rows, *m_db.driver()))
-            if (!query->exec(batch))
-                return failed(std::move(query));
+            if (!run(*query, batch, {}, &unanswered))
+                return failed(std::move(query), unanswered);
         return true;
     }
     if (!query->prepare(statement))
@@ -384,7 +399,9 @@ bool PumpDatabase::sessionLost()
         return true;
     // A session that answers with an SQLSTATE (an aborted transaction refusing the probe) is there.
     QSqlQuery probe(m_db);
-    return !probe.exec(QStringLiteral("select 1")) && probe.lastError().nativeErrorCode().isEmpty();
+    bool unanswered = false;
+    return !run(probe, QStringLiteral("select 1"), {}, &unanswered)
+        && (unanswered || probe.lastError().nativeErrorCode().isEmpty());
 }
 
 QString PumpDatabase::takeChangeId()

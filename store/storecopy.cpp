@@ -1,5 +1,6 @@
 #include "storecopy.h"
 
+#include "answerbound.h"
 #include "copysource.h"
 #include "logtables.h"
 #include "pumpdatabase.h"
@@ -366,6 +367,7 @@ bool Outcome::countsMatch() const
 
 Outcome copyFile(const QString &sourceFile, PumpDatabase &target)
 {
+    const AnswerBound::LongWork largeBatches;
     Outcome outcome;
     for (const CopiedTable &table : pumpTables())
         outcome.tables << TableCount{table.name};

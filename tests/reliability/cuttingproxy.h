@@ -15,6 +15,7 @@ public:
 
     // Empty when the proxy listens; otherwise why not.
     QString problem() const { return m_problem; }
+    qint64 processId() const { return m_process.processId(); }
     // Points the program's connection at the test server through the proxy; every PumpDatabase
     // must be gone first. A plaintext link unless sslMode says otherwise: the rules that wait for
     // a statement's text must be able to read it, whatever the cluster's TLS setting.

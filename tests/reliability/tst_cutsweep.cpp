@@ -236,7 +236,10 @@ void CutSweepTest::oneCut_data()
     addSweepRows();
 }
 
-void CutSweepTest::oneCut()
+// Cuts by every rule rulesOf(sweep) names, on one sweep of the data row's action and link, and
+// fails with the first faults found.
+template<typename Rules>
+static void sweepBy(Rules rulesOf)
 {
     QFETCH(Action, action);
     QFETCH(Link, link);
@@ -246,15 +249,25 @@ void CutSweepTest::oneCut()
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
     QElapsedTimer timer;
     timer.start();
-    const QList<qint64> points = longRun()
-        ? CutPoints::singleCuts({}, sweep.length(), sweptBytes, 1, 0)
-        : CutPoints::singleCuts(sweep.boundaries(), sweep.length(), sweptBytes, everyNthByte, aroundBoundary);
     QStringList faults;
-    for (qint64 point : points)
-        if (const QString wrong = sweep.cutBy(QStringLiteral("bytes:%1").arg(point)); !wrong.isEmpty())
+    for (const QString &rule : rulesOf(sweep))
+        if (const QString wrong = sweep.cutBy(rule); !wrong.isEmpty())
             faults << wrong;
     report(QTest::currentDataTag(), sweep, faults, timer);
     QVERIFY2(faults.isEmpty(), qPrintable(faults.mid(0, 10).join(QLatin1Char('\n'))));
+}
+
+void CutSweepTest::oneCut()
+{
+    sweepBy([](const Sweep &sweep) {
+        const QList<qint64> points = longRun()
+            ? CutPoints::singleCuts({}, sweep.length(), sweptBytes, 1, 0)
+            : CutPoints::singleCuts(sweep.boundaries(), sweep.length(), sweptBytes, everyNthByte, aroundBoundary);
+        QStringList rules;
+        for (qint64 point : points)
+            rules << QStringLiteral("bytes:%1").arg(point);
+        return rules;
+    });
 }
 
 void CutSweepTest::twoCuts_data()
@@ -266,23 +279,13 @@ void CutSweepTest::twoCuts_data()
 // the change would run the rest of it outside its transaction.
 void CutSweepTest::twoCuts()
 {
-    QFETCH(Action, action);
-    QFETCH(Link, link);
-    TestStore store;
-    Sweep sweep(action, link);
-    const QString problem = sweep.setUp();
-    QVERIFY2(problem.isEmpty(), qPrintable(problem));
-    QElapsedTimer timer;
-    timer.start();
-    QStringList faults;
-    for (const auto &[first, second] :
-         CutPoints::boundaryPairs(sweep.boundaries(), sweptBytes, longRun() ? 1 : secondCutStride)) {
-        const QString rule = QStringLiteral("bytes:%1 then bytes:%2").arg(first).arg(second);
-        if (const QString wrong = sweep.cutBy(rule); !wrong.isEmpty())
-            faults << wrong;
-    }
-    report(QTest::currentDataTag(), sweep, faults, timer);
-    QVERIFY2(faults.isEmpty(), qPrintable(faults.mid(0, 10).join(QLatin1Char('\n'))));
+    sweepBy([](const Sweep &sweep) {
+        QStringList rules;
+        for (const auto &[first, second] :
+             CutPoints::boundaryPairs(sweep.boundaries(), sweptBytes, longRun() ? 1 : secondCutStride))
+            rules << QStringLiteral("bytes:%1 then bytes:%2").arg(first).arg(second);
+        return rules;
+    });
 }
 
 void CutSweepTest::twoWorkstationsOneCut_data()
