@@ -8,7 +8,9 @@ static bool connectionLost(const QSqlError &error)
 {
     static const char *const phrases[] = {"server closed the connection unexpectedly", "no connection to the server",
                                           "could not receive data from server", "could not send data to server",
-                                          "connection to server was lost", "SSL connection has been closed unexpectedly"};
+                                          "connection to server was lost", "SSL connection has been closed unexpectedly",
+                                          // a TLS session whose socket closed under it
+                                          "SSL SYSCALL error: EOF detected"};
     const QString text = error.databaseText() + error.driverText();
     for (const char *phrase : phrases)
         if (text.contains(QLatin1String(phrase)))
