@@ -302,20 +302,19 @@ void LinkCutTest::cutsInTurnTraced()
     proxy.write("trace\nbytes:2 then bytes:3\n");
     QTRY_VERIFY(out.contains("armed: bytes:2\n"));
 
-    Client first;
-    first.socket.connectToHost(QHostAddress::LocalHost, proxyPort);
-    QVERIFY(first.socket.waitForConnected());
-    first.socket.write("abcd");
-    QTRY_COMPARE(first.socket.state(), QAbstractSocket::UnconnectedState);
-    QTRY_VERIFY(out.contains("armed: bytes:3\n"));
-    Client second;
-    second.socket.connectToHost(QHostAddress::LocalHost, proxyPort);
-    QVERIFY(second.socket.waitForConnected());
-    second.socket.write("wxyz");
-    QTRY_COMPARE(second.socket.state(), QAbstractSocket::UnconnectedState);
-    QTRY_COMPARE(target.received.size(), 2);
-    QTRY_COMPARE(target.received.at(0), QByteArray("ab"));
-    QTRY_COMPARE(target.received.at(1), QByteArray("wxy"));
+    // Each link sends four bytes; the rule armed for it lets its count through.
+    const QList<QPair<QByteArray, QByteArray>> links{{"abcd", "ab"}, {"wxyz", "wxy"}};
+    for (qsizetype i = 0; i < links.size(); ++i) {
+        Client client;
+        client.socket.connectToHost(QHostAddress::LocalHost, proxyPort);
+        QVERIFY(client.socket.waitForConnected());
+        client.socket.write(links.at(i).first);
+        QTRY_COMPARE(client.socket.state(), QAbstractSocket::UnconnectedState);
+        QTRY_COMPARE(target.received.size(), i + 1);
+        QTRY_COMPARE(target.received.at(i), links.at(i).second);
+        if (i == 0)
+            QTRY_VERIFY(out.contains("armed: bytes:3\n"));
+    }
     QTRY_COMPARE(out.count("cut: "), 2);
     QCOMPARE(out.count("passed: 4\n"), 2);
 
