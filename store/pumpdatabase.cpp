@@ -66,11 +66,21 @@ bool PumpDatabase::fail(const QString &error)
     return false;
 }
 
+// A server's session that went while the driver found no words for it (a link cut during the
+// connect's own statements) is still the lost link, not an unknown error.
+static QString errorText(const QSqlError &error)
+{
+    if (PumpDatabase::backend() == DatabaseUrl::Backend::Server && error.nativeErrorCode().isEmpty()
+        && error.text().trimmed().isEmpty())
+        return linkLostText;
+    return storeErrorText(error);
+}
+
 static QString queryError(const QSqlQuery &query)
 {
     if (PumpDatabase::backend() == DatabaseUrl::Backend::Sqlite && isDamagedFileError(query.lastError()))
         fileDamaged() = true;
-    return storeErrorText(query.lastError());
+    return errorText(query.lastError());
 }
 
 // The names of the tables and indexes in the store.
@@ -262,7 +272,7 @@ bool PumpDatabase::ensureOpen()
     if (!onServer && isAccessDatabaseFile(m_db.databaseName()))
         return fail(QStringLiteral("这是旧版 Access 数据库文件，本程序只能使用 SQLite 数据库，文件未作任何改动"));
     if (!m_db.open())
-        return fail(storeErrorText(m_db.lastError()));
+        return fail(errorText(m_db.lastError()));
     QString error;
     {
         // A file: open() succeeds even on garbage and the first statement tells. A server: its

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QSqlQuery>
 
+#include <cerrno>
 #include <csignal>
 
 StoppedProcesses::StoppedProcesses(const QList<pid_t> &pids)
@@ -13,7 +14,7 @@ StoppedProcesses::StoppedProcesses(const QList<pid_t> &pids)
     for (pid_t pid : pids) {
         if (::kill(pid, SIGSTOP) == 0)
             m_pids << pid;
-        else
+        else if (errno != ESRCH) // one that ended meanwhile answers nothing either
             m_problem += QStringLiteral("process %1 could not be stopped; ").arg(pid);
     }
     if (pids.isEmpty())

@@ -53,8 +53,8 @@ QString failureWord(Action action)
 }
 
 const QString unknownText = QStringLiteral("无法确定改动是否已保存");
-// What a failure through a cut link must say, in the user's language.
-const QString lostWords = QStringLiteral("与数据库服务器的连接断开了");
+// What a failure through a cut link must say, in the user's language (also "…连接在提交时断开了").
+const QStringList lostWords{QStringLiteral("与数据库服务器的连接"), QStringLiteral("断开了")};
 
 // What is wrong with one run: the server must hold all of the change or none of it, and the user
 // must be told which (or, when nobody can know, that nobody knows). Empty when all is well.
@@ -75,7 +75,7 @@ QString fault(Action action, const QList<int> &added, const QList<int> &whole, c
         return all && told.text.startsWith(successWord(action)) ? QString() : QStringLiteral("success claimed: ") + detail;
     if (told.text.contains(unknownText))
         return {};
-    if (!told.text.contains(lostWords))
+    if (!std::all_of(lostWords.cbegin(), lostWords.cend(), [&](const QString &words) { return told.text.contains(words); }))
         return QStringLiteral("the cut link not named: ") + detail;
     return none && told.text.startsWith(failureWord(action)) ? QString() : QStringLiteral("failure claimed: ") + detail;
 }
