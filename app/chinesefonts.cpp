@@ -7,8 +7,14 @@
 void useSimplifiedChineseFonts()
 {
     const QStringList families = QFontDatabase::families();
+#ifdef Q_OS_WIN
+    // Windows's own Simplified Chinese faces; SimSun is the Song face itself.
+    const QString sans = QStringLiteral("Microsoft YaHei");
+    const QString serif = QStringLiteral("SimSun");
+#else
     const QString sans = QStringLiteral("Noto Sans CJK SC");
     const QString serif = QStringLiteral("Noto Serif CJK SC");
+#endif
     if (families.contains(sans)) {
         QFont font = QApplication::font();
         font.setFamilies({sans});

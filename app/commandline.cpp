@@ -2,6 +2,7 @@
 #include "exitcode.h"
 
 #include "copycommand.h"
+#include "importcommand.h"
 #include "databasechoice.h"
 #include "logtables.h"
 #include "pumpdatabase.h"
@@ -14,6 +15,10 @@
 #include <QTextStream>
 
 #include <cstdio>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
 
 bool runsWithoutWindow(const QStringList &arguments)
 {
@@ -37,13 +42,44 @@ bool runsWithoutWindow(const QStringList &arguments)
     return windowless;
 }
 
-void preferOffscreenForCommandLine(int argc, char *argv[])
+QByteArray headlessPlatform()
+{
+#ifdef Q_OS_WIN
+    return QByteArrayLiteral("windows");
+#else
+    return QByteArrayLiteral("offscreen");
+#endif
+}
+
+void preferHeadlessPlatformForCommandLine(int argc, char *argv[])
 {
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
-    if (runsWithoutWindow(arguments) && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (!runsWithoutWindow(arguments))
+        return;
+    attachParentConsole();
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", headlessPlatform());
+}
+
+void attachParentConsole()
+{
+#ifdef Q_OS_WIN
+    const auto unset = [](DWORD which) {
+        const HANDLE handle = GetStdHandle(which);
+        return handle == nullptr || handle == INVALID_HANDLE_VALUE;
+    };
+    // Redirected output (a file, a pipe) is already in place and stays as it is.
+    if (!unset(STD_OUTPUT_HANDLE) && !unset(STD_ERROR_HANDLE))
+        return;
+    if (!AttachConsole(ATTACH_PARENT_PROCESS))
+        return;
+    if (unset(STD_OUTPUT_HANDLE))
+        std::freopen("CONOUT$", "w", stdout);
+    if (unset(STD_ERROR_HANDLE))
+        std::freopen("CONOUT$", "w", stderr);
+#endif
 }
 
 static int complain(const QString &message, int exitCode)
@@ -60,6 +96,14 @@ CommandLine::CommandLine()
             QStringLiteral("文件夹")),
       m_xlsx(QStringLiteral("xlsx"),
              QStringLiteral("把各表和概览写成一个表格文件 <文件>（.xlsx，与 --report 同用）。"), QStringLiteral("文件")),
+      m_fhir(QStringLiteral("fhir"), QStringLiteral("把范围内的记录写成 FHIR R4 Bundle 文件 <文件>（JSON，与 --report 同用）。"),
+             QStringLiteral("文件")),
+      m_nightscout(QStringLiteral("nightscout"),
+                   QStringLiteral("把范围内的记录写成 Nightscout 的 treatments.json 和 profile.json，放入文件夹 <文件夹>"
+                                  "（与 --report 同用）。"),
+                   QStringLiteral("文件夹")),
+      m_tidepool(QStringLiteral("tidepool"),
+                 QStringLiteral("把范围内的记录写成 Tidepool 数据文件 <文件>（JSON，与 --report 同用）。"), QStringLiteral("文件")),
       m_overwrite(QStringLiteral("overwrite"),
                   QStringLiteral("覆盖已存在的文件；与 --replay 同用时写作 --overwrite yes（覆盖已存泵的记录）"
                                  "或 --overwrite no（保留已有记录，补充新记录）。")),
@@ -87,20 +131,24 @@ CommandLine::CommandLine()
       m_createTables(QStringLiteral("create-tables"),
                      QStringLiteral("不打开窗口，在数据库中建立缺少的数据表和索引（用于新建数据库或服务器），已有的表和记录保持原样。")),
       m_since(QStringLiteral("since"),
-              QStringLiteral("与 --report --pdf 同用：报告范围的第一天（如 2025-01-01；不写时从泵的第一条记录起）。"
+              QStringLiteral("与 --report --pdf、--fhir、--nightscout 或 --tidepool 同用：范围的第一天（如 2025-01-01；不写时从泵的第一条记录起）。"
                              "--since 与 --until 都不写时为最近14天。"),
               QStringLiteral("日期")),
       m_until(QStringLiteral("until"),
-              QStringLiteral("与 --report --pdf 同用：报告范围的最后一天（如 2025-01-31；不写时到泵的最后一条记录）。"),
-              QStringLiteral("日期"))
+              QStringLiteral("与 --report --pdf、--fhir、--nightscout 或 --tidepool 同用：范围的最后一天（如 2025-01-31；不写时到泵的最后一条记录）。"),
+              QStringLiteral("日期")),
+      m_importMdb(QStringLiteral("import-mdb"),
+                  QStringLiteral("不打开窗口，把旧版程序的 Access 数据库文件 <文件>（.mdb 或 .accdb）中的泵导入数据库。"
+                                 "已存的泵只补充尚无的记录，不替换、不删除；Access 文件不作任何改动；再次导入不会重复。"),
+                  QStringLiteral("文件"))
 {
     m_parser.setApplicationDescription(QStringLiteral("胰岛素泵数据下载软件。不带选项时打开主窗口。默认数据库为当前文件夹中的 db.mdb（如有），"
                                                       "否则为用户数据文件夹 %1 中的 db.mdb。")
                                            .arg(userDataFolder()));
     m_parser.addHelpOption();
     m_parser.addVersionOption();
-    m_parser.addOptions({m_report, m_pdf, m_csv, m_xlsx, m_overwrite, m_database, m_replay, m_user, m_rename, m_copyTo,
-                         m_from, m_createTables, m_since, m_until});
+    m_parser.addOptions({m_report, m_pdf, m_csv, m_xlsx, m_fhir, m_nightscout, m_tidepool, m_overwrite, m_database, m_replay, m_user,
+                         m_rename, m_copyTo, m_from, m_createTables, m_since, m_until, m_importMdb});
 }
 
 std::optional<int> CommandLine::run(const QCoreApplication &app)
@@ -127,6 +175,8 @@ std::optional<int> CommandLine::run(const QCoreApplication &app)
     if (const QString problem = configureChosenDatabase(m_parser.value(m_database)); !problem.isEmpty())
         return complain(problem, ExitCode::usage);
     const bool reportToo = reportAsked();
+    if (m_parser.isSet(m_importMdb))
+        return runImport();
     if (m_parser.isSet(m_createTables) && (reportToo || m_parser.isSet(m_overwrite)))
         return complain(QStringLiteral("用法：pumpdownload --create-tables [--database 地址]"), ExitCode::usage);
     if (m_parser.isSet(m_createTables))
@@ -139,17 +189,21 @@ std::optional<int> CommandLine::run(const QCoreApplication &app)
 bool CommandLine::reportAsked() const
 {
     return m_parser.isSet(m_report) || m_parser.isSet(m_pdf) || m_parser.isSet(m_csv) || m_parser.isSet(m_xlsx)
-           || m_parser.isSet(m_since) || m_parser.isSet(m_until);
+           || m_parser.isSet(m_fhir) || m_parser.isSet(m_nightscout) || m_parser.isSet(m_tidepool) || m_parser.isSet(m_since) || m_parser.isSet(m_until);
 }
 
 std::optional<int> CommandLine::runReport()
 {
-    // The CSV files and the workbook hold every record; only the PDF report has a range.
+    // The CSV files and the workbook hold every record; the report and the exchange formats a range.
     const bool rangeGiven = m_parser.isSet(m_since) || m_parser.isSet(m_until);
-    const int outputs = int(m_parser.isSet(m_pdf)) + int(m_parser.isSet(m_csv)) + int(m_parser.isSet(m_xlsx));
-    if (!m_parser.isSet(m_report) || outputs != 1 || (rangeGiven && !m_parser.isSet(m_pdf)))
+    const bool ranged = m_parser.isSet(m_pdf) || m_parser.isSet(m_fhir) || m_parser.isSet(m_nightscout) || m_parser.isSet(m_tidepool);
+    const int outputs = int(m_parser.isSet(m_pdf)) + int(m_parser.isSet(m_csv)) + int(m_parser.isSet(m_xlsx))
+                        + int(m_parser.isSet(m_fhir)) + int(m_parser.isSet(m_nightscout)) + int(m_parser.isSet(m_tidepool));
+    if (!m_parser.isSet(m_report) || outputs != 1 || (rangeGiven && !ranged))
         return complain(QStringLiteral("用法：pumpdownload --report 机身码 --pdf 文件 [--since 日期] [--until 日期]  或  "
-                                       "pumpdownload --report 机身码 --csv 文件夹  或  pumpdownload --report 机身码 --xlsx 文件"),
+                                       "pumpdownload --report 机身码 --csv 文件夹  或  pumpdownload --report 机身码 --xlsx 文件  或  "
+                                       "pumpdownload --report 机身码 --fhir 文件 | --nightscout 文件夹 | --tidepool 文件 "
+                                       "[--since 日期] [--until 日期]"),
                         ExitCode::usage);
     const auto given = [this](const QCommandLineOption &option) {
         return m_parser.isSet(option) ? std::optional<QString>(m_parser.value(option)) : std::nullopt;
@@ -157,10 +211,15 @@ std::optional<int> CommandLine::runReport()
     const ParsedRange range = parseRangeTexts(given(m_since), given(m_until));
     if (!range.problem.isEmpty())
         return complain(range.problem, ExitCode::usage);
-    const ReportOutcome outcome = runReportRequest({m_parser.value(m_report), m_parser.value(m_pdf), m_parser.value(m_csv),
-                                                    m_parser.value(m_xlsx), m_parser.isSet(m_overwrite), range.request});
+    const ReportRequest request{m_parser.value(m_report), m_parser.value(m_pdf), m_parser.value(m_csv),
+                                m_parser.value(m_xlsx), m_parser.isSet(m_overwrite), range.request,
+                                m_parser.value(m_fhir), m_parser.value(m_nightscout), m_parser.value(m_tidepool)};
+    const ReportOutcome outcome = runReportRequest(request);
     if (outcome.exitCode != ExitCode::done)
         return complain(outcome.message, outcome.exitCode);
+    // What an exchange export left out is said on success too.
+    if (!outcome.summary.isEmpty())
+        QTextStream(stdout) << outcome.summary << Qt::endl;
     return ExitCode::done;
 }
 
@@ -175,6 +234,17 @@ int CommandLine::runCreateTables()
         if (!db.requireTable(table))
             return complain(db.lastError(), ExitCode::unusableDatabase);
     QTextStream(stdout) << QStringLiteral("数据表已就绪") << Qt::endl;
+    return ExitCode::done;
+}
+
+int CommandLine::runImport()
+{
+    if (reportAsked() || m_parser.isSet(m_createTables) || m_parser.isSet(m_overwrite))
+        return complain(QStringLiteral("用法：pumpdownload --import-mdb 文件 [--database 地址]"), ExitCode::usage);
+    const ImportCommandOutcome outcome = runImportCommand(m_parser.value(m_importMdb));
+    if (outcome.exitCode != ExitCode::done)
+        return complain(outcome.message, outcome.exitCode);
+    QTextStream(stdout) << outcome.message << Qt::endl;
     return ExitCode::done;
 }
 

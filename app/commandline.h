@@ -12,9 +12,17 @@ class QCoreApplication;
 // alone still opens the main window; a platform chosen with -platform is left as chosen.
 bool runsWithoutWindow(const QStringList &arguments);
 
-// Runs that show no window need no display: for them, when no platform was chosen, Qt's
-// offscreen platform is used. Call before the application object is created.
-void preferOffscreenForCommandLine(int argc, char *argv[]);
+// Runs that show no window need no display: for them, when no platform was chosen, a platform
+// that opens none is used. Call before the application object is created.
+void preferHeadlessPlatformForCommandLine(int argc, char *argv[]);
+
+// The platform for runs without a window: Qt's offscreen one on Linux; on Windows the windows
+// platform, which opens no window unless asked and is the only one there that finds the fonts.
+QByteArray headlessPlatform();
+
+// Windows: a window program has no console of its own; a run from a command prompt writes to the
+// prompt's console when its output is not redirected. Elsewhere nothing to do.
+void attachParentConsole();
 
 // The program's options. A new option is one more member, added to the parser in the constructor
 // and acted on in run().
@@ -34,12 +42,16 @@ private:
     std::optional<int> runReplay(const QStringList &arguments);
     std::optional<int> runCopy();
     int runCreateTables();
+    int runImport();
 
     QCommandLineParser m_parser;
     QCommandLineOption m_report;
     QCommandLineOption m_pdf;
     QCommandLineOption m_csv;
     QCommandLineOption m_xlsx;
+    QCommandLineOption m_fhir;
+    QCommandLineOption m_nightscout;
+    QCommandLineOption m_tidepool;
     QCommandLineOption m_overwrite;
     QCommandLineOption m_database;
     QCommandLineOption m_replay;
@@ -50,4 +62,5 @@ private:
     QCommandLineOption m_createTables;
     QCommandLineOption m_since;
     QCommandLineOption m_until;
+    QCommandLineOption m_importMdb;
 };

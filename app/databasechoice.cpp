@@ -1,5 +1,7 @@
 #include "databasechoice.h"
 
+#include "storefile.h"
+
 #include "databaseurl.h"
 #include "pumpdatabase.h"
 
@@ -26,7 +28,9 @@ QString configureChosenDatabase(const QString &fromCommandLine)
 
 QString defaultDatabaseFile(const QString &workingFolder, const QString &dataFolder)
 {
-    if (QFileInfo::exists(QDir(workingFolder).filePath(PumpDatabase::fileName)))
+    const QString here = QDir(workingFolder).filePath(PumpDatabase::fileName);
+    // The older program's Access file is not this program's database: it is offered for import.
+    if (QFileInfo::exists(here) && !isAccessDatabaseFile(here))
         return PumpDatabase::fileName;
     return QDir(dataFolder).filePath(PumpDatabase::fileName);
 }
@@ -39,4 +43,25 @@ QString userDataFolder()
 QString defaultDatabaseFileHere()
 {
     return defaultDatabaseFile(QDir::currentPath(), userDataFolder());
+}
+
+static QString &setAside()
+{
+    static QString path;
+    return path;
+}
+
+void setAsideAccessDatabase(const QString &dataFolder)
+{
+    DatabaseUrl url = PumpDatabase::configured();
+    if (url.backend != DatabaseUrl::Backend::Sqlite || !isAccessDatabaseFile(url.path))
+        return;
+    setAside() = QFileInfo(url.path).absoluteFilePath();
+    url.path = QDir(dataFolder).filePath(PumpDatabase::fileName);
+    PumpDatabase::configure(url);
+}
+
+QString accessDatabaseSetAside()
+{
+    return setAside();
 }

@@ -3,10 +3,10 @@
 #include "databasechoice.h"
 #include "databaseconnection.h"
 #include "databaseurl.h"
+#include "privatesettings.h"
 #include "pumpdatabase.h"
 
 #include <QDialogButtonBox>
-#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
@@ -116,12 +116,8 @@ void DatabaseSettingsDialog::save()
         settings.remove(databaseSettingKey);
     else
         settings.setValue(databaseSettingKey, text);
-    settings.sync();
-    // The file names the clinic's server and its user: for this account's eyes only.
-    const bool ownerOnly = settings.status() == QSettings::NoError
-        && (!QFile::exists(settings.fileName())
-            || QFile::setPermissions(settings.fileName(), QFileDevice::ReadOwner | QFileDevice::WriteOwner));
-    if (!ownerOnly) {
+    // The setting names the clinic's server and its user: for this account's eyes only.
+    if (!keptPrivate(settings, databaseSettingKey, text.isEmpty() ? QVariant() : QVariant(text))) {
         showStatus(QStringLiteral("设置无法保存：配置文件 %1 不可写入。").arg(settings.fileName()));
         return;
     }

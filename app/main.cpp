@@ -1,5 +1,6 @@
 #include "chinesefonts.h"
 #include "commandline.h"
+#include "databasechoice.h"
 #include "mainwindow.h"
 #include "qtchinesetexts.h"
 
@@ -7,7 +8,7 @@
 
 int main(int argc, char *argv[])
 {
-    preferOffscreenForCommandLine(argc, argv);
+    preferHeadlessPlatformForCommandLine(argc, argv);
     QApplication app(argc, argv);
     QCoreApplication::setApplicationVersion(QStringLiteral(PUMP_VERSION));
     QCoreApplication::setOrganizationName(QStringLiteral("PumpDownload"));
@@ -17,6 +18,7 @@ int main(int argc, char *argv[])
     CommandLine commandLine;
     if (const std::optional<int> exitCode = commandLine.run(app))
         return *exitCode;
+    setAsideAccessDatabase(userDataFolder());
     MainWindow window;
     window.showMaximized();
     return app.exec();

@@ -3,12 +3,14 @@
 #include "about.h"
 #include "bodycodeselector.h"
 #include "changesaction.h"
+#include "databasechoice.h"
 #include "databaseinuse.h"
 #include "databasesettingsdialog.h"
 #include "dataexplor.h"
 #include "download.h"
 #include "downloadhistorydialog.h"
 #include "elidedlabel.h"
+#include "legacyimportrun.h"
 #include "insighttab.h"
 #include "operationlogdialog.h"
 #include "patienttitle.h"
@@ -21,10 +23,14 @@
 #include "registpump.h"
 #include "reportactions.h"
 #include "showntext.h"
+#include "storefile.h"
 #include "ui_mainwindow.h"
 #include "userguidewindow.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QSettings>
 #include <QLabel>
 #include <QListView>
 #include <QLoggingCategory>
@@ -49,6 +55,8 @@ constexpr int deletedMessageMs = 5000;
 constexpr int userNameWidth = 200;
 const QString noPumpHint = QStringLiteral("尚无数据：连接泵后，选择 记录下载 → 下载");
 const QString sessionLostText = QStringLiteral("与数据库服务器的连接已中断，机身码列表暂停更新；按 F5 重新连接");
+// The Access files whose question at start was answered, by absolute path.
+const QString legacyAnsweredKey = QStringLiteral("legacyImport/answered");
 const QString storeUnusableText = QStringLiteral("数据库无法使用，不能下载或修改记录。原因：%1");
 } // namespace
 
@@ -93,6 +101,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWi
     }
     warnIfStoreUnusable();
     showHintWhenEmpty();
+    offerLegacyImport();
 }
 
 void MainWindow::showHintWhenEmpty()
@@ -393,6 +402,50 @@ void MainWindow::on_databaseSettingsAct_triggered()
         close();
     else
         QMessageBox::warning(this, QStringLiteral("数据库设置"), QStringLiteral("无法重新启动程序，请关闭后手动启动。"));
+}
+
+void MainWindow::offerLegacyImport()
+{
+    // A chosen Access file is asked about at every start: the choice itself stays until changed.
+    const QString chosen = accessDatabaseSetAside();
+    const QString legacy = chosen.isEmpty() ? QDir::current().absoluteFilePath(PumpDatabase::fileName) : chosen;
+    if (!storeProblem.isEmpty() || !isAccessDatabaseFile(legacy))
+        return;
+    if (chosen.isEmpty() && QSettings().value(legacyAnsweredKey).toStringList().contains(legacy))
+        return;
+    QTimer::singleShot(0, this, [this, legacy] {
+        QMessageBox question(QMessageBox::Question, QStringLiteral("导入旧版数据库"),
+                             QStringLiteral("发现旧版数据库（Access）文件“%1”，是否将其中的记录导入当前数据库？\n当前%2\n"
+                                            "以后也可以选择 文件 → 导入旧版数据库... 导入。")
+                                 .arg(legacy, databaseShown()),
+                             QMessageBox::Yes | QMessageBox::No, this);
+        question.setObjectName(QStringLiteral("messageBox_legacyFound"));
+        question.setDefaultButton(QMessageBox::No);
+        const int answer = question.exec();
+        QSettings settings;
+        settings.setValue(legacyAnsweredKey, settings.value(legacyAnsweredKey).toStringList() << legacy);
+        if (answer == QMessageBox::Yes)
+            importLegacy(legacy);
+    });
+}
+
+QString MainWindow::databaseShown() const
+{
+    return databaseInUseText(PumpDatabase::configured(), QProcessEnvironment::systemEnvironment());
+}
+
+void MainWindow::on_importLegacyAct_triggered()
+{
+    const QString file = QFileDialog::getOpenFileName(this, QStringLiteral("导入旧版数据库"), QDir::currentPath(),
+                                                      QStringLiteral("Access 数据库 (*.mdb *.accdb);;所有文件 (*)"));
+    if (!file.isEmpty())
+        importLegacy(file);
+}
+
+void MainWindow::importLegacy(const QString &accessFile)
+{
+    if (runLegacyImport(this, accessFile, databaseShown()))
+        followStoredPumps(true);
 }
 
 void MainWindow::on_exitAct_triggered()

@@ -29,6 +29,7 @@ private slots:
     void on_patientListAct_triggered();
     void on_registPumpAact_triggered();
     void on_databaseSettingsAct_triggered();
+    void on_importLegacyAct_triggered();
     void on_exitAct_triggered();
     void on_userGuideAct_triggered();
     void on_aboutAct_triggered();
@@ -53,6 +54,10 @@ private:
     // shows it with one refresh.
     void showInSelector(const QString &bodyCode);
     void warnIfStoreUnusable();
+    // At start: an older program's Access db.mdb in the working folder, asked about once.
+    void offerLegacyImport();
+    void importLegacy(const QString &accessFile);
+    QString databaseShown() const;
     // A store that cannot be used saves nothing: the actions that change records are off, each
     // saying why, rather than letting a whole download run into a failed save. Settings stay on,
     // so that another database can be chosen.

@@ -9,7 +9,7 @@ GRANT SELECT, INSERT, UPDATE, DELETE ON 仪器参数, 仪器参数24时段基础
   日输注总量记录, 装药排气记录, 报警记录 TO pump_rw;
 GRANT SELECT ON 操作日志, 下载记录 TO pump_rw;
 GRANT INSERT (时间, 工作站, 系统用户, 数据库用户, 操作, 机身码, 说明, 变更号) ON 操作日志 TO pump_rw;
-GRANT INSERT (机身码, 开始时间, 结束时间, 工作站, 串口, 结果, 字节数, 原始数据, 已截取, 说明) ON 下载记录 TO pump_rw;
+GRANT INSERT (机身码, 开始时间, 结束时间, 工作站, 串口, 结果, 字节数, 原始数据, 已截取, 说明, 时区, 泵时钟差秒) ON 下载记录 TO pump_rw;
 
 -- The recycle bin: deletes and overwrites add to it, 恢复 and 永久删除 remove from it.
 GRANT SELECT, DELETE ON 回收站 TO pump_rw;

@@ -3,10 +3,12 @@
 #include "lastport.h"
 #include "overwritequestion.h"
 #include "portlist.h"
+#include "portname.h"
 #include "receivedhex.h"
 #include "username.h"
 #include "ui_download.h"
 
+#include <QHash>
 #include <QMessageBox>
 #include <QSerialPortInfo>
 
@@ -15,21 +17,32 @@ namespace {
 constexpr int defaultPortIndex = 2;
 } // namespace
 
-Download::Download(QWidget *parent) : QDialog(parent), ui(new Ui::Download), m_run(new DownloadRun(this))
+Download::Download(QWidget *parent, DownloadClock *clock)
+    : QDialog(parent), ui(new Ui::Download), m_run(new DownloadRun(this, clock))
 {
     ui->setupUi(this);
-    ui->Comms_PortID->addItems(standardPortNames());
+    // Each port with the system's description of its device, where the system knows one.
+    QHash<QString, QString> descriptions;
     QStringList locations;
-    for (const QSerialPortInfo &info : QSerialPortInfo::availablePorts())
+    for (const QSerialPortInfo &info : QSerialPortInfo::availablePorts()) {
         locations << info.systemLocation();
-    ui->Comms_PortID->addItems(extraPortLocations(locations));
+        descriptions.insert(portLocationName(info.systemLocation()), info.description());
+    }
+    QStringList names = standardPortNames();
+    names << extraPortLocations(locations);
+    for (const QString &name : names)
+        ui->Comms_PortID->addItem(portLabel(name, descriptions.value(systemPortName(name))));
     ui->textEdit_rec->hide();
     ui->btnBrush->hide();
-    const int remembered = ui->Comms_PortID->findText(lastDownloadPort(), Qt::MatchExactly | Qt::MatchCaseSensitive);
+    int remembered = -1;
+    for (int i = 0; i < ui->Comms_PortID->count() && remembered < 0; ++i)
+        if (portFromLabel(ui->Comms_PortID->itemText(i)) == lastDownloadPort())
+            remembered = i;
     ui->Comms_PortID->setCurrentIndex(remembered >= 0 ? remembered : defaultPortIndex);
     connect(m_run, &DownloadRun::progressChanged, ui->progressBar, &QProgressBar::setValue);
     connect(m_run, &DownloadRun::statusChanged, ui->label_progress, &QLabel::setText);
     connect(m_run, &DownloadRun::interrupted, this, &Download::lineInterrupted);
+    connect(m_run, &DownloadRun::silent, this, &Download::lineSilent);
     connect(m_run, &DownloadRun::complete, this, &Download::finish);
 }
 
@@ -63,7 +76,7 @@ void Download::on_btnDownload_clicked()
         return;
     }
     m_userName = name.name;
-    const QString portName = ui->Comms_PortID->currentText().trimmed();
+    const QString portName = portFromLabel(ui->Comms_PortID->currentText());
     QString error;
     if (!m_run->start(portName, &error)) {
         fail(QStringLiteral("串口%1打开失败：%2").arg(portName, error));
@@ -76,6 +89,16 @@ void Download::lineInterrupted()
 {
     fail(QStringLiteral("串口%1通信中断，数据未保存，请检查连线后重新下载").arg(m_run->portName()));
     logUnsaved(DownloadLog::interrupted);
+}
+
+void Download::lineSilent()
+{
+    // Two lines, so that the message does not stretch the dialog across the screen.
+    fail(QStringLiteral("未收到泵的数据：串口%1在%2秒内没有收到任何数据\n"
+                        "请检查数据线和串口选择，并确认泵已开始发送，然后重新下载")
+             .arg(m_run->portName())
+             .arg(DownloadRun::silentLimitMs / 1000));
+    logUnsaved(DownloadLog::noData);
 }
 
 void Download::finish()

@@ -16,7 +16,8 @@ class Download : public QDialog
 {
     Q_OBJECT
 public:
-    explicit Download(QWidget *parent = nullptr);
+    // The run's times come from clock, or from the wall clock when none is given.
+    explicit Download(QWidget *parent = nullptr, DownloadClock *clock = nullptr);
     ~Download() override;
 
     QString bodyCode() const;
@@ -37,6 +38,7 @@ private:
     // Ends an attempt that will not be saved: says why and lets the user start again.
     void fail(const QString &message);
     void lineInterrupted();
+    void lineSilent();
     void finish();
     bool confirmClose();
     // Logs an attempt that saved nothing; a failure to log leaves the user's message as it is.

@@ -4,14 +4,9 @@
 #include "missingkinds.h"
 #include "portname.h"
 #include "serialerrortext.h"
-
-#include <QTimer>
+#include "systemclock.h"
 
 namespace {
-constexpr int scanIntervalMs = 1000;
-// Long enough for any pump to have started sending once the cable is right, and for a pump
-// that has started to have sent all it will send.
-constexpr qint64 quietWarningMs = 10000;
 // Far more than a pump sends in a second. A faster line is scanned as it arrives, so a flood of
 // noise never piles up into one long scan that freezes the window and holds the memory.
 constexpr qsizetype earlyScanBytes = 256 * 1024;
@@ -21,10 +16,10 @@ const QString noDataText = QStringLiteral("未收到数据，请检查连线和�
 const QString allReceivedText = QStringLiteral("接收完毕，保存中......");
 } // namespace
 
-DownloadRun::DownloadRun(QObject *parent) : QObject(parent), m_timer(new QTimer(this))
+DownloadRun::DownloadRun(QObject *parent, DownloadClock *clock)
+    : QObject(parent), m_clock(clock ? clock : new SystemClock(this))
 {
-    connect(m_timer, &QTimer::timeout, this, &DownloadRun::tick);
-    m_timer->setInterval(scanIntervalMs);
+    connect(m_clock, &DownloadClock::ticked, this, &DownloadRun::tick);
 }
 
 DownloadRun::~DownloadRun()
@@ -37,10 +32,10 @@ void DownloadRun::enter(State next)
     m_state = next;
     if (next != State::Receiving)
         releasePort();
-    if (active() && !m_timer->isActive())
-        m_timer->start();
+    if (active() && !m_clock->ticking())
+        m_clock->startTicks(scanIntervalMs);
     else if (!active())
-        m_timer->stop();
+        m_clock->stopTicks();
 }
 
 bool DownloadRun::start(const QString &portName, QString *error)
@@ -66,8 +61,8 @@ bool DownloadRun::start(const QString &portName, QString *error)
     }
     m_started = QDateTime::currentDateTime();
     m_allReceived = QDateTime();
-    m_sinceOpened.start();
-    m_sinceBytes.invalidate();
+    m_openedAt = m_clock->nowMs();
+    m_bytesAt = -1;
     m_quietWarningShown = false;
     emit statusChanged(waitingText);
     enter(State::Receiving);
@@ -81,13 +76,13 @@ void DownloadRun::stop()
 
 void DownloadRun::pause()
 {
-    m_timer->stop();
+    m_clock->stopTicks();
 }
 
 void DownloadRun::resume()
 {
     if (active())
-        m_timer->start();
+        m_clock->startTicks(scanIntervalMs);
 }
 
 void DownloadRun::releasePort()
@@ -123,7 +118,7 @@ void DownloadRun::read()
     const QByteArray bytes = m_port->readAll();
     if (bytes.isEmpty())
         return;
-    m_sinceBytes.start();
+    m_bytesAt = m_clock->nowMs();
     m_scanner.append(bytes);
     m_capture.addBytes(bytes);
     if (m_scanner.pendingBytes() > earlyScanBytes)
@@ -138,8 +133,14 @@ void DownloadRun::tick()
         return;
     }
     scan(FrameScanner::Line::Open);
-    if (m_state == State::Receiving)
-        updateWaitingText();
+    if (m_state != State::Receiving)
+        return;
+    if (m_bytesAt < 0 && m_clock->nowMs() - m_openedAt >= silentLimitMs) {
+        enter(State::Idle);
+        emit silent();
+        return;
+    }
+    updateWaitingText();
 }
 
 void DownloadRun::scan(FrameScanner::Line line)
@@ -166,10 +167,11 @@ void DownloadRun::updateWaitingText()
 {
     // A silent line usually means a wrong port or cable; one that went quiet part way, a pump
     // that did not send everything. The run keeps listening all the same.
+    const qint64 now = m_clock->nowMs();
     QString warning;
-    if (!m_sinceBytes.isValid() && m_sinceOpened.elapsed() >= quietWarningMs)
+    if (m_bytesAt < 0 && now - m_openedAt >= quietWarningMs)
         warning = noDataText;
-    else if (m_sinceBytes.isValid() && m_sinceBytes.elapsed() >= quietWarningMs)
+    else if (m_bytesAt >= 0 && now - m_bytesAt >= quietWarningMs)
         warning = missingKindsText([this](FrameKind::Code kind) { return m_scanner.received(kind); });
     if (!warning.isEmpty())
         emit statusChanged(warning);

@@ -1,22 +1,21 @@
 #pragma once
 
 #include "downloadcapture.h"
+#include "downloadclock.h"
 #include "downloadeddata.h"
 #include "downloadfinish.h"
 #include "framekind.h"
 #include "framescanner.h"
 
 #include <QDateTime>
-#include <QElapsedTimer>
 #include <QObject>
 #include <QSerialPort>
-
-class QTimer;
 
 // One download over the serial line, without widgets: it opens the port, scans the received bytes
 // once a second, keeps the capture, and says through its signals how far it is. Once all six kinds
 // are in, the port is closed and, on the next tick, complete() hands the download to whoever
-// finishes it. It never shows or asks anything.
+// finishes it. A line that brings no byte at all is given up after silentLimitMs. It never shows
+// or asks anything.
 class DownloadRun : public QObject
 {
     Q_OBJECT
@@ -28,7 +27,16 @@ public:
         Complete,  // handed over; the one who finishes it ends it with stop()
     };
 
-    explicit DownloadRun(QObject *parent = nullptr);
+    static constexpr int scanIntervalMs = 1000;
+    // Long enough for any pump to have started sending once the cable is right, and for a pump
+    // that has started to have sent all it will send.
+    static constexpr qint64 quietWarningMs = 10000;
+    // A pump sends within seconds of being told to; a minute without a single byte means the
+    // cable, the port or the pump, not a slow pump.
+    static constexpr qint64 silentLimitMs = 60000;
+
+    // Times come from clock, or from the wall clock when none is given; a given clock outlives the run.
+    explicit DownloadRun(QObject *parent = nullptr, DownloadClock *clock = nullptr);
     ~DownloadRun() override;
 
     // Opens the port at 9600 baud, 8N1, and starts listening; on failure *error says why, in Chinese.
@@ -59,6 +67,8 @@ signals:
     void statusChanged(const QString &text);
     // The line failed before all six kinds were in; the run is Idle again.
     void interrupted();
+    // Not one byte came within silentLimitMs; the run is Idle again.
+    void silent();
     void complete();
 
 private:
@@ -73,9 +83,9 @@ private:
     State m_state = State::Idle;
     QSerialPort *m_port = nullptr;
     QString m_portName;
-    QTimer *m_timer;
-    QElapsedTimer m_sinceOpened;
-    QElapsedTimer m_sinceBytes;
+    DownloadClock *m_clock;
+    qint64 m_openedAt = 0;
+    qint64 m_bytesAt = -1; // when bytes last came; -1: none yet
     bool m_quietWarningShown = false;
     FrameScanner m_scanner;
     DownloadedData m_data;

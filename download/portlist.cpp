@@ -10,14 +10,43 @@ QStringList standardPortNames()
     return names;
 }
 
+namespace {
+const QString windowsDevicePrefix = QStringLiteral("\\\\.\\");
+const QString descriptionOpen = QStringLiteral("（");
+const QString descriptionClose = QStringLiteral("）");
+} // namespace
+
+QString portLocationName(const QString &systemLocation)
+{
+    return systemLocation.startsWith(windowsDevicePrefix) ? systemLocation.mid(windowsDevicePrefix.size())
+                                                          : systemLocation;
+}
+
 QStringList extraPortLocations(const QStringList &systemLocations)
 {
     QStringList covered;
     for (const QString &name : standardPortNames())
         covered << systemPortName(name);
     QStringList extra;
-    for (const QString &location : systemLocations)
+    for (const QString &systemLocation : systemLocations) {
+        const QString location = portLocationName(systemLocation);
         if (!location.isEmpty() && !covered.contains(location) && !extra.contains(location))
             extra << location;
+    }
     return extra;
+}
+
+QString portLabel(const QString &name, const QString &description)
+{
+    const QString shown = description.trimmed();
+    return shown.isEmpty() ? name : name + descriptionOpen + shown + descriptionClose;
+}
+
+QString portFromLabel(const QString &text)
+{
+    const QString trimmed = text.trimmed();
+    const qsizetype open = trimmed.indexOf(descriptionOpen);
+    if (open > 0 && trimmed.endsWith(descriptionClose))
+        return trimmed.left(open).trimmed();
+    return trimmed;
 }

@@ -1,7 +1,9 @@
 #include "reportactions.h"
 
 #include "csvexport.h"
+#include "exchangerecords.h"
 #include "filenamepart.h"
+#include "nightscoutupload.h"
 #include "pumpdatabase.h"
 #include "reportdocument.h"
 #include "reportpdf.h"
@@ -13,17 +15,34 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileDialog>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QTimeZone>
 #include <QToolBar>
 
 static const QString reportTitle = QStringLiteral("打印报告");
 static const QString exportTitle = QStringLiteral("导出");
 static const QString tablesTitle = QStringLiteral("导出表格");
+
+static const QList<ExchangeFiles::Format> exchangeFormats{ExchangeFiles::Format::Fhir, ExchangeFiles::Format::Nightscout,
+                                                          ExchangeFiles::Format::Tidepool};
+
+// The menu entry's words, also the title of its dialogs.
+static QString exchangeName(ExchangeFiles::Format format)
+{
+    switch (format) {
+    case ExchangeFiles::Format::Fhir: return QStringLiteral("导出FHIR R4");
+    case ExchangeFiles::Format::Nightscout: return QStringLiteral("导出Nightscout");
+    case ExchangeFiles::Format::Tidepool: return QStringLiteral("导出Tidepool");
+    }
+    return {};
+}
 
 ReportActions::ReportActions(QWidget *window, QMenu *menu, QAction *before, QToolBar *toolBar, QComboBox *selector)
     : QObject(window), m_window(window), m_selector(selector)
@@ -33,9 +52,14 @@ ReportActions::ReportActions(QWidget *window, QMenu *menu, QAction *before, QToo
     m_print->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
     m_pdf = new QAction(QStringLiteral("导出PDF..."), this);
     m_csv = new QAction(QStringLiteral("导出表格..."), this);
+    for (const ExchangeFiles::Format format : exchangeFormats) {
+        QAction *action = new QAction(exchangeName(format) + QStringLiteral("..."), this);
+        connect(action, &QAction::triggered, this, [this, format] { exportExchange(format); });
+        m_exchange << action;
+    }
 
     menu->insertSeparator(before);
-    menu->insertActions(before, {m_preview, m_print, m_pdf, m_csv});
+    menu->insertActions(before, QList<QAction *>{m_preview, m_print, m_pdf, m_csv} + m_exchange);
     toolBar->addAction(m_preview);
 
     connect(m_preview, &QAction::triggered, this, &ReportActions::preview);
@@ -59,10 +83,17 @@ std::optional<RangeRequest> ReportActions::askRange(const PumpReportData &data)
     return dialog.request();
 }
 
+std::optional<RangeRequest> ReportActions::loadWithRange(PumpReportData *data)
+{
+    if (!load(data))
+        return std::nullopt;
+    return askRange(*data);
+}
+
 void ReportActions::updateEnabled()
 {
     const bool chosen = !m_selector->currentText().isEmpty();
-    for (QAction *action : {m_preview, m_print, m_pdf, m_csv})
+    for (QAction *action : QList<QAction *>{m_preview, m_print, m_pdf, m_csv} + m_exchange)
         action->setEnabled(chosen);
 }
 
@@ -92,9 +123,7 @@ bool ReportActions::load(PumpReportData *data)
 void ReportActions::preview()
 {
     PumpReportData data;
-    if (!load(&data))
-        return;
-    const std::optional<RangeRequest> range = askRange(data);
+    const std::optional<RangeRequest> range = loadWithRange(&data);
     if (!range)
         return;
     QPrinter printer(QPrinter::HighResolution);
@@ -109,9 +138,7 @@ void ReportActions::preview()
 void ReportActions::print()
 {
     PumpReportData data;
-    if (!load(&data))
-        return;
-    const std::optional<RangeRequest> range = askRange(data);
+    const std::optional<RangeRequest> range = loadWithRange(&data);
     if (!range)
         return;
     QPrinter printer(QPrinter::HighResolution);
@@ -136,9 +163,7 @@ bool ReportActions::confirmOverwrite(const QStringList &existing)
 void ReportActions::exportPdf()
 {
     PumpReportData data;
-    if (!load(&data))
-        return;
-    const std::optional<RangeRequest> range = askRange(data);
+    const std::optional<RangeRequest> range = loadWithRange(&data);
     if (!range)
         return;
     const QString suggested = QDir::current().filePath(QStringLiteral("报告_%1.pdf").arg(fileNamePart(data.bodyCode)));
@@ -191,4 +216,65 @@ void ReportActions::exportCsvFiles(const PumpReportData &data)
     QString error;
     if (!CsvExport::write(folder, data, &error))
         warn(exportTitle, error);
+}
+
+void ReportActions::exportExchange(ExchangeFiles::Format format)
+{
+    PumpReportData data;
+    const std::optional<RangeRequest> range = loadWithRange(&data);
+    if (!range)
+        return;
+    const QString title = exchangeName(format);
+    const QString suffix = format == ExchangeFiles::Format::Fhir ? QStringLiteral("fhir") : QStringLiteral("tidepool");
+    const QString target =
+        format == ExchangeFiles::Format::Nightscout
+            ? QFileDialog::getExistingDirectory(m_window, QStringLiteral("导出Nightscout文件到文件夹"), QDir::currentPath())
+            : QFileDialog::getSaveFileName(
+                  m_window, title,
+                  QDir::current().filePath(QStringLiteral("%1_%2.json").arg(fileNamePart(data.bodyCode), suffix)),
+                  QStringLiteral("JSON 文件 (*.json)"), nullptr, QFileDialog::DontConfirmOverwrite);
+    if (target.isEmpty() || !confirmOverwrite(ExchangeFiles::existingFiles(format, target)))
+        return;
+    ExchangeSummary summary;
+    QString error;
+    if (!ExchangeFiles::write(format, target, data, *range, &summary, &error)) {
+        warn(title, error);
+        return;
+    }
+    QMessageBox done(QMessageBox::Information, title,
+                     QStringLiteral("机身码 %1 的记录已导出到：\n%2\n\n%3")
+                         .arg(data.bodyCode, QDir::toNativeSeparators(target), summary.text()),
+                     QMessageBox::Ok, m_window);
+    QPushButton *upload = format == ExchangeFiles::Format::Nightscout
+                              ? done.addButton(QStringLiteral("上传到 Nightscout..."), QMessageBox::ActionRole)
+                              : nullptr;
+    done.exec();
+    if (upload && done.clickedButton() == upload)
+        uploadToNightscout(data, *range);
+}
+
+void ReportActions::uploadToNightscout(const PumpReportData &data, const RangeRequest &range)
+{
+    const QString title = QStringLiteral("上传到 Nightscout");
+    bool ok = false;
+    const QString site = QInputDialog::getText(m_window, title, QStringLiteral("站点网址（如 https://example.org/）："),
+                                               QLineEdit::Normal, QString(), &ok)
+                             .trimmed();
+    if (!ok || site.isEmpty())
+        return;
+    const QString secret = QInputDialog::getText(m_window, title, QStringLiteral("API 密钥（只用于这次上传，不保存）："),
+                                                 QLineEdit::Password, QString(), &ok);
+    if (!ok || secret.isEmpty())
+        return;
+    const NightscoutExport::Files files =
+        NightscoutExport::files(data, exchangeRecords(data, range, QTimeZone::systemTimeZoneId()));
+    QString error;
+    if (!NightscoutUpload::send(QUrl::fromUserInput(site), secret, files, &error)) {
+        warn(title, QStringLiteral("上传失败：%1").arg(error));
+        return;
+    }
+    QMessageBox::information(m_window, title,
+                             QStringLiteral("已上传 %1 条记录和泵设置到 %2。再次上传同样的记录不会重复。")
+                                 .arg(files.treatments.size())
+                                 .arg(site));
 }

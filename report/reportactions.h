@@ -1,5 +1,6 @@
 #pragma once
 
+#include "exchangefiles.h"
 #include "pumpreportdata.h"
 #include "rangerequest.h"
 
@@ -33,6 +34,9 @@ public slots:
     void exportPdf();
     // Asks for a workbook (.xlsx) or the CSV files, then writes the chosen one.
     void exportCsv();
+    // Asks for the range and the file (the folder for Nightscout), writes the pump's records in
+    // that format and shows what it carried and what it left out.
+    void exportExchange(ExchangeFiles::Format format);
 
 private:
     void updateEnabled();
@@ -40,7 +44,11 @@ private:
     bool load(PumpReportData *data);
     // Asks for the report's range; none when the user cancels.
     std::optional<RangeRequest> askRange(const PumpReportData &data);
+    // Reads the chosen pump and asks for the range; none when either fails or is cancelled.
+    std::optional<RangeRequest> loadWithRange(PumpReportData *data);
     bool confirmOverwrite(const QStringList &existing);
+    // Asks for the site and its API secret (kept nowhere) and sends the pump's range there.
+    void uploadToNightscout(const PumpReportData &data, const RangeRequest &range);
     void exportWorkbook(const PumpReportData &data);
     void exportCsvFiles(const PumpReportData &data);
     void warn(const QString &title, const QString &text);
@@ -52,4 +60,5 @@ private:
     QAction *m_print;
     QAction *m_pdf;
     QAction *m_csv;
+    QList<QAction *> m_exchange;
 };

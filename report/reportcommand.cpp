@@ -2,6 +2,7 @@
 #include "exitcode.h"
 
 #include "csvexport.h"
+#include "exchangefiles.h"
 #include "pumpdatabase.h"
 #include "reportpdf.h"
 #include "xlsxexport.h"
@@ -10,21 +11,44 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <optional>
+#include <utility>
+
 static ReportOutcome failure(int exitCode, const QString &message)
 {
-    return {exitCode, message};
+    return {exitCode, message, {}};
+}
+
+// The exchange format asked for, and where it goes.
+static std::optional<std::pair<ExchangeFiles::Format, QString>> exchangeTarget(const ReportRequest &request)
+{
+    if (!request.fhirPath.isEmpty())
+        return std::pair{ExchangeFiles::Format::Fhir, request.fhirPath};
+    if (!request.nightscoutFolder.isEmpty())
+        return std::pair{ExchangeFiles::Format::Nightscout, request.nightscoutFolder};
+    if (!request.tidepoolPath.isEmpty())
+        return std::pair{ExchangeFiles::Format::Tidepool, request.tidepoolPath};
+    return std::nullopt;
 }
 
 static QStringList existingOutputs(const ReportRequest &request, const PumpReportData &data)
 {
+    if (const auto exchange = exchangeTarget(request))
+        return ExchangeFiles::existingFiles(exchange->first, exchange->second);
     if (!request.csvFolder.isEmpty())
         return CsvExport::existingFiles(request.csvFolder, data);
     const QString &file = request.xlsxPath.isEmpty() ? request.pdfPath : request.xlsxPath;
     return QFileInfo::exists(file) ? QStringList{file} : QStringList{};
 }
 
-static bool writeOutput(const ReportRequest &request, const PumpReportData &data, QString *error)
+static bool writeOutput(const ReportRequest &request, const PumpReportData &data, QString *summary, QString *error)
 {
+    if (const auto exchange = exchangeTarget(request)) {
+        ExchangeSummary said;
+        const bool written = ExchangeFiles::write(exchange->first, exchange->second, data, request.range, &said, error);
+        *summary = said.text();
+        return written;
+    }
     if (!request.csvFolder.isEmpty())
         return CsvExport::write(request.csvFolder, data, error);
     if (!request.xlsxPath.isEmpty())
@@ -60,7 +84,8 @@ ReportOutcome runReportRequest(const ReportRequest &request)
     if (const QStringList existing = existingOutputs(request, data); !request.overwrite && !existing.isEmpty())
         return failure(ExitCode::unwritable, QStringLiteral("文件已存在，未覆盖（需要覆盖时加 --overwrite）：%1")
                                                    .arg(QDir::toNativeSeparators(existing.join(QStringLiteral("，")))));
-    if (!writeOutput(request, data, &error))
+    QString summary;
+    if (!writeOutput(request, data, &summary, &error))
         return failure(ExitCode::unwritable, error);
-    return {};
+    return {ExitCode::done, {}, summary};
 }

@@ -13,12 +13,16 @@ struct ReportRequest {
     QString xlsxPath;  // write the pump's workbook here
     bool overwrite = false;
     RangeRequest range; // the days the report's figures cover
+    QString fhirPath;         // or the exchange formats of the range: a FHIR R4 Bundle here,
+    QString nightscoutFolder; // the Nightscout files into this folder,
+    QString tidepoolPath;     // the Tidepool data here
 };
 
 
 struct ReportOutcome {
     int exitCode = ExitCode::done;
     QString message; // for the user, empty on success
+    QString summary; // of an exchange export: what it carried and what it left out
 };
 
 // Reads the pump from the configured store and writes the PDF, the CSV files or the workbook.

@@ -16,6 +16,10 @@
 #include <cstdio>
 #include <cstring>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
 namespace XlsxExport {
 
 namespace {
@@ -147,6 +151,24 @@ QString failed(const QString &path, const QString &reason)
     return QStringLiteral("无法写入文件“%1”：%2").arg(QDir::toNativeSeparators(path), reason);
 }
 
+// Puts the whole new file in the target's place in one step, an existing target included.
+bool replaceFile(const QString &from, const QString &to, QString *reason)
+{
+#ifdef Q_OS_WIN
+    if (MoveFileExW(reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(from).utf16()),
+                    reinterpret_cast<const wchar_t *>(QDir::toNativeSeparators(to).utf16()),
+                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        return true;
+    *reason = qt_error_string(int(GetLastError()));
+    return false;
+#else
+    if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0)
+        return true;
+    *reason = QString::fromLocal8Bit(std::strerror(errno));
+    return false;
+#endif
+}
+
 QString libraryReason(lxw_error result)
 {
     return QStringLiteral("未能生成表格文件（%1）").arg(QString::fromUtf8(lxw_strerror(result)));
@@ -167,16 +189,23 @@ bool write(const QString &path, const PumpReportData &data, QString *error)
         return false;
     }
     // The library writes by name: it writes a file of its own beside the target, which takes the
-    // target's name only once it is whole.
-    QTemporaryFile partial(info.absoluteDir().filePath(QStringLiteral(".%1.XXXXXX").arg(info.fileName())));
-    if (!partial.open()) {
-        *error = failed(path, fileErrorText(partial));
-        return false;
+    // target's name only once it is whole. The name is ASCII: on Windows the library opens it in
+    // the ANSI code page. The temporary object only reserves the name and is released at once,
+    // since on Windows its handle would keep the file from being replaced.
+    QString partialPath;
+    {
+        QTemporaryFile reserved(info.absoluteDir().filePath(QStringLiteral(".xlsx-partial.XXXXXX")));
+        if (!reserved.open()) {
+            *error = failed(path, fileErrorText(reserved));
+            return false;
+        }
+        reserved.setAutoRemove(false);
+        partialPath = reserved.fileName();
     }
-    partial.close();
-    const QByteArray partialName = QFile::encodeName(partial.fileName());
+    const QByteArray partialName = QFile::encodeName(partialPath);
     lxw_workbook *book = workbook_new(partialName.constData());
     if (!book) {
+        QFile::remove(partialPath);
         *error = failed(path, libraryReason(LXW_ERROR_MEMORY_MALLOC_FAILED));
         return false;
     }
@@ -184,17 +213,19 @@ bool write(const QString &path, const PumpReportData &data, QString *error)
     // Closing frees the workbook, whatever came before; only then is the file complete.
     const lxw_error closed = workbook_close(book);
     if (filled != LXW_NO_ERROR || closed != LXW_NO_ERROR) {
+        QFile::remove(partialPath);
         *error = failed(path, libraryReason(filled != LXW_NO_ERROR ? filled : closed));
         return false;
     }
     // The temporary file was made for its owner alone; the workbook is read like any exported file.
-    partial.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
-                           | QFileDevice::ReadOther);
-    if (std::rename(partialName.constData(), QFile::encodeName(path).constData()) != 0) {
-        *error = failed(path, QStringLiteral("无法换上新文件（%1）").arg(QString::fromLocal8Bit(std::strerror(errno))));
+    QFile::setPermissions(partialPath, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                                           | QFileDevice::ReadOther);
+    QString reason;
+    if (!replaceFile(partialPath, path, &reason)) {
+        QFile::remove(partialPath);
+        *error = failed(path, QStringLiteral("无法换上新文件（%1）").arg(reason));
         return false;
     }
-    partial.setAutoRemove(false);
     return true;
 }
 

@@ -4,5 +4,6 @@
 set -euo pipefail
 repo="$(cd "$(dirname "$0")/.." && pwd)"
 bash "$repo/scripts/setup.sh"
-bash "$repo/scripts/build.sh"
+# Only the program: the tests are built by scripts/test.sh.
+PUMP_BUILD_TARGETS=pumpdownload bash "$repo/scripts/build.sh"
 exec "$repo/build/app/pumpdownload" "$@"

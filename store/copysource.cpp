@@ -58,7 +58,8 @@ const QList<CopiedTable> &logTables()
          {QStringLiteral("机身码"), QStringLiteral("开始时间"), QStringLiteral("结束时间"), QStringLiteral("工作站"),
           QStringLiteral("串口"), QStringLiteral("结果"), QStringLiteral("字节数"), QStringLiteral("已截取"),
           QStringLiteral("说明")},
-         QStringList{number} + LogTables::serverColumns()},
+         // Files written before the time zone was kept lack these; a copied download reads as one of those.
+         QStringList{number, LogTables::timeZone, LogTables::clockOffset} + LogTables::serverColumns()},
         {LogTables::operations,
          {{QStringLiteral("时间"), Kind::Text}, {QStringLiteral("工作站"), Kind::Text},
           {QStringLiteral("系统用户"), Kind::Text}, {QStringLiteral("数据库用户"), Kind::Text},

@@ -5,6 +5,7 @@
 #include "pumpdatabase.h"
 
 #include <QSqlQuery>
+#include <QSqlRecord>
 
 namespace DownloadLog {
 
@@ -24,10 +25,17 @@ bool append(PumpDatabase &db, const Entry &entry)
 {
     if (!db.requireTable(LogTables::downloads))
         return false;
-    return db.exec(QStringLiteral("insert into 下载记录 (机身码, 开始时间, 结束时间, 工作站, 串口, 结果, 字节数, "
-                                  "原始数据, 已截取, 说明) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                   {entry.bodyCode, timeText(entry.start), timeText(entry.end), entry.workstation, entry.port,
-                    entry.result, entry.byteCount, entry.rawBytes, int(entry.trimmed), entry.detail});
+    QVariantList values{entry.bodyCode, timeText(entry.start), timeText(entry.end), entry.workstation, entry.port,
+                        entry.result, entry.byteCount, entry.rawBytes, int(entry.trimmed), entry.detail};
+    QString columns = QStringLiteral("机身码, 开始时间, 结束时间, 工作站, 串口, 结果, 字节数, 原始数据, 已截取, 说明");
+    if (PumpDatabase::downloadTimeZoneKept()) {
+        columns += QStringLiteral(", %1, %2").arg(LogTables::timeZone, LogTables::clockOffset);
+        values << entry.timeZone
+               << (entry.clockOffsetSeconds ? QVariant(*entry.clockOffsetSeconds) : QVariant(QMetaType(QMetaType::LongLong)));
+    }
+    const QStringList marks(values.size(), QStringLiteral("?"));
+    return db.exec(QStringLiteral("insert into 下载记录 (%1) values (%2)").arg(columns, marks.join(QStringLiteral(", "))),
+                   values);
 }
 
 bool appendAlone(PumpDatabase &db, const Entry &entry)
@@ -50,6 +58,12 @@ static Entry entryOf(const QSqlQuery &query, bool withBytes)
         entry.rawBytes = query.value(Column::RawBytes).toByteArray();
     entry.trimmed = query.value(Column::Trimmed).toInt() != 0;
     entry.detail = query.value(Column::Detail).toString();
+    // Added after the first logs: found by name, absent from an older table.
+    const QSqlRecord record = query.record();
+    if (const int zone = record.indexOf(LogTables::timeZone); zone >= 0)
+        entry.timeZone = query.value(zone).toString();
+    if (const int offset = record.indexOf(LogTables::clockOffset); offset >= 0 && !query.value(offset).isNull())
+        entry.clockOffsetSeconds = query.value(offset).toLongLong();
     return entry;
 }
 

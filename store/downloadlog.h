@@ -6,6 +6,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 class PumpDatabase;
 
 // One row per download attempt, with the bytes that came over the line, so that a download can be
@@ -15,6 +17,7 @@ namespace DownloadLog {
 // Results besides the three saves, whose words are the operation log's.
 inline const QString saveFailed = QStringLiteral("保存失败");
 inline const QString interrupted = QStringLiteral("通信中断");
+inline const QString noData = QStringLiteral("未收到数据"); // the line never brought a byte
 inline const QString cancelled = QStringLiteral("已取消");
 
 // A row keeps at most rawLimit bytes of the line, or, past that, the decoded frames: six at most,
@@ -36,6 +39,10 @@ struct Entry {
     QByteArray rawBytes;
     bool trimmed = false; // rawBytes holds only the decoded frames
     QString detail;
+    // Of a saved download: the workstation's IANA zone and the pump's clock minus the
+    // workstation's; empty and unknown in rows logged before they were kept.
+    QString timeZone;
+    std::optional<qint64> clockOffsetSeconds;
 };
 
 // Appends a row inside the caller's transaction.

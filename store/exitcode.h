@@ -1,6 +1,6 @@
 #pragma once
 
-// Exit codes of every command-line mode (report, CSV, table creation, replay, copy), one number
+// Exit codes of every command-line mode (report, CSV, table creation, replay, copy, import), one number
 // per meaning, so that a script can tell them apart whatever the mode. The store is the one library
 // that every mode links.
 namespace ExitCode {
@@ -9,10 +9,10 @@ inline constexpr int usage = 1;            // wrong options; nothing done
 inline constexpr int unknownPump = 2;      // no such body code
 inline constexpr int unusableDatabase = 3; // the database cannot be opened or lacks a pump table
 inline constexpr int unwritable = 4;       // an output file exists (without --overwrite) or cannot be written
-inline constexpr int unreadable = 5;       // a capture or a copied file cannot be read
+inline constexpr int unreadable = 5;       // a capture, a copied or an imported file cannot be read
 inline constexpr int needsAnswer = 6;      // a stored pump without --overwrite, another name without --rename
 inline constexpr int incomplete = 7;       // a capture without all six kinds
-inline constexpr int saveFailed = 8;       // the database refused the save
+inline constexpr int saveFailed = 8;       // the database refused the save (an import keeps the pumps before it)
 inline constexpr int countsDiffer = 9;     // the copy's recount found other counts on the server
-inline constexpr int contentRefused = 10;  // the copy left out what the file should not hold
+inline constexpr int contentRefused = 10;  // the copy or the import left out what the file should not hold
 } // namespace ExitCode

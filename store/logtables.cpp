@@ -34,13 +34,19 @@ QString createTable(const QString &table, DatabaseUrl::Backend backend)
                               "机身码 TEXT, 使用者 TEXT, 行数 TEXT, 内容 TEXT)")
             .arg(table, key);
     return QStringLiteral("create table if not exists \"%1\" (编号 %2, 机身码 TEXT, 开始时间 TEXT, 结束时间 TEXT, 工作站 TEXT, "
-                          "串口 TEXT, 结果 TEXT, 字节数 INTEGER, 原始数据 %3, 已截取 INTEGER, 说明 TEXT%4)")
-        .arg(table, key, onServer ? QStringLiteral("bytea") : QStringLiteral("BLOB"), filledByServer);
+                          "串口 TEXT, 结果 TEXT, 字节数 INTEGER, 原始数据 %3, 已截取 INTEGER, 说明 TEXT, %4 TEXT, %5 INTEGER%6)")
+        .arg(table, key, onServer ? QStringLiteral("bytea") : QStringLiteral("BLOB"), timeZone, clockOffset, filledByServer);
 }
 
 QString addChangeIdColumn()
 {
     return QStringLiteral("alter table \"%1\" add column %2 TEXT").arg(operations, changeId);
+}
+
+QStringList addTimeZoneColumns()
+{
+    return {QStringLiteral("alter table \"%1\" add column %2 TEXT").arg(downloads, timeZone),
+            QStringLiteral("alter table \"%1\" add column %2 INTEGER").arg(downloads, clockOffset)};
 }
 
 } // namespace LogTables

@@ -26,6 +26,14 @@ inline const QString changeId = QStringLiteral("变更号");
 inline const QString changeIdSchemaName = operations + QLatin1Char('.') + changeId;
 QString addChangeIdColumn();
 
+// In the download log: the workstation's IANA time zone and the pump's clock minus the
+// workstation's, in seconds, at a saved download, so that every record time is a real instant.
+// Rows logged before these columns were kept have them empty.
+inline const QString timeZone = QStringLiteral("时区");
+inline const QString clockOffset = QStringLiteral("泵时钟差秒");
+inline const QString timeZoneSchemaName = downloads + QLatin1Char('.') + timeZone;
+QStringList addTimeZoneColumns();
+
 const QStringList &all();
 QString createTable(const QString &table, DatabaseUrl::Backend backend);
 

@@ -20,6 +20,7 @@ QString text(Operation operation)
     case Operation::RegistrationUpdate: return QStringLiteral("登记更新");
     case Operation::Restore: return QStringLiteral("恢复");
     case Operation::Purge: return QStringLiteral("永久删除");
+    case Operation::LegacyImport: return QStringLiteral("导入旧版数据");
     }
     return {};
 }

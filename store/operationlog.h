@@ -9,7 +9,7 @@ class PumpDatabase;
 // exists exactly when the change does.
 namespace OperationLog {
 
-enum class Operation { NewPump, Overwrite, Merge, Delete, RegistrationUpdate, Restore, Purge };
+enum class Operation { NewPump, Overwrite, Merge, Delete, RegistrationUpdate, Restore, Purge, LegacyImport };
 QString text(Operation operation);
 
 // Appends a line for this workstation and user. Runs inside the caller's transaction; fails (and the

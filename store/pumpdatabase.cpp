@@ -128,6 +128,19 @@ static bool &changeIdKept()
     return kept;
 }
 
+// Whether this session may write the download log's time zone and clock offset: an older log
+// without them, on a file or role that may not add them, still logs downloads, only without them.
+static bool &timeZoneKept()
+{
+    static bool kept = false;
+    return kept;
+}
+
+bool PumpDatabase::downloadTimeZoneKept()
+{
+    return timeZoneKept();
+}
+
 static QString missingTableText(const QString &table)
 {
     return QStringLiteral("数据库中没有数据表“%1”，且无权创建它").arg(table);
@@ -165,6 +178,17 @@ static bool tryInSavepoint(QSqlQuery &query, const QString &statement)
     return done;
 }
 
+// Columns added together or not at all.
+static bool addColumns(QSqlQuery &query, const QStringList &statements)
+{
+    query.exec(QStringLiteral("SAVEPOINT columns"));
+    bool done = true;
+    for (const QString &statement : statements)
+        done = done && query.exec(statement);
+    query.exec(done ? QStringLiteral("RELEASE SAVEPOINT columns") : QStringLiteral("ROLLBACK TO SAVEPOINT columns"));
+    return done;
+}
+
 // Creates what is missing in one write transaction, so that two programs starting on a new
 // database take turns and the second finds everything there.
 static bool createMissingTables(QSqlDatabase &db, QString *error)
@@ -177,9 +201,10 @@ static bool createMissingTables(QSqlDatabase &db, QString *error)
     QStringList wanted = indexed;
     for (const QString &table : indexed)
         wanted << indexName(table);
-    wanted << LogTables::changeIdSchemaName;
+    wanted << LogTables::changeIdSchemaName << LogTables::timeZoneSchemaName;
     missingLogTables().clear();
     changeIdKept() = present.contains(LogTables::changeIdSchemaName);
+    timeZoneKept() = present.contains(LogTables::timeZoneSchemaName);
     if (missingOf(wanted, present).isEmpty())
         return true;
 
@@ -209,6 +234,9 @@ static bool createMissingTables(QSqlDatabase &db, QString *error)
         changeIdKept() = !missingLogTables().contains(LogTables::operations)
                          && (present.contains(LogTables::changeIdSchemaName) || !present.contains(LogTables::operations)
                              || tryInSavepoint(query, LogTables::addChangeIdColumn()));
+        timeZoneKept() = !missingLogTables().contains(LogTables::downloads)
+                         && (present.contains(LogTables::timeZoneSchemaName) || !present.contains(LogTables::downloads)
+                             || addColumns(query, LogTables::addTimeZoneColumns()));
         // An index only speeds up reading: a read-only file without one is still read, and its
         // writes fail with their own message.
         for (const QString &table : indexed)
@@ -283,6 +311,7 @@ bool PumpDatabase::ensureOpen()
     }
     if (error.isEmpty() && configured().readOnly) {
         changeIdKept() = false;
+        timeZoneKept() = false;
         requirePumpTables(m_db, &error);
     } else if (error.isEmpty()) {
         createMissingTables(m_db, &error);

@@ -25,6 +25,8 @@ public:
     static void configure(const DatabaseUrl &url);
     static const DatabaseUrl &configured();
     static DatabaseUrl::Backend backend();
+    // Whether the download log of the open database keeps each download's time zone and clock offset.
+    static bool downloadTimeZoneKept();
 
     // Registers the connection on first use and takes a handle to it; does not connect.
     void open();

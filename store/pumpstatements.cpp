@@ -144,11 +144,16 @@ QString selectSchemaNames(DatabaseUrl::Backend backend)
         return QStringLiteral("select table_name from information_schema.tables where table_schema = current_schema() "
                               "union all select indexname from pg_indexes where schemaname = current_schema() "
                               "union all select '%1' from pg_attribute where attrelid = to_regclass('\"%2\"') "
-                              "and attname = '%3' and not attisdropped and has_column_privilege(attrelid, attnum, 'INSERT')")
-            .arg(LogTables::changeIdSchemaName, LogTables::operations, LogTables::changeId);
+                              "and attname = '%3' and not attisdropped and has_column_privilege(attrelid, attnum, 'INSERT') "
+                              "union all select '%4' from pg_attribute where attrelid = to_regclass('\"%5\"') "
+                              "and attname = '%6' and not attisdropped and has_column_privilege(attrelid, attnum, 'INSERT')")
+            .arg(LogTables::changeIdSchemaName, LogTables::operations, LogTables::changeId, LogTables::timeZoneSchemaName,
+                 LogTables::downloads, LogTables::timeZone);
     return QStringLiteral("select name from sqlite_master where type in ('table','index') "
-                          "union all select '%1' from pragma_table_info('%2') where name = '%3'")
-        .arg(LogTables::changeIdSchemaName, LogTables::operations, LogTables::changeId);
+                          "union all select '%1' from pragma_table_info('%2') where name = '%3' "
+                          "union all select '%4' from pragma_table_info('%5') where name = '%6'")
+        .arg(LogTables::changeIdSchemaName, LogTables::operations, LogTables::changeId, LogTables::timeZoneSchemaName,
+             LogTables::downloads, LogTables::timeZone);
 }
 
 QString afterConnect(DatabaseUrl::Backend backend)

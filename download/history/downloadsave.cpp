@@ -1,5 +1,8 @@
 #include "downloadsave.h"
 
+#include "pumpclock.h"
+#include <QTimeZone>
+
 #include "framekind.h"
 #include "operationlog.h"
 #include "frametext.h"
@@ -187,6 +190,11 @@ bool saveDownload(PumpDatabase &db, const DownloadedData &data, const QString &u
         DownloadLog::Entry logged = *download;
         logged.bodyCode = data.bodyCode;
         logged.result = OperationLog::text(operation);
+        // What places the pump's record times on the real time line when they are exported.
+        logged.timeZone = QString::fromUtf8(QTimeZone::systemTimeZoneId());
+        // Both as wall-clock readings: the pump's clock is read as UTC, the workstation's is local.
+        if (const QDateTime pumpClock = pumpClockTime(data.systemTime); pumpClock.isValid())
+            logged.clockOffsetSeconds = QDateTime(logged.start.date(), logged.start.time(), Qt::UTC).secsTo(pumpClock);
         return DownloadLog::append(db, logged);
     }, data.bodyCode);
 }

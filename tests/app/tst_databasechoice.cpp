@@ -16,6 +16,8 @@ private slots:
     void init();
     void chosenDatabase_data();
     void chosenDatabase();
+    void accessFileInWorkingFolderNotUsed();
+    void chosenAccessFileSetAsideForTheWindow();
     void firstStartCreatesTheDataFolder();
 
 private:
@@ -102,6 +104,31 @@ void DatabaseChoiceTest::chosenDatabase()
     QCOMPARE(configureChosenDatabase(commandLine), QString());
     QCOMPARE(PumpDatabase::configured().path, QString(expected).replace("DATA", dataFolder()));
     QCOMPARE(defaultDatabaseFileHere(), fileInWorkingFolder ? QStringLiteral("db.mdb") : dataFolder() + "/db.mdb");
+}
+
+void DatabaseChoiceTest::accessFileInWorkingFolderNotUsed()
+{
+    // The older program's db.mdb stays as it was; it is offered for import instead.
+    QFile file(PumpDatabase::fileName);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray("\x00\x01\x00\x00Standard Jet DB\x00", 20));
+    file.close();
+    QCOMPARE(configureChosenDatabase({}), QString());
+    QCOMPARE(PumpDatabase::configured().path, dataFolder() + "/db.mdb");
+}
+
+void DatabaseChoiceTest::chosenAccessFileSetAsideForTheWindow()
+{
+    const QString access = QDir(m_working).filePath(QStringLiteral("old.mdb"));
+    QFile file(access);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray("\x00\x01\x00\x00Standard Jet DB\x00", 20));
+    file.close();
+    QCOMPARE(configureChosenDatabase(access), QString());
+    QCOMPARE(PumpDatabase::configured().path, access);
+    setAsideAccessDatabase(dataFolder());
+    QCOMPARE(PumpDatabase::configured().path, dataFolder() + "/db.mdb");
+    QCOMPARE(accessDatabaseSetAside(), access);
 }
 
 void DatabaseChoiceTest::firstStartCreatesTheDataFolder()

@@ -12,16 +12,23 @@ private slots:
     void named();
 };
 
+// A file as the status bar names it: absolute, in the system's own separators (on Windows
+// "/srv/clinic/db.mdb" is a file on the current drive).
+static QString shownFile(const QString &path)
+{
+    return QStringLiteral("数据库：") + QDir::toNativeSeparators(QDir::current().absoluteFilePath(path));
+}
+
 void DatabaseInUseTest::named_data()
 {
     QTest::addColumn<QString>("url");
     QTest::addColumn<QStringList>("environment"); // NAME=value
     QTest::addColumn<QString>("shown");
     const QStringList none;
-    QTest::newRow("a file") << "sqlite:/srv/clinic/db.mdb" << none << "数据库：/srv/clinic/db.mdb";
-    QTest::newRow("a plain path") << "/srv/clinic/db.mdb" << none << "数据库：/srv/clinic/db.mdb";
-    QTest::newRow("the default file, from here") << "" << none << "数据库：" + QDir::current().filePath("db.mdb");
-    QTest::newRow("a relative file") << "sqlite:data/db.mdb" << none << "数据库：" + QDir::current().filePath("data/db.mdb");
+    QTest::newRow("a file") << "sqlite:/srv/clinic/db.mdb" << none << shownFile("/srv/clinic/db.mdb");
+    QTest::newRow("a plain path") << "/srv/clinic/db.mdb" << none << shownFile("/srv/clinic/db.mdb");
+    QTest::newRow("the default file, from here") << "" << none << shownFile("db.mdb");
+    QTest::newRow("a relative file") << "sqlite:data/db.mdb" << none << shownFile("data/db.mdb");
     QTest::newRow("the clinic server") << "postgresql://pump_rw@server/pumps" << none << "数据库：pump_rw@server/pumps";
     QTest::newRow("with a port") << "postgres://pump_rw@server:5433/pumps?sslmode=require" << none
                                  << "数据库：pump_rw@server:5433/pumps";

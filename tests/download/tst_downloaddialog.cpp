@@ -228,7 +228,8 @@ void DownloadDialogTest::lastSuccessfulPortPreselected()
 {
     TestStore store;
     PseudoTerminal pty;
-    DownloadSession session;
+    // The one download of this test on the wall clock, with real seconds between the ticks.
+    DownloadSession session(DownloadSession::Time::Wall);
     QVERIFY(session.run(pty.slavePath(), QString(), [&] { pty.write(PumpEncoder::frames(PumpEncoder::samplePump(1)).join()); },
                         {QMessageBox::Ok}));
     QVERIFY(session.accepted());

@@ -23,8 +23,6 @@
 
 namespace {
 
-const QString noDataText = QStringLiteral("未收到数据，请检查连线和串口选择......");
-
 QString bcd(quint8 byte)
 {
     return QStringLiteral("%1").arg(byte, 2, 16, QLatin1Char('0'));
@@ -84,10 +82,8 @@ class DownloadLineTest : public QObject
 private slots:
     void wholeDownloadFillsAllTables();
     void mainWindowSelectsTheNewPump();
-    void lineInterruptedMidDownload();
-    void silentLineWarnsAndKeepsWaiting();
-    void lineClosedAfterLastFrameStillSaves();
-    void quietLineNamesMissingKinds();
+    void lineEndsTheAttempt_data();
+    void lineEndsTheAttempt();
     void closingDuringDownloadAsksFirst_data();
     void closingDuringDownloadAsksFirst();
 };
@@ -177,8 +173,22 @@ void DownloadLineTest::mainWindowSelectsTheNewPump()
     QCOMPARE(store.count(PumpTables::alarmRecords, QStringLiteral("机身码='%1'").arg(code)), 6);
 }
 
-void DownloadLineTest::lineInterruptedMidDownload()
+void DownloadLineTest::lineEndsTheAttempt_data()
 {
+    QTest::addColumn<int>("framesSent"); // before the cable is pulled; 0: the line stays silent
+    QTest::addColumn<QString>("message"); // %1: the port
+
+    QTest::newRow("cable pulled mid download") << 3 << QStringLiteral("串口%1通信中断，数据未保存，请检查连线后重新下载");
+    QTest::newRow("silent line") << 0
+                                 << QStringLiteral("未收到泵的数据：串口%1在60秒内没有收到任何数据\n"
+                                                   "请检查数据线和串口选择，并确认泵已开始发送，然后重新下载");
+}
+
+// The run gave up on the line: the dialog says why, keeps nothing and is ready for another try.
+void DownloadLineTest::lineEndsTheAttempt()
+{
+    QFETCH(int, framesSent);
+    QFETCH(QString, message);
     TestStore store;
     PumpDatabase db;
     QVERIFY(db.unusableReason().isEmpty()); // the tables exist, so counting them below means something
@@ -188,17 +198,20 @@ void DownloadLineTest::lineInterruptedMidDownload()
     {
         PseudoTerminal pty;
         QVERIFY(session.run(pty.slavePath(), QString(), [&] {
-            pty.write(frames.mid(0, 3).join());
+            if (framesSent == 0)
+                return;
+            pty.write(frames.mid(0, framesSent).join());
             // Cut the line once the first frames are in, as a pulled cable would.
             QTRY_VERIFY_WITH_TIMEOUT(session.form.progress->value() >= 1, 10000);
             pty.closeMaster();
-        }, {}));
-        QCOMPARE(session.form.status->text(), QStringLiteral("串口%1通信中断，数据未保存，请检查连线后重新下载").arg(pty.slavePath()));
+        }, {}, 2 * DownloadRun::silentLimitMs));
+        QCOMPARE(session.form.status->text(), message.arg(pty.slavePath()));
         QCOMPARE(session.form.progress->value(), 0);
     }
     QVERIFY(session.dialog.isVisible());
     QVERIFY(session.form.download->isEnabled());
     QCOMPARE(session.dialog.run().state(), DownloadRun::State::Idle);
+    QVERIFY(!session.clock.ticking());
     // The failed port is gone, so it cannot go on reporting its error.
     QTRY_VERIFY(session.dialog.findChildren<QSerialPort *>().isEmpty());
     for (const PumpTables::Table &table : PumpTables::all())
@@ -215,54 +228,6 @@ void DownloadLineTest::lineInterruptedMidDownload()
     QVERIFY2(session.form.received->toPlainText().startsWith(QStringLiteral("55 fa ")),
              "the receive area still holds bytes of the interrupted download");
     QCOMPARE(store.count(PumpTables::bolusRecords), 4);
-}
-
-void DownloadLineTest::silentLineWarnsAndKeepsWaiting()
-{
-    TestStore store;
-    PseudoTerminal pty;
-    DownloadSession session;
-    QVERIFY(session.run(pty.slavePath(), QString(), [&] {
-        QTRY_COMPARE_WITH_TIMEOUT(session.form.status->text(), noDataText, 20000);
-        // Still listening: the pump that starts late is downloaded all the same.
-        pty.write(PumpEncoder::frames(PumpEncoder::samplePump(2)).join());
-    }, {QMessageBox::Ok}));
-    QVERIFY(session.accepted());
-    QCOMPARE(store.count(PumpTables::parameters), 1);
-}
-
-// A cable pulled within the second after the last frame: everything is in, so it is saved.
-void DownloadLineTest::lineClosedAfterLastFrameStillSaves()
-{
-    TestStore store;
-    DownloadSession session;
-    PseudoTerminal pty;
-    const QByteArray all = PumpEncoder::frames(PumpEncoder::samplePump(4)).join();
-    QVERIFY(session.run(pty.slavePath(), QString(), [&] {
-        pty.write(all);
-        // Received but not scanned yet: the scan runs once a second.
-        QTRY_VERIFY_WITH_TIMEOUT(session.dialog.run().pendingBytes() == all.size(), 500);
-        pty.closeMaster();
-    }, {QMessageBox::Ok}));
-    QVERIFY(session.accepted());
-    QVERIFY(session.boxes().at(0).text().startsWith(QStringLiteral("下载成功\n")));
-    QCOMPARE(store.count(PumpTables::bolusRecords), 4);
-}
-
-void DownloadLineTest::quietLineNamesMissingKinds()
-{
-    TestStore store;
-    const QList<QByteArray> frames = PumpEncoder::frames(PumpEncoder::samplePump(2));
-    DownloadSession session;
-    PseudoTerminal pty;
-    QVERIFY(session.run(pty.slavePath(), QString(), [&] {
-        pty.write(frames.mid(0, 5).join());
-        QTRY_COMPARE_WITH_TIMEOUT(session.form.status->text(), QStringLiteral("未收到：报警记录"), 20000);
-        // Still listening: the last frame completes the download.
-        pty.write(frames.at(5));
-    }, {QMessageBox::Ok}));
-    QVERIFY(session.accepted());
-    QCOMPARE(store.count(PumpTables::parameters), 1);
 }
 
 void DownloadLineTest::closingDuringDownloadAsksFirst_data()
@@ -315,7 +280,7 @@ void DownloadLineTest::closingDuringDownloadAsksFirst()
         QVERIFY(yes.seen());
     }, {}));
     QVERIFY(!second.dialog.isVisible());
-    QTest::qWait(2500); // two ticks: a tick left running would save now
+    second.wait(2500); // two ticks: a tick left running would save now
     QCOMPARE(store.count(PumpTables::parameters), 1);
 }
 

@@ -1,4 +1,5 @@
 #include "downloadlogrows.h"
+#include "logtables.h"
 #include "downloadsession.h"
 #include "messageboxanswer.h"
 #include "operationlog.h"
@@ -15,6 +16,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTimeZone>
 #include <QtTest>
 
 using Button = QMessageBox::StandardButton;
@@ -58,6 +60,7 @@ private slots:
     void unsavedAttempt_data();
     void unsavedAttempt();
     void deleteKeepsThePumpsDownloads();
+    void olderLogGainsTimeZones();
 };
 
 void DownloadLoggingTest::savedDownload_data()
@@ -135,6 +138,7 @@ void DownloadLoggingTest::unsavedAttempt_data()
     QTest::newRow("cable pulled before the identity") << "cable" << QList<int>{1, 2} << QString()
                                                       << QStringLiteral("通信中断");
     QTest::newRow("dialog closed") << "close" << QList<int>{0, 1, 2, 3, 4} << code << QStringLiteral("已取消");
+    QTest::newRow("silent line, given up") << "silent" << QList<int>{} << QString() << QStringLiteral("未收到数据");
 }
 
 void DownloadLoggingTest::unsavedAttempt()
@@ -163,10 +167,12 @@ void DownloadLoggingTest::unsavedAttempt()
                 pty.closeMaster();
                 return;
             }
+            if (how == "silent")
+                return; // the run gives up on its own
             MessageBoxAnswer yes(QMessageBox::Yes);
             session.form.close->click();
             QVERIFY(yes.seen());
-        }, {}));
+        }, {}, 2 * DownloadRun::silentLimitMs));
     }
     QCOMPARE(store.count(PumpTables::parameters), 0);
 
@@ -201,6 +207,40 @@ void DownloadLoggingTest::deleteKeepsThePumpsDownloads()
     QList<OperationLog::Line> lines;
     QVERIFY(OperationLog::read(db, code, &lines));
     QCOMPARE(lines.value(0).operation, QStringLiteral("删除"));
+}
+
+// A log made by an earlier version has no time zone or clock offset: both are added on connect,
+// a saved download fills them, and the rows already there keep them empty.
+void DownloadLoggingTest::olderLogGainsTimeZones()
+{
+    TestStore store;
+    const DatabaseUrl::Backend backend = PumpDatabase::backend();
+    const QString older = LogTables::createTable(LogTables::downloads, backend)
+                              .remove(QStringLiteral(", %1 TEXT, %2 INTEGER").arg(LogTables::timeZone, LogTables::clockOffset));
+    QVERIFY(!older.contains(LogTables::timeZone));
+    QVERIFY(TestStore::run(PumpDatabase::fileName, older));
+    QVERIFY(TestStore::run(PumpDatabase::fileName,
+                           QStringLiteral("insert into 下载记录 (机身码, 开始时间, 结果) values ('%1', '2024-01-01 08:00:00', '%2')")
+                               .arg(code, OperationLog::text(OperationLog::Operation::NewPump))));
+
+    const QDateTime savedAt(QDate(2025, 3, 1), QTime(10, 0));
+    SimPump fast = pump;
+    fast.clock = PumpEncoder::clockAt(savedAt.addSecs(-90 * 60)); // the pump runs 90 minutes slow
+    DownloadLog::Entry row;
+    row.start = savedAt;
+    row.end = savedAt.addSecs(30);
+    {
+        PumpDatabase db;
+        db.open();
+        QVERIFY2(!storeSamplePump(db, fast, QStringLiteral("新用户"), savedAt, &row).isEmpty(), qPrintable(db.lastError()));
+        QList<DownloadLog::Entry> saved;
+        QVERIFY(DownloadLog::savedDownloads(db, code, 10, &saved));
+        QCOMPARE(saved.size(), 2);
+        QCOMPARE(saved.first().timeZone, QString::fromUtf8(QTimeZone::systemTimeZoneId()));
+        QCOMPARE(saved.first().clockOffsetSeconds, std::optional<qint64>(-90 * 60));
+        QCOMPARE(saved.last().timeZone, QString());
+        QVERIFY(!saved.last().clockOffsetSeconds);
+    }
 }
 
 QTEST_MAIN(DownloadLoggingTest)

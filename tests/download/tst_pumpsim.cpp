@@ -98,7 +98,8 @@ void PumpSimTest::downloadFromTheSimulator()
     QVERIFY2(path.startsWith(QStringLiteral("/dev/pts/")), qPrintable(path));
     QCOMPARE(QFileInfo(link).symLinkTarget(), path);
 
-    DownloadSession session;
+    // The simulator paces its bytes at 9600 baud in real time, so the dialog ticks in real time too.
+    DownloadSession session(DownloadSession::Time::Wall);
     QVERIFY(session.run(link, QStringLiteral("孙七"), {}, {QMessageBox::Ok}));
     QVERIFY(session.accepted());
     const QString code = QString::fromLatin1(PumpEncoder::samplePump(12, 3).bodyCode);

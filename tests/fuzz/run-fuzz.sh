@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the fuzzers with clang into build-fuzz and runs each in turn, one at a time, sharing a
-# bounded time in seconds (default 60): three eighths for the scan, an eighth each for the stored
-# rows, the pump file, the database URL, the capture and a workstation's file copied to the server.
+# bounded time in seconds (default 60): two eighths for the scan, an eighth each for the stored
+# rows, the pump file, the database URL, the capture, a workstation's file copied to the server and
+# an older program's Access file to import.
 # A finding is copied into the target's regression folder, which the ordinary tests replay, and
 # fails the run. The grown corpora stay in
 # build-fuzz/corpus for the next run. A long campaign is the same with more seconds.
@@ -9,6 +10,7 @@
 # PUMP_FUZZ_WORKERS=2 runs each target as that many fuzzers at once on its one corpus (they read
 # each other's new inputs), for a long campaign on an otherwise idle machine; the figures printed
 # are the workers' sums (executions, exec/s) and the largest peak RSS.
+# run-fuzz.sh --build-only builds the fuzzers and writes their seeds, and fuzzes nothing.
 set -euo pipefail
 repo="$(cd "$(dirname "$0")/../.." && pwd)"
 seconds="${1:-60}"
@@ -18,13 +20,17 @@ fuzz="$repo/tests/fuzz"
 cmake -S "$repo" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DCMAKE_CXX_COMPILER=clang++-14 -DPUMP_FUZZ=ON -DPUMP_BENCH=OFF >/dev/null
 # Only the fuzzers and the seed writers: the widgets and tests are built by the other builds.
-cmake --build "$build" -j "${PUMP_JOBS:-2}" \
-  --target scan_fuzzer rows_fuzzer pumpjson_fuzzer url_fuzzer capture_fuzzer copyfile_fuzzer make_scan_seeds make_fuzz_seeds
+cmake --build "$build" -j "${PUMP_JOBS:-$(nproc)}" \
+  --target scan_fuzzer rows_fuzzer pumpjson_fuzzer url_fuzzer capture_fuzzer copyfile_fuzzer access_fuzzer make_scan_seeds make_fuzz_seeds
 
 seeds="$build/fuzz-seeds"
 rm -rf "$seeds"
 "$build/tests/fuzz/make_scan_seeds" "$seeds/scan"
 "$build/tests/fuzz/make_fuzz_seeds" "$seeds/rows" "$seeds/pumpfile" "$seeds/url" "$seeds/capture" "$seeds/copyfile"
+# The import's fixtures, those within the longest input.
+mkdir -p "$seeds/access"
+find "$repo/tests/legacyimport/data" \( -name '*.mdb' -o -name '*.accdb' \) -size -512k -exec cp {} "$seeds/access/" \;
+[ "$seconds" = --build-only ] && exit 0
 
 # A small quarantine: use after free within one input is still caught, and the peak memory stays
 # far below the gigabyte the default quarantine and allocation stacks grow to.
@@ -77,7 +83,7 @@ run_target() {
   fi
 }
 
-run_target scan scan_fuzzer "$fuzz/regressions" "$fuzz/frames.dict" 3 4096
+run_target scan scan_fuzzer "$fuzz/regressions" "$fuzz/frames.dict" 2 4096
 # A kilobyte holds over a hundred records of a kind; longer inputs only repeat the record checks.
 run_target rows rows_fuzzer "$fuzz/regressions-rows" "$fuzz/frames.dict" 1 1024
 run_target pumpfile pumpjson_fuzzer "$fuzz/regressions-pumpfile" "$fuzz/pumpfile.dict" 1 4096
@@ -86,4 +92,6 @@ run_target url url_fuzzer "$fuzz/regressions-url" "$fuzz/databaseurl.dict" 1 512
 run_target capture capture_fuzzer "$fuzz/regressions-capture" "$fuzz/frames.dict" 1 4096
 # Each input is an SQLite file written and read again, so far fewer runs a second than the others.
 run_target copyfile copyfile_fuzzer "$fuzz/regressions-copyfile" "$fuzz/copyfile.dict" 1 1024
+# Whole Access files: the fixtures are a few hundred kilobytes, and each input is read table by table.
+run_target access access_fuzzer "$fuzz/regressions-access" "$fuzz/access.dict" 1 524288
 exit "$failed"

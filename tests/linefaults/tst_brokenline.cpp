@@ -16,8 +16,8 @@
 
 namespace {
 
-// Well past the ticks after which the scan gives up on an incomplete frame.
-constexpr int quietMs = (FrameScanner::staleTicks + 3) * 1000;
+// Well past the ticks after which the scan gives up on an incomplete frame, on the session's clock.
+constexpr int quietMs = (FrameScanner::staleTicks + 3) * DownloadRun::scanIntervalMs;
 // A port reporting its error in a loop, or a scan spinning, would use most of a core.
 constexpr qint64 idleCpuShare = 4; // at most a quarter of the wall time
 
@@ -100,11 +100,13 @@ void BrokenLineTest::bytesStopMidFrame()
             statusAtTwo = session.form.status->text();
         }, {}, quietMs);
         QVERIFY2(!ended, "the dialog stopped waiting for the rest of the frame");
+        // Read before the idle check, whose wall-clock seconds are many more on the session's clock:
+        // by then the quiet-line warning would have replaced it.
+        QCOMPARE(session.form.status->text(), statusAtTwo);
         QVERIFY2(heartbeat.largestGapMs() < 1000, qPrintable(QString::number(heartbeat.largestGapMs())));
         verifyIdle(2000);
         QVERIFY(session.dialog.isVisible());
         QCOMPARE(session.form.progress->value(), 2);
-        QCOMPARE(session.form.status->text(), statusAtTwo);
         verifyNothingStored(store);
 
         MessageBoxAnswer yes(QMessageBox::Yes); // a download is running, so closing asks first

@@ -81,7 +81,8 @@ void NoiseFloodTest::framesAfterAFlood()
     const SimPump pump = PumpEncoder::samplePump(30, 8);
     PseudoTerminal pty;
     FloodWriter writer(pty, LineNoise::noise(2 * MiB, 8, LineNoise::flood), PumpEncoder::frames(pump).join(), std::chrono::seconds(seconds));
-    DownloadSession session;
+    // A flood of a minute of real time, scanned on the wall clock's ticks.
+    DownloadSession session(DownloadSession::Time::Wall);
 
     const qint64 rssBefore = ProcessUsage::residentBytes();
     qint64 peakRss = rssBefore;

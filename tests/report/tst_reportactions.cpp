@@ -90,7 +90,7 @@ void ReportActionsTest::menuAndToolBar()
     for (QAction *action : menu->actions())
         texts << (action->isSeparator() ? QStringLiteral("|") : action->text());
     QCOMPARE(texts, (QStringList{"查看", "病人列表...", "|", "打印预览...", "打印...", "导出PDF...", "导出表格...",
-                                 "删除当前记录", "|", "下载历史...", "与上次下载比较...",
+                                 "导出FHIR R4...", "导出Nightscout...", "导出Tidepool...", "删除当前记录", "|", "下载历史...", "与上次下载比较...",
                                  "操作日志...", "回收站..."}));
     QCOMPARE(actionNamed(window, "打印...")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_P));
 
@@ -107,7 +107,7 @@ void ReportActionsTest::disabledWithoutPump()
 {
     TestStore::createSchema();
     MainWindow window;
-    for (const char *text : {"打印预览...", "打印...", "导出PDF...", "导出表格..."})
+    for (const char *text : {"打印预览...", "打印...", "导出PDF...", "导出表格...", "导出FHIR R4...", "导出Nightscout...", "导出Tidepool..."})
         QVERIFY2(!actionNamed(window, text)->isEnabled(), text);
 }
 
@@ -152,6 +152,9 @@ void ReportActionsTest::previewOpensAndCloses()
 
 void ReportActionsTest::printsToPdfPrinter()
 {
+#ifdef Q_OS_WIN
+    QSKIP("reads the PDF back with poppler-utils, a Linux program that Wine cannot start");
+#endif
     const QString code = storePump(100);
     PumpDatabase db;
     db.open();

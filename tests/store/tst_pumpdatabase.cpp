@@ -174,6 +174,9 @@ void PumpDatabaseTest::foreignFileUntouched()
 void PumpDatabaseTest::folderMissing()
 {
     SKIP_ON_TEST_SERVER();
+#ifdef Q_OS_WIN
+    QSKIP("removes the working folder while in it, which Windows does not allow");
+#endif
     TestStore store;
     QDir().mkdir(store.path("gone"));
     QDir::setCurrent(store.path("gone"));

@@ -3,11 +3,14 @@
 #include <QByteArray>
 #include <QString>
 
-// The line the simulator writes to: a pseudo-terminal of its own, or an existing serial device.
+#include <memory>
+
+// The line the simulator writes to: a pseudo-terminal of its own, or an existing serial device
+// (on Windows a COM port, and no pseudo-terminal).
 class SimLine
 {
 public:
-    SimLine() = default;
+    SimLine();
     SimLine(const SimLine &) = delete;
     SimLine &operator=(const SimLine &) = delete;
     ~SimLine();
@@ -28,6 +31,11 @@ public:
     void drain();
 
 private:
+#ifdef Q_OS_WIN
+    struct Port;
+    std::unique_ptr<Port> m_port;
+#else
     int m_fd = -1;
+#endif
     QString m_slavePath;
 };

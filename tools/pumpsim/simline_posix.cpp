@@ -13,6 +13,8 @@ static QString systemError()
     return QString::fromLocal8Bit(std::strerror(errno));
 }
 
+SimLine::SimLine() = default;
+
 SimLine::~SimLine()
 {
     if (m_fd >= 0)

@@ -1,0 +1,31 @@
+#include "importcommand.h"
+
+#include "accessfile.h"
+#include "exitcode.h"
+#include "legacyimport.h"
+#include "legacysource.h"
+#include "pumpdatabase.h"
+
+#include <QFileInfo>
+
+ImportCommandOutcome runImportCommand(const QString &accessFile)
+{
+    QString error;
+    std::unique_ptr<AccessFile> file = AccessFile::open(accessFile, &error);
+    if (!file)
+        return {ExitCode::unreadable, error};
+    PumpDatabase db;
+    db.open();
+    if (const QString problem = db.unusableReason(); !problem.isEmpty())
+        return {ExitCode::unusableDatabase, problem};
+    LegacySource source(*file);
+    const LegacyPreview preview = previewLegacyFile(source, &db);
+    const QString name = QFileInfo(accessFile).absoluteFilePath();
+    const LegacyImportSummary summary = importLegacyFile(source, preview, db, name);
+    const QString text = summary.text(name);
+    if (!summary.failure.isEmpty())
+        return {ExitCode::saveFailed, text};
+    if (!summary.refused.isEmpty() || !preview.notes.isEmpty())
+        return {ExitCode::contentRefused, text};
+    return {ExitCode::done, text};
+}
