@@ -1,6 +1,7 @@
 #include "legacypreview.h"
 
-#include "downloadsave.h"
+#include "pumpdatabase.h"
+#include "pumpstored.h"
 #include "legacysource.h"
 #include "pumpcolumns.h"
 #include "pumptables.h"
@@ -124,9 +125,13 @@ LegacyPreview previewLegacyFile(LegacySource &source, PumpDatabase *db)
             pump.problem = QStringLiteral("机身码“%1”不是 11 位十六进制数字").arg(pump.bodyCode);
         else if (!parameterRows.contains(pump.bodyCode))
             refuse(pump, QStringLiteral("文件中没有该泵的仪器参数"));
+        bool stored = false;
+        // Unread is not "not stored": the pump is shown with the reason instead.
+        if (pump.problem.isEmpty() && db && !pumpStored(*db, pump.bodyCode, &stored))
+            pump.problem = QStringLiteral("无法查明数据库中是否已有该泵：%1").arg(db->lastError());
         if (!pump.problem.isEmpty())
             pump.status = LegacyPump::Status::Problem;
-        else if (db && pumpIsStored(*db, pump.bodyCode))
+        else if (stored)
             pump.status = LegacyPump::Status::Stored;
         preview.pumps << pump;
     }

@@ -4,6 +4,7 @@
 #include "legacypreview.h"
 #include "operationlog.h"
 #include "pumpdatabase.h"
+#include "pumpstored.h"
 #include "pumpstatements.h"
 #include "pumptables.h"
 #include "recordsnotstored.h"
@@ -29,7 +30,8 @@ LegacySaved saveLegacyPump(PumpDatabase &db, const LegacyPumpRows &rows, const Q
     const QStringList &tables = LegacyPreview::recordTables();
     const bool done = db.inTransaction([&] {
         saved.recordsAdded = QList<int>(tables.size(), 0);
-        stored = pumpIsStored(db, rows.bodyCode);
+        if (!pumpStored(db, rows.bodyCode, &stored))
+            return false;
         QList<QVariantList> registration;
         if (stored && !readPumpRows(db, PumpStatements::selectRegistration(PumpDatabase::backend()),
                                     rows.bodyCode, &registration))

@@ -2,6 +2,7 @@
 
 #include "pumpcolumns.h"
 #include "pumpdatabase.h"
+#include "pumpstored.h"
 #include "showntext.h"
 #include "pumpstatements.h"
 #include "pumptables.h"
@@ -116,6 +117,13 @@ static bool readTable(PumpDatabase &db, const PumpTables::Table &definition, con
 ReadResult readPumpReportData(PumpDatabase &db, const QString &bodyCode, PumpReportData *data, QString *error)
 {
     data->bodyCode = bodyCode;
+    bool stored = false;
+    if (!pumpStored(db, bodyCode, &stored)) {
+        *error = db.lastError();
+        return ReadResult::DatabaseError;
+    }
+    if (!stored)
+        return ReadResult::UnknownPump;
     const QList<StoredTable *> targets = tablesOf(*data);
     const QList<PumpTables::Table> &definitions = PumpTables::all();
     for (qsizetype i = 0; i < definitions.size(); ++i)
@@ -127,5 +135,5 @@ ReadResult readPumpReportData(PumpDatabase &db, const QString &bodyCode, PumpRep
         sortRecordsByTime(records->rows, latestYear.year);
     if (!DownloadLog::savedDownloads(db, bodyCode, savedDownloadsRead, &data->savedDownloads))
         data->downloadsUnread = db.lastError();
-    return data->parameters.rows.isEmpty() ? ReadResult::UnknownPump : ReadResult::Found;
+    return ReadResult::Found;
 }

@@ -1,15 +1,19 @@
 #include "pumpdatabase.h"
 
+#include "answerbound.h"
 #include "connectionevents.h"
 #include "databaseconnection.h"
 #include "inlinedstatement.h"
 #include "logtables.h"
+#include "openchange.h"
 #include "pumpstatements.h"
 #include "pumptables.h"
+#include "servererrortext.h"
 #include "storeerrortext.h"
 #include "storefile.h"
 
 #include <QFileInfo>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
@@ -58,14 +62,25 @@ void PumpDatabase::open()
 bool PumpDatabase::fail(const QString &error)
 {
     m_error = error;
+    OpenChange::noteFailure(error);
     return false;
+}
+
+// A server's session that went while the driver found no words for it (a link cut during the
+// connect's own statements) is still the lost link, not an unknown error.
+static QString errorText(const QSqlError &error)
+{
+    if (PumpDatabase::backend() == DatabaseUrl::Backend::Server && error.nativeErrorCode().isEmpty()
+        && error.text().trimmed().isEmpty())
+        return linkLostText;
+    return storeErrorText(error);
 }
 
 static QString queryError(const QSqlQuery &query)
 {
     if (PumpDatabase::backend() == DatabaseUrl::Backend::Sqlite && isDamagedFileError(query.lastError()))
         fileDamaged() = true;
-    return storeErrorText(query.lastError());
+    return errorText(query.lastError());
 }
 
 // The names of the tables and indexes in the store.
@@ -249,7 +264,7 @@ static QVariant boundValue(const QVariant &value)
 
 // Runs a statement once; values are bound to its placeholders in order, or on a server written
 // in as the driver formats them (one round trip instead of three), never pasted in as they stand.
-static bool run(QSqlQuery &query, const QString &statement, const QVariantList &values)
+static bool runUnbounded(QSqlQuery &query, const QString &statement, const QVariantList &values)
 {
     if (values.isEmpty())
         return query.exec(statement);
@@ -262,19 +277,32 @@ static bool run(QSqlQuery &query, const QString &statement, const QVariantList &
     return query.exec();
 }
 
+// As runUnbounded, and gives the statement up when the server's answer does not come in time:
+// *unanswered then says so.
+static bool run(QSqlQuery &query, const QString &statement, const QVariantList &values, bool *unanswered)
+{
+    const AnswerBound bound(query.driver()->handle());
+    const bool done = runUnbounded(query, statement, values);
+    *unanswered = bound.expired();
+    return done;
+}
+
 bool PumpDatabase::ensureOpen()
 {
     if (!m_db.isValid())
         return fail(QStringLiteral("数据库连接尚未建立"));
     if (m_db.isOpen())
         return true;
+    // The driver closed a session it found gone: a new one would run the rest outside the change.
+    if (OpenChange::isOpen())
+        return fail(linkLostText);
     const bool onServer = backend() == DatabaseUrl::Backend::Server;
     if (const QString reason = onServer ? QString() : notADatabaseFileReason(m_db.databaseName()); !reason.isEmpty())
         return fail(reason);
     if (!onServer && isAccessDatabaseFile(m_db.databaseName()))
         return fail(QStringLiteral("这是旧版 Access 数据库文件，本程序只能使用 SQLite 数据库，文件未作任何改动"));
     if (!m_db.open())
-        return fail(storeErrorText(m_db.lastError()));
+        return fail(errorText(m_db.lastError()));
     QString error;
     {
         // A file: open() succeeds even on garbage and the first statement tells. A server: its
@@ -298,17 +326,9 @@ bool PumpDatabase::ensureOpen()
     return true;
 }
 
-// Whether a transaction is open on the shared connection, whichever handle began it: a session
-// must never be replaced under one, or its later statements would run outside it.
-static bool &transactionOpen()
-{
-    static bool open = false;
-    return open;
-}
-
 bool PumpDatabase::reconnectedAfterLoss()
 {
-    if (transactionOpen() || !sessionLost())
+    if (OpenChange::isOpen() || !sessionLost())
         return false;
     m_db.close();
     return ensureOpen();
@@ -319,25 +339,26 @@ std::unique_ptr<QSqlQuery> PumpDatabase::query(const QString &statement, const Q
     if (!ensureOpen())
         return nullptr;
     auto query = std::make_unique<QSqlQuery>(m_db);
-    if (run(*query, statement, values))
+    bool unanswered = false;
+    if (run(*query, statement, values, &unanswered))
         return query;
-    failed(std::move(query));
+    failed(std::move(query), unanswered);
     // A read is safe to repeat on a new session; a failed reconnect leaves its own reason.
     if (!reconnectedAfterLoss())
         return nullptr;
     query = std::make_unique<QSqlQuery>(m_db);
-    if (run(*query, statement, values))
+    if (run(*query, statement, values, &unanswered))
         return query;
-    m_error = queryError(*query);
+    m_error = unanswered ? AnswerBound::unansweredText() : queryError(*query);
     return nullptr;
 }
 
 // A failed statement inside a server's transaction is kept until the rollback: freeing a prepared
 // statement runs DEALLOCATE, which the aborted transaction refuses with a warning on stderr.
-bool PumpDatabase::failed(std::unique_ptr<QSqlQuery> query)
+bool PumpDatabase::failed(std::unique_ptr<QSqlQuery> query, bool unanswered)
 {
-    fail(queryError(*query));
-    if (transactionOpen())
+    fail(unanswered ? AnswerBound::unansweredText() : queryError(*query));
+    if (OpenChange::isOpen())
         m_failedInTransaction << std::shared_ptr<QSqlQuery>(std::move(query));
     return false;
 }
@@ -347,8 +368,9 @@ bool PumpDatabase::exec(const QString &statement, const QVariantList &values, in
     if (!ensureOpen())
         return false;
     auto query = std::make_unique<QSqlQuery>(m_db);
-    if (!run(*query, statement, values))
-        return failed(std::move(query));
+    bool unanswered = false;
+    if (!run(*query, statement, values, &unanswered))
+        return failed(std::move(query), unanswered);
     if (rowsAffected)
         *rowsAffected = query->numRowsAffected();
     return true;
@@ -362,9 +384,10 @@ bool PumpDatabase::execEach(const QString &statement, const QList<QVariantList> 
         return false;
     auto query = std::make_unique<QSqlQuery>(m_db);
     if (backend() == DatabaseUrl::Backend::Server) {
+        bool unanswered = false;
         for (const QString &batch : inlinedBatches(statement, rows, *m_db.driver()))
-            if (!query->exec(batch))
-                return failed(std::move(query));
+            if (!run(*query, batch, {}, &unanswered))
+                return failed(std::move(query), unanswered);
         return true;
     }
     if (!query->prepare(statement))
@@ -417,7 +440,9 @@ bool PumpDatabase::sessionLost()
         return true;
     // A session that answers with an SQLSTATE (an aborted transaction refusing the probe) is there.
     QSqlQuery probe(m_db);
-    return !probe.exec(QStringLiteral("select 1")) && probe.lastError().nativeErrorCode().isEmpty();
+    bool unanswered = false;
+    return !run(probe, QStringLiteral("select 1"), {}, &unanswered)
+        && (unanswered || probe.lastError().nativeErrorCode().isEmpty());
 }
 
 QString PumpDatabase::takeChangeId()
@@ -461,14 +486,16 @@ bool PumpDatabase::inTransaction(const std::function<bool()> &work, const QStrin
     if (!exec(PumpStatements::beginWrite(backend()))
         && !(reconnectedAfterLoss() && exec(PumpStatements::beginWrite(backend()))))
         return false;
-    transactionOpen() = true;
+    OpenChange::begin();
     m_changeId = !bodyCode.isEmpty() && changeIdKept() ? QUuid::createUuid().toString(QUuid::WithoutBraces) : QString();
     m_changeIdTaken = false;
     const QString lock = PumpStatements::lockPump(backend());
     const bool locked = bodyCode.isEmpty() || lock.isEmpty() || query(lock, {bodyCode});
-    const bool worked = locked && work();
+    // A failure the work went on after (a read taken for "none") fails the change all the same.
+    const bool worked = locked && work() && OpenChange::failure().isEmpty();
     const bool committed = worked && exec(QStringLiteral("COMMIT"));
-    transactionOpen() = false;
+    const QString firstFailure = OpenChange::failure();
+    OpenChange::end();
     const QString changeId = m_changeIdTaken ? m_changeId : QString();
     m_changeId.clear();
     if (committed)
@@ -477,7 +504,8 @@ bool PumpDatabase::inTransaction(const std::function<bool()> &work, const QStrin
         m_failedInTransaction.clear();
         return settleLostCommit(changeId);
     }
-    const QString error = m_error;
+    // The first failure says why; what failed after it only followed from it.
+    const QString error = firstFailure.isEmpty() ? m_error : firstFailure;
     // A lost session's transaction ends with it; a ROLLBACK would only open a new one.
     if (!sessionLost())
         exec(QStringLiteral("ROLLBACK"));

@@ -79,7 +79,8 @@ private:
     // Connects if not connected yet; creates missing tables and indexes on the first connect.
     bool ensureOpen();
     bool fail(const QString &error);
-    bool failed(std::unique_ptr<QSqlQuery> query);
+    // unanswered: the statement was given up, its answer not come in time.
+    bool failed(std::unique_ptr<QSqlQuery> query, bool unanswered = false);
     // After a failure outside a transaction: true when the server's session was gone (a restart,
     // a dropped network) and a new one is open, so the statement may be run again.
     bool reconnectedAfterLoss();

@@ -94,6 +94,8 @@ static QString tlsRefusal(const QSqlError &error)
     return {};
 }
 
+const QString linkLostText = QStringLiteral("与数据库服务器的连接断开了。请检查网络后再试。");
+
 QString serverErrorText(const QSqlError &error)
 {
     const QString code = error.nativeErrorCode();
@@ -103,7 +105,7 @@ QString serverErrorText(const QSqlError &error)
     if ((code.isEmpty() || code.startsWith(QLatin1String("28"))) && loginRefused(error))
         return loginRefusedText;
     if (code.isEmpty() && connectionLost(error))
-        return QStringLiteral("与数据库服务器的连接断开了。请检查网络后再试。");
+        return linkLostText;
     if (code.isEmpty() && connectTimedOut(error))
         return QStringLiteral("数据库服务器没有回应（连接超时）。请检查网络后再试。");
     if (code.isEmpty() && serverRestarting(error))
@@ -123,6 +125,6 @@ QString serverErrorText(const QSqlError &error)
     if (code.startsWith(QLatin1String("57P")))
         return QStringLiteral("数据库服务器正在关闭或重新启动。请稍后再试。");
     if (code.startsWith(QLatin1String("08")))
-        return QStringLiteral("与数据库服务器的连接断开了。请检查网络后再试。");
+        return linkLostText;
     return {};
 }

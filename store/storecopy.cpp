@@ -1,8 +1,10 @@
 #include "storecopy.h"
 
+#include "answerbound.h"
 #include "copysource.h"
 #include "logtables.h"
 #include "pumpdatabase.h"
+#include "pumpstored.h"
 #include "pumpstatements.h"
 #include "pumptables.h"
 #include "storefile.h"
@@ -155,24 +157,6 @@ private:
     QHash<QString, QList<Row>> m_copiedKeys; // without the bytes, for the count afterwards
     QHash<QString, QHash<QString, int>> m_stored; // per table: how often each key is in the store
 };
-
-// One select for the seven tables: over a distant server each select is a round trip.
-bool pumpStored(PumpDatabase &target, const QString &bodyCode, bool *stored)
-{
-    QStringList exists;
-    QVariantList codes;
-    for (const PumpTables::Table &table : PumpTables::all()) {
-        exists << QStringLiteral("exists (select 1 from %1 where 机身码=?)").arg(table.name);
-        codes << bodyCode;
-    }
-    const auto query = target.query(QStringLiteral("select case when %1 then 1 else 0 end")
-                                        .arg(exists.join(QStringLiteral(" or "))),
-                                    codes);
-    if (!query || !query->next())
-        return false;
-    *stored = query->value(0).toInt() == 1;
-    return true;
-}
 
 int tableIndex(const Outcome &outcome, const QString &table)
 {
@@ -383,6 +367,7 @@ bool Outcome::countsMatch() const
 
 Outcome copyFile(const QString &sourceFile, PumpDatabase &target)
 {
+    const AnswerBound::LongWork largeBatches;
     Outcome outcome;
     for (const CopiedTable &table : pumpTables())
         outcome.tables << TableCount{table.name};

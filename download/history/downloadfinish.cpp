@@ -3,6 +3,7 @@
 #include "pumpclock.h"
 #include "pumpcolumns.h"
 #include "pumpdatabase.h"
+#include "pumpstored.h"
 #include "storedrows.h"
 #include "pumpstatements.h"
 
@@ -10,16 +11,20 @@
 
 namespace {
 
-// Is the stored download newer than this one, by the pump's own clock? Unreadable times say no:
-// the download is then saved as it always was.
-bool olderThanStored(PumpDatabase &db, const DownloadedData &data)
+// Is the stored download newer than this one, by the pump's own clock? Unreadable times or no
+// parameters row say no: the download is then saved as it always was. False when the read fails.
+bool readOlderThanStored(PumpDatabase &db, const DownloadedData &data, bool *older)
 {
     QList<QVariantList> parameters;
-    if (!readPumpRows(db, PumpStatements::selectParameters(), data.bodyCode, &parameters) || parameters.isEmpty())
+    if (!readPumpRows(db, PumpStatements::selectParameters(), data.bodyCode, &parameters))
         return false;
+    *older = false;
+    if (parameters.isEmpty())
+        return true;
     const QDateTime stored = pumpClockTime(parameters.first().value(ParameterColumn::SystemTime).toString());
     const QDateTime downloaded = pumpClockTime(data.systemTime);
-    return stored.isValid() && downloaded.isValid() && downloaded < stored;
+    *older = stored.isValid() && downloaded.isValid() && downloaded < stored;
+    return true;
 }
 
 // The database's words, and a log row that keeps the bytes of the download that was not saved.
@@ -93,7 +98,10 @@ FinishOutcome finishDownload(PumpDatabase &db, const FinishedDownload &download,
     // An empty name keeps the stored one, as does a rename the user declines.
     QString savedName = download.userName;
     QString userNote;
-    if (pumpIsStored(db, data.bodyCode)) {
+    bool stored = false;
+    if (!pumpStored(db, data.bodyCode, &stored))
+        return failed(db, outcome, entry);
+    if (stored) {
         outcome.storedName = outcome.figures.storedUser;
         // Whose pump it is comes first: before anything about its records is decided. A first
         // name for a pump stored without one needs no question.
@@ -114,7 +122,8 @@ FinishOutcome finishDownload(PumpDatabase &db, const FinishedDownload &download,
             return outcome;
         }
         outcome.mode = *answer;
-        outcome.older = olderThanStored(db, data);
+        if (!readOlderThanStored(db, data, &outcome.older))
+            return failed(db, outcome, entry);
     }
     if (userNote.isEmpty())
         userNote = QStringLiteral("使用者：%1").arg(savedName.isEmpty() ? outcome.storedName : savedName);

@@ -9,15 +9,12 @@
 #include "pumpcolumns.h"
 #include "pumpdatabase.h"
 #include "pumpremoval.h"
+#include "pumpstored.h"
 #include "storedrows.h"
 #include "pumpstatements.h"
 #include "pumptables.h"
 #include "recyclebin.h"
 
-#include <QHash>
-#include <QSqlQuery>
-
-#include <memory>
 
 QStringList tablesClearedFor(StoredPump mode)
 {
@@ -105,26 +102,17 @@ QList<RecordKind> recordKinds(const DownloadedData &data)
             {PumpTables::alarmRecords, QStringLiteral("报警"), data.alarmRecords, true}};
 }
 
-static QList<QVariantList> rowsOf(PumpDatabase &db, const QString &statement, const QString &bodyCode)
-{
-    QList<QVariantList> rows;
-    readPumpRows(db, statement, bodyCode, &rows);
-    return rows;
-}
-
-bool pumpIsStored(PumpDatabase &db, const QString &bodyCode)
-{
-    db.open();
-    auto query = db.query(PumpStatements::selectParameters(), {bodyCode});
-    return query && query->next();
-}
-
+// A failed read is no "none stored": the records would all be added again.
 static bool saveRecords(PumpDatabase &db, const QString &table, const QString &bodyCode,
                         const QList<PumpRecord> &records, bool alarm, const SaveContext &context)
 {
     QList<QVariantList> rows = recordRows(bodyCode, records, alarm);
-    if (context.keepStoredRecords)
-        rows = recordsNotStored(rows, rowsOf(db, PumpStatements::selectRecords(table, PumpDatabase::backend()), bodyCode));
+    if (context.keepStoredRecords) {
+        QList<QVariantList> stored;
+        if (!readPumpRows(db, PumpStatements::selectRecords(table, PumpDatabase::backend()), bodyCode, &stored))
+            return false;
+        rows = recordsNotStored(rows, stored);
+    }
     return db.execEach(PumpStatements::insertInto(table), rows);
 }
 
@@ -171,14 +159,18 @@ bool saveDownload(PumpDatabase &db, const DownloadedData &data, const QString &u
         // Found absent before the write lock was taken, the pump may have been stored since by
         // another instance. Its per-pump rows are replaced so there is never a second set, and
         // its records are kept, as when the user declines to overwrite: nothing goes unasked.
-        const StoredPump effective =
-            mode == StoredPump::Absent && pumpIsStored(db, data.bodyCode) ? StoredPump::KeepRecords : mode;
+        bool storedMeanwhile = false;
+        if (mode == StoredPump::Absent && !pumpStored(db, data.bodyCode, &storedMeanwhile))
+            return false;
+        const StoredPump effective = storedMeanwhile ? StoredPump::KeepRecords : mode;
         SaveContext context{userName, now, {}, effective == StoredPump::KeepRecords,
                             keepSettings && effective != StoredPump::Absent};
         // Read before the deletes take it away.
         // Newest first: the pump's identity.
-        context.earlierRegistration =
-            rowsOf(db, PumpStatements::selectRegistration(PumpDatabase::backend()), data.bodyCode).value(0);
+        QList<QVariantList> registrations;
+        if (!readPumpRows(db, PumpStatements::selectRegistration(PumpDatabase::backend()), data.bodyCode, &registrations))
+            return false;
+        context.earlierRegistration = registrations.value(0);
         QStringList cleared = tablesClearedFor(effective);
         if (context.keepSettings)
             for (const QString &table : tablesClearedFor(StoredPump::KeepRecords))

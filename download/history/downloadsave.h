@@ -41,9 +41,6 @@ struct RecordKind {
 QList<RecordKind> recordKinds(const DownloadedData &data);
 
 
-// Does the pump have a parameters row? A failing query counts as no.
-bool pumpIsStored(PumpDatabase &db, const QString &bodyCode);
-
 // What a save knows before it writes.
 struct SaveContext {
     QString userName;

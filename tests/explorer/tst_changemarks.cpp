@@ -2,6 +2,7 @@
 #include "changesaction.h"
 #include "dataexplor.h"
 #include "downloadsave.h"
+#include "pumpstored.h"
 #include "messageboxanswer.h"
 #include "namedchild.h"
 #include "pumpdatabase.h"
@@ -50,7 +51,10 @@ bool saveAll(const Downloads &downloads)
         entry.port = QStringLiteral("COM3");
         entry.rawBytes = PumpEncoder::frames(pump).join();
         entry.byteCount = entry.rawBytes.size();
-        const StoredPump mode = pumpIsStored(db, code) ? StoredPump::Overwrite : StoredPump::Absent;
+        bool stored = false;
+        if (!pumpStored(db, code, &stored))
+            return false;
+        const StoredPump mode = stored ? StoredPump::Overwrite : StoredPump::Absent;
         if (!saveDownload(db, decodeCapture(entry.rawBytes).data, QStringLiteral("张三"), mode, entry.end, &entry)) {
             qWarning() << db.lastError();
             return false;

@@ -28,11 +28,12 @@ CuttingProxy::~CuttingProxy()
     m_process.waitForFinished();
 }
 
-void CuttingProxy::routeProgram() const
+void CuttingProxy::routeProgram(const QString &sslMode) const
 {
     DatabaseUrl url = parseDatabaseUrl(qEnvironmentVariable("PUMP_TEST_DATABASE")).url;
     url.host = QStringLiteral("127.0.0.1");
     url.port = m_port;
+    url.sslMode = sslMode;
     TestStore::forgetConnection();
     PumpDatabase::configure(url);
 }
@@ -53,7 +54,50 @@ bool CuttingProxy::waitForLine(const QString &start)
 bool CuttingProxy::arm(const QString &rule)
 {
     m_process.write((rule + QLatin1Char('\n')).toUtf8());
-    return waitForLine(QStringLiteral("armed: ") + rule);
+    const QString armed = QStringLiteral("armed: ") + rule.section(QStringLiteral(" then "), 0, 0);
+    if (!waitForLine(armed))
+        return false;
+    // Lines of earlier arms (a late cut) must not count for this one.
+    m_output = m_output.mid(m_output.lastIndexOf(armed));
+    return true;
+}
+
+bool CuttingProxy::disarm()
+{
+    m_process.write("off\n");
+    if (!waitForLine(QStringLiteral("disarmed")))
+        return false;
+    m_output.clear();
+    return true;
+}
+
+void CuttingProxy::readWhatIsThere()
+{
+    while (m_process.waitForReadyRead(0))
+        m_output += QString::fromUtf8(m_process.readAllStandardOutput());
+    m_output += QString::fromUtf8(m_process.readAllStandardOutput());
+}
+
+int CuttingProxy::cutsSoFar()
+{
+    readWhatIsThere();
+    static const QRegularExpression cut(QStringLiteral("(^|\n)cut: "));
+    return int(m_output.count(cut));
+}
+
+void CuttingProxy::trace()
+{
+    m_process.write("trace\n");
+}
+
+QList<qint64> CuttingProxy::passedSoFar()
+{
+    readWhatIsThere();
+    QList<qint64> passed;
+    static const QRegularExpression line(QStringLiteral("(?:^|\n)passed: (\\d+)"));
+    for (auto match = line.globalMatch(m_output); match.hasNext();)
+        passed << match.next().captured(1).toLongLong();
+    return passed;
 }
 
 bool CuttingProxy::fired()

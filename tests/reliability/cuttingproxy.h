@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QProcess>
 #include <QString>
 
@@ -14,16 +15,30 @@ public:
 
     // Empty when the proxy listens; otherwise why not.
     QString problem() const { return m_problem; }
+    qint64 processId() const { return m_process.processId(); }
     // Points the program's connection at the test server through the proxy; every PumpDatabase
-    // must be gone first.
-    void routeProgram() const;
-    // Arms a rule (before:TEXT, answer:TEXT, bytes:N) for the next link that matches.
+    // must be gone first. A plaintext link unless sslMode says otherwise: the rules that wait for
+    // a statement's text must be able to read it, whatever the cluster's TLS setting.
+    void routeProgram(const QString &sslMode = QStringLiteral("disable")) const;
+    // Arms a rule (before:TEXT, answer:TEXT, bytes:N), or rules in turn ("RULE then RULE"), for
+    // the next link that matches. What the proxy said before is forgotten.
     bool arm(const QString &rule);
+    bool disarm();
     // Whether the armed rule has cut a link (its line may still be on the way).
     bool fired();
+    // How many cuts the proxy has reported since the last arm(), from what it has printed by now:
+    // a link's cut is printed before the link closes, so once the client has seen it close the
+    // line is there.
+    int cutsSoFar();
+    // From now on the proxy reports the bytes passed on watched links.
+    void trace();
+    // The byte counts a watched link had passed after each of its client's chunks since the last
+    // arm(): the points between the client's messages.
+    QList<qint64> passedSoFar();
 
 private:
     bool waitForLine(const QString &start);
+    void readWhatIsThere();
     QProcess m_process;
     QString m_output;
     quint16 m_port = 0;

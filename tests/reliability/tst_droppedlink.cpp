@@ -1,3 +1,4 @@
+#include "changeactions.h"
 #include "cuttingproxy.h"
 #include "downloadsave.h"
 #include "pumpdatabase.h"
@@ -5,20 +6,14 @@
 #include "pumprows.h"
 #include "pumpstatements.h"
 #include "pumptables.h"
-#include "registpump.h"
-#include "samplepumps.h"
-#include "storecopy.h"
 #include "storedpumps.h"
-#include "messageboxanswer.h"
 #include "teststore.h"
 
-#include <QLineEdit>
-#include <QPushButton>
 #include <QtTest>
 
-namespace {
+using namespace ChangeActions;
 
-enum class Action { Save, Delete, RegistrationUpdate, Copy };
+namespace {
 
 // Cut before the server had the COMMIT, and said so either at once or after looking.
 const QStringList lostTexts{QStringLiteral("与数据库服务器的连接"), QStringLiteral("断开了")};
@@ -26,52 +21,6 @@ const QString notSavedText = QStringLiteral("未保存");
 const QString notCopiedText = QStringLiteral("未复制");
 const QString foundText = QStringLiteral("重新连接后查明：已保存");
 const QString answerOfCommit = QStringLiteral("answer:COMMIT");
-
-struct Result {
-    bool ok = false;
-    QString text; // what the user is told
-};
-
-SimPump samplePump()
-{
-    return PumpEncoder::samplePump(3, 40);
-}
-
-QString sampleCode()
-{
-    return StoredPumps::bodyCode(samplePump());
-}
-
-// What the user is told after each action, from the same words the windows use.
-Result run(Action action, const QString &workstationFile)
-{
-    PumpDatabase db;
-    db.open();
-    switch (action) {
-    case Action::Save: {
-        const bool ok = saveDownload(db, decodedDownload(samplePump()), QStringLiteral("张三"), StoredPump::Absent,
-                                     QDateTime::currentDateTime());
-        return {ok, ok ? db.successText(QStringLiteral("保存成功")) : db.failureText(QStringLiteral("保存失败"))};
-    }
-    case Action::Delete: {
-        const bool ok = deletePump(db, sampleCode());
-        return {ok, ok ? db.successText(QStringLiteral("删除成功")) : db.failureText(QStringLiteral("删除失败"))};
-    }
-    case Action::RegistrationUpdate: {
-        RegistPump dialog;
-        dialog.loadPump(sampleCode());
-        dialog.findChild<QLineEdit *>("editAge")->setText(QStringLiteral("41"));
-        MessageBoxAnswer box(QMessageBox::Ok);
-        QTest::mouseClick(dialog.findChild<QPushButton *>("btnSave"), Qt::LeftButton);
-        return {box.text().startsWith(QStringLiteral("更新成功")), box.text()};
-    }
-    case Action::Copy: {
-        const StoreCopy::Outcome outcome = StoreCopy::copyFile(workstationFile, db);
-        return {outcome.ok && outcome.copiedPumps.contains(sampleCode()), outcome.error};
-    }
-    }
-    return {};
-}
 
 // What the server holds of the sample pump after the action did its work.
 bool changeDone(Action action, const TestStore &store)

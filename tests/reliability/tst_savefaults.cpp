@@ -1,5 +1,6 @@
 #include "dataexplor.h"
 #include "downloadsave.h"
+#include "pumpstored.h"
 #include "downloadsession.h"
 #include "pseudoterminal.h"
 #include "pumpdatabase.h"
@@ -125,7 +126,9 @@ void SaveFaultsTest::readOnlyDatabase()
         // Reading still works.
         PumpDatabase db;
         db.open();
-        QVERIFY(pumpIsStored(db, code));
+        bool stored = false;
+        QVERIFY(pumpStored(db, code, &stored));
+        QVERIFY(stored);
     }
 
     // Once the file may be written again, the next start saves.

@@ -1,5 +1,6 @@
 #include "dataexplor.h"
 #include "downloadsave.h"
+#include "pumpstored.h"
 #include "pumpdatabase.h"
 #include "pumploadprocess.h"
 #include "samplepumps.h"
@@ -94,7 +95,9 @@ void TwoInstancesTest::pumpStoredMeanwhileKeepsBothDownloads()
     const SimPump pump = PumpEncoder::samplePump(5, 7);
     PumpDatabase db;
     db.open();
-    QVERIFY(!pumpIsStored(db, StoredPumps::bodyCode(pump)));
+    bool storedBefore = true;
+    QVERIFY(pumpStored(db, StoredPumps::bodyCode(pump), &storedBefore));
+    QVERIFY(!storedBefore);
 
     const PumpLoad::Result other = PumpLoad::run(QDir::currentPath(), 7, 7, 3);
     QVERIFY2(other.exitCode == 0, qPrintable(other.errors));

@@ -3,6 +3,7 @@
 #include "menuentry.h"
 #include "modalsteps.h"
 #include "pumpdatabase.h"
+#include "pumptables.h"
 #include "pumpreportdata.h"
 #include "reportdocument.h"
 #include "reportrangedialog.h"
@@ -44,6 +45,7 @@ private slots:
     void disabledWithoutPump();
     void previewOpensAndCloses();
     void printsToPdfPrinter();
+    void pumpWithoutParametersRowIsReported();
     void rangeAskedFromTheTabsChoice_data();
     void rangeAskedFromTheTabsChoice();
     void exportTablesAsChosen_data();
@@ -163,6 +165,22 @@ void ReportActionsTest::printsToPdfPrinter()
     QVERIFY(paintReport(printer, data, QDateTime::currentDateTime()));
     QCOMPARE(ReportRun::pageCount(m_store->path("printed.pdf")), reportPageCount(data));
     QVERIFY(ReportRun::pageText(m_store->path("printed.pdf"), 1).contains(QStringLiteral("机身码：%1").arg(code)));
+}
+
+// Whether the pump is stored is the store's one answer: a pump that lost its parameters row is
+// still reported, a code with no row anywhere is not.
+void ReportActionsTest::pumpWithoutParametersRowIsReported()
+{
+    const QString code = storePump(12);
+    QVERIFY(TestStore::run(m_store->path(), QStringLiteral("delete from %1").arg(PumpTables::parameters)));
+    PumpDatabase db;
+    db.open();
+    PumpReportData data;
+    QString error;
+    QCOMPARE(readPumpReportData(db, code, &data, &error), ReadResult::Found);
+    QVERIFY(data.parameters.rows.isEmpty());
+    QCOMPARE(data.bolusRecords.rows.size(), 12);
+    QCOMPARE(readPumpReportData(db, code + QStringLiteral("0"), &data, &error), ReadResult::UnknownPump);
 }
 
 void ReportActionsTest::rangeAskedFromTheTabsChoice_data()

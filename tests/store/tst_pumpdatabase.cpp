@@ -62,6 +62,8 @@ private slots:
     void execRunsOnce();
     void quoteInBodyCode();
     void failedTransactionChangesNothing();
+    void ignoredFailureFailsTheChange_data();
+    void ignoredFailureFailsTheChange();
     void modelKeepsEditsToItself();
     void recordRowsReadAsTheDriverReadsThem();
     void nullTextIsStoredAndMatchedAsEmpty();
@@ -255,6 +257,37 @@ void PumpDatabaseTest::failedTransactionChangesNothing()
     // The connection is usable again afterwards.
     QVERIFY(deletePump(db, "p1"));
     QCOMPARE(store.count(PumpTables::alarmRecords), 0);
+}
+
+void PumpDatabaseTest::ignoredFailureFailsTheChange_data()
+{
+    QTest::addColumn<bool>("read");
+    QTest::newRow("a failed read taken for no rows") << true;
+    QTest::newRow("a failed statement gone past") << false;
+}
+
+// Work that goes on after a failure and returns true: the change still fails whole, naming the
+// first failure, and the next change works.
+void PumpDatabaseTest::ignoredFailureFailsTheChange()
+{
+    QFETCH(bool, read);
+    TestStore store;
+    TestStore::createSchema();
+    PumpDatabase db;
+    db.open();
+    const QString insert = QStringLiteral("insert into 报警记录 values('p1', 1, 'd', 't', 'v')");
+    const bool ok = db.inTransaction([&] {
+        if (read)
+            db.query("select * from missing_table");
+        else
+            db.exec("insert into missing_table values(1)");
+        return db.exec(insert);
+    });
+    QVERIFY(!ok);
+    QVERIFY2(db.lastError().contains("missing_table"), qPrintable(db.lastError()));
+    QCOMPARE(store.count(PumpTables::alarmRecords), 0);
+    QVERIFY2(db.inTransaction([&] { return db.exec(insert); }), qPrintable(db.lastError()));
+    QCOMPARE(store.count(PumpTables::alarmRecords), 1);
 }
 
 void PumpDatabaseTest::modelKeepsEditsToItself()

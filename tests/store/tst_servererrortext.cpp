@@ -29,6 +29,7 @@ void ServerErrorTextTest::sentenceForCode_data()
     QTest::newRow("code starting like a class") << "4250" << "" << "database text";
     QTest::newRow("session gone, no code") << "" << "连接断开" << "server closed the connection unexpectedly\n";
     QTest::newRow("session gone before the statement") << "" << "连接断开" << "no connection to the server\n";
+    QTest::newRow("TLS session gone") << "" << "连接断开" << "SSL SYSCALL error: EOF detected\n";
     QTest::newRow("new session got no answer") << "" << "没有回应"
                                                << "connection to server at \"127.0.0.1\", port 5432 failed: timeout expired\n";
     QTest::newRow("new session refused while stopping") << "" << "重新启动"

@@ -7,16 +7,26 @@ void CutArming::add(DelayedLink *link)
     m_links.append(link);
     connect(link, &DelayedLink::closed, this, [this, link] { m_links.removeOne(link); });
     connect(link, &DelayedLink::cutFired, this, &CutArming::onFired);
+    connect(link, &DelayedLink::watchedBytes, this, &CutArming::passed);
     if (m_armed)
         link->watch(*m_armed);
 }
 
-void CutArming::arm(const LinkCut &cut)
+void CutArming::arm(const QList<LinkCut> &cuts)
 {
-    m_armed = cut;
+    clear();
+    m_next = cuts;
+    armNext();
+}
+
+void CutArming::armNext()
+{
+    if (m_next.isEmpty())
+        return;
+    m_armed = m_next.takeFirst();
     for (DelayedLink *link : std::as_const(m_links))
-        link->watch(cut);
-    emit armed(cut.rule());
+        link->watch(*m_armed);
+    emit armed(m_armed->rule());
 }
 
 void CutArming::disarm()
@@ -28,6 +38,7 @@ void CutArming::disarm()
 void CutArming::clear()
 {
     m_armed.reset();
+    m_next.clear();
     for (DelayedLink *link : std::as_const(m_links))
         link->unwatch();
 }
@@ -35,6 +46,9 @@ void CutArming::clear()
 void CutArming::onFired()
 {
     const QString rule = m_armed->rule();
+    QList<LinkCut> next = m_next;
     clear();
     emit fired(rule);
+    m_next = next;
+    armNext();
 }

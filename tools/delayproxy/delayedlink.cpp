@@ -49,6 +49,7 @@ void DelayedLink::fromClient()
     }
     const LinkCut::Step step = m_watch->feed(bytes);
     pass(m_server, step.forward);
+    emit watchedBytes(m_watch->fed());
     if (step.cut != LinkCut::Cut::None) {
         m_watch.reset();
         startCut(step.cut);

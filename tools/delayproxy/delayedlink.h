@@ -27,6 +27,8 @@ public:
 signals:
     void closed(int turns);
     void cutFired();
+    // After each chunk of the client's while a cut is watched: its bytes since the watch began.
+    void watchedBytes(qint64 fed);
 
 private:
     enum class CutState {

@@ -58,6 +58,7 @@ std::optional<LinkCut> LinkCut::parse(const QString &rule, QString *error)
 
 LinkCut::Step LinkCut::feed(const QByteArray &chunk)
 {
+    m_fed += chunk.size();
     switch (m_form) {
     case Form::Before:
         return feedBefore(chunk);

@@ -25,6 +25,8 @@ public:
     static std::optional<LinkCut> parse(const QString &rule, QString *error);
 
     QString rule() const { return m_rule; }
+    // The client's bytes fed to the watch so far: where a test finds the points worth cutting at.
+    qint64 fed() const { return m_fed; }
     // One chunk of the client's; once a step cuts, the watch is over and is fed no more.
     Step feed(const QByteArray &chunk);
     // The bytes held back as a possible start of TEXT, for when the watch ends without a cut.
@@ -42,6 +44,7 @@ private:
     Form m_form;
     QByteArray m_text;
     qint64 m_bytesLeft = 0;
+    qint64 m_fed = 0;
     QByteArray m_held;  // before: not yet passed, a proper prefix of TEXT
     QByteArray m_seen;  // answer: the stream's last bytes, fewer than TEXT's, already passed
 };

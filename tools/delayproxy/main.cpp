@@ -4,8 +4,11 @@
 //
 // A cut rule (before:TEXT, answer:TEXT or bytes:N; see linkcut.h) cuts the first link on which it
 // matches, then is disarmed. CUT arms one at start; each line on standard input arms one in place
-// of the last, or disarms it if the line is "off", so a test can cut at the moment it wants.
-// Prints "armed: RULE", "disarmed" and "cut: RULE"; a bad line is reported on stderr.
+// of the last, or disarms it if the line is "off", so a test can cut at the moment it wants. A line
+// "RULE then RULE ..." arms each rule once the one before it has cut (a second cut for the link
+// the client opens after the first). Prints "armed: RULE", "disarmed" and "cut: RULE"; after the
+// line "trace", also "passed: N" after each chunk of a watched link, N its bytes since the watch
+// began, so that a test finds the points worth cutting at. A bad line is reported on stderr.
 // LISTEN_PORT 0 takes a free port, printed as "listening on PORT".
 
 #include "cutarming.h"
@@ -24,6 +27,8 @@ namespace {
 constexpr int kArgsWithoutCut = 5;
 constexpr int kArgsWithCut = 6;
 const QString kOff = QStringLiteral("off");
+const QString kTrace = QStringLiteral("trace");
+const QString kThen = QStringLiteral(" then ");
 
 void printLine(const QString &line)
 {
@@ -31,7 +36,7 @@ void printLine(const QString &line)
     std::fflush(stdout);
 }
 
-void armFromLine(CutArming &arming, const QString &line)
+void armFromLine(CutArming &arming, const QString &line, bool *tracing)
 {
     if (line.isEmpty())
         return;
@@ -39,11 +44,21 @@ void armFromLine(CutArming &arming, const QString &line)
         arming.disarm();
         return;
     }
-    QString error;
-    if (const std::optional<LinkCut> cut = LinkCut::parse(line, &error))
-        arming.arm(*cut);
-    else
-        std::fprintf(stderr, "delayproxy: %s\n", qPrintable(error));
+    if (line == kTrace) {
+        *tracing = true;
+        return;
+    }
+    QList<LinkCut> cuts;
+    for (const QString &rule : line.split(kThen)) {
+        QString error;
+        const std::optional<LinkCut> cut = LinkCut::parse(rule, &error);
+        if (!cut) {
+            std::fprintf(stderr, "delayproxy: %s\n", qPrintable(error));
+            return;
+        }
+        cuts << *cut;
+    }
+    arming.arm(cuts);
 }
 
 } // namespace
@@ -65,7 +80,8 @@ int main(int argc, char *argv[])
         if (!cutError.isEmpty())
             std::fprintf(stderr, "delayproxy: %s\n", qPrintable(cutError));
         std::fprintf(stderr, "usage: delayproxy LISTEN_PORT TARGET_HOST TARGET_PORT DELAY_MS [CUT]\n"
-                             "  CUT, or a line on standard input: before:TEXT, answer:TEXT or bytes:N; off disarms\n");
+                             "  CUT, or a line on standard input: before:TEXT, answer:TEXT or bytes:N, or RULE then RULE;\n"
+                             "  off disarms; trace prints the bytes passed on watched links\n");
         return 2;
     }
     QTcpServer server;
@@ -77,6 +93,11 @@ int main(int argc, char *argv[])
     QObject::connect(&arming, &CutArming::armed, [](const QString &rule) { printLine("armed: " + rule); });
     QObject::connect(&arming, &CutArming::disarmed, [] { printLine(QStringLiteral("disarmed")); });
     QObject::connect(&arming, &CutArming::fired, [](const QString &rule) { printLine("cut: " + rule); });
+    bool tracing = false;
+    QObject::connect(&arming, &CutArming::passed, [&tracing](qint64 bytes) {
+        if (tracing)
+            printLine(QStringLiteral("passed: %1").arg(bytes));
+    });
     QObject::connect(&server, &QTcpServer::newConnection, [&] {
         while (QTcpSocket *client = server.nextPendingConnection()) {
             auto *link = new DelayedLink(client, host, targetPort, delayMs, &server);
@@ -87,9 +108,9 @@ int main(int argc, char *argv[])
         }
     });
     StdinLines lines;
-    QObject::connect(&lines, &StdinLines::line, [&](const QString &line) { armFromLine(arming, line); });
+    QObject::connect(&lines, &StdinLines::line, [&](const QString &line) { armFromLine(arming, line, &tracing); });
     printLine(QStringLiteral("listening on %1").arg(server.serverPort()));
     if (startCut)
-        arming.arm(*startCut);
+        arming.arm({*startCut});
     return app.exec();
 }

@@ -1,6 +1,7 @@
 #include "samplepumps.h"
 
 #include "downloadsave.h"
+#include "pumpstored.h"
 #include "framedecoder.h"
 #include "pumpencoder.h"
 #include "pumpdatabase.h"
@@ -27,7 +28,11 @@ QString storeSamplePump(PumpDatabase &db, const SimPump &pump, const QString &us
     const DownloadedData data = decodedDownload(pump, &ok);
     if (!ok)
         return {};
-    const StoredPump mode = pumpIsStored(db, data.bodyCode) ? StoredPump::Overwrite : StoredPump::Absent;
+    bool stored = false;
+    db.open();
+    if (!pumpStored(db, data.bodyCode, &stored))
+        return {};
+    const StoredPump mode = stored ? StoredPump::Overwrite : StoredPump::Absent;
     if (!saveDownload(db, data, userName, mode, savedAt, logRow))
         return {};
     return data.bodyCode;

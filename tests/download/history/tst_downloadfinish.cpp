@@ -110,6 +110,7 @@ private slots:
     void olderDownloadKeepsNewerSettings_data();
     void olderDownloadKeepsNewerSettings();
     void summarySaysWhatWasSaved();
+    void pumpWithoutParametersRowIsStored();
 };
 
 void DownloadFinishTest::initTestCase()
@@ -360,6 +361,33 @@ void DownloadFinishTest::summarySaysWhatWasSaved()
     outcome.mode = StoredPump::Absent;
     outcome.userName.clear();
     QCOMPARE(savedSummaryText(outcome).section(QLatin1Char('\n'), 0, 1), QStringLiteral("使用者：（未填写）\n新泵，已保存"));
+}
+
+// A store that lost a pump's parameters row (a file written elsewhere, or edited by hand) still
+// holds the pump: the download asks first, and keeping the records adds none of them twice and
+// no second registration.
+void DownloadFinishTest::pumpWithoutParametersRowIsStored()
+{
+    TestStore store;
+    const SimPump pump = PumpEncoder::samplePump(5, 9);
+    const QString code = QString::fromLatin1(pump.bodyCode);
+    {
+        PumpDatabase db;
+        db.open();
+        QVERIFY(!storeSamplePump(db, pump, QStringLiteral("张三")).isEmpty());
+    }
+    QVERIFY(TestStore::run(store.path(), QStringLiteral("delete from %1").arg(PumpTables::parameters)));
+    Answers answers{StoredPump::KeepRecords, true};
+    PumpDatabase db;
+    const FinishOutcome outcome = finishDownload(db, downloadOf(pump, QStringLiteral("张三")), answers.questions());
+    QCOMPARE(outcome.result, FinishOutcome::Result::Saved);
+    for (const QString &table : {PumpTables::parameters, PumpTables::basalRates, PumpTables::registration})
+        QCOMPARE(store.count(table, where.arg(code)), 1);
+    for (const QString &table : {PumpTables::bolusRecords, PumpTables::dailyTotalRecords, PumpTables::primingRecords,
+                                 PumpTables::alarmRecords})
+        QCOMPARE(store.count(table, where.arg(code)), 5);
+    QCOMPARE(answers.overwriteAsked, 1);
+    QCOMPARE(outcome.mode, StoredPump::KeepRecords);
 }
 
 QTEST_MAIN(DownloadFinishTest)

@@ -1,4 +1,5 @@
 #include "downloadsave.h"
+#include "pumpstored.h"
 #include "framekind.h"
 #include "pumpdatabase.h"
 #include "pumpencoder.h"
@@ -95,9 +96,12 @@ void DownloadSaveTest::newPumpAddsRowsEverywhere()
     PumpDatabase db;
     db.open();
     const SimPump pump = PumpEncoder::samplePump(4);
-    QVERIFY(!pumpIsStored(db, code(pump)));
+    bool stored = true;
+    QVERIFY(pumpStored(db, code(pump), &stored));
+    QVERIFY(!stored);
     QVERIFY(saveDownload(db, decodedDownload(pump), "张三", StoredPump::Absent, saveTime));
-    QVERIFY(pumpIsStored(db, code(pump)));
+    QVERIFY(pumpStored(db, code(pump), &stored));
+    QVERIFY(stored);
     QCOMPARE(store.count(PumpTables::parameters), 1);
     QCOMPARE(store.count(PumpTables::basalRates), 1);
     QCOMPARE(store.rows(PumpTables::registration).first().last(), "张三");

@@ -77,6 +77,7 @@ private slots:
     void parseError();
     void cutThroughProxy_data();
     void cutThroughProxy();
+    void cutsInTurnTraced();
 };
 
 void LinkCutTest::feed_data()
@@ -279,6 +280,43 @@ void LinkCutTest::cutThroughProxy()
     QTRY_COMPARE(again.got, kSent);
     QCOMPARE(target.received.value(1), kSent);
     QCOMPARE(out.count("cut: "), 1);
+
+    proxy.kill();
+    proxy.waitForFinished();
+}
+
+// Two rules in turn: the first cuts the open link, the second the link opened after it; "trace"
+// reports the bytes each watched link had passed.
+void LinkCutTest::cutsInTurnTraced()
+{
+    EchoTarget target;
+    QVERIFY(target.listen(QHostAddress::LocalHost));
+    QProcess proxy;
+    QByteArray out;
+    connect(&proxy, &QProcess::readyReadStandardOutput, this, [&] { out += proxy.readAllStandardOutput(); });
+    proxy.start(DELAYPROXY_PATH, {"0", "127.0.0.1", QString::number(target.serverPort()), QString::number(kDelayMs)});
+    QVERIFY(proxy.waitForStarted());
+    const QRegularExpression listening("listening on (\\d+)\n");
+    QTRY_VERIFY(listening.match(out).hasMatch());
+    const quint16 proxyPort = listening.match(out).captured(1).toUShort();
+    proxy.write("trace\nbytes:2 then bytes:3\n");
+    QTRY_VERIFY(out.contains("armed: bytes:2\n"));
+
+    // Each link sends four bytes; the rule armed for it lets its count through.
+    const QList<QPair<QByteArray, QByteArray>> links{{"abcd", "ab"}, {"wxyz", "wxy"}};
+    for (qsizetype i = 0; i < links.size(); ++i) {
+        Client client;
+        client.socket.connectToHost(QHostAddress::LocalHost, proxyPort);
+        QVERIFY(client.socket.waitForConnected());
+        client.socket.write(links.at(i).first);
+        QTRY_COMPARE(client.socket.state(), QAbstractSocket::UnconnectedState);
+        QTRY_COMPARE(target.received.size(), i + 1);
+        QTRY_COMPARE(target.received.at(i), links.at(i).second);
+        if (i == 0)
+            QTRY_VERIFY(out.contains("armed: bytes:3\n"));
+    }
+    QTRY_COMPARE(out.count("cut: "), 2);
+    QCOMPARE(out.count("passed: 4\n"), 2);
 
     proxy.kill();
     proxy.waitForFinished();
