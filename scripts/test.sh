@@ -10,6 +10,13 @@ export QT_QPA_PLATFORM=offscreen
 # Most tests wait on lines, timers and servers more than they compute: run more than one a core.
 export PUMP_TEST_JOBS="${PUMP_TEST_JOBS:-$(($(nproc) * 2))}"
 export PUMP_JOBS="${PUMP_JOBS:-$(nproc)}"
+# The long mode: the full link-cut sweeps (read by the tests themselves), a thousand soak
+# downloads, half an hour of fuzzing and the benchmarks.
+long="${PUMP_LONG_TESTS:-}"
+if [ "$long" = 1 ]; then
+  export PUMP_SOAK_DOWNLOADS="${PUMP_SOAK_DOWNLOADS:-1000}"
+  export PUMP_FUZZ_SECONDS="${PUMP_FUZZ_SECONDS:-1800}"
+fi
 
 step() { printf '\n== %s (%s)\n' "$1" "$(date -u +%T)"; }
 
@@ -50,4 +57,8 @@ step "sanitizer suite"
 bash "$repo/scripts/sanitize.sh" --test-only
 step "fuzzing"
 bash "$repo/tests/fuzz/run-fuzz.sh" "${PUMP_FUZZ_SECONDS:-60}"
+if [ "$long" = 1 ]; then
+  step "benchmarks"
+  "$repo/build/tools/bench/pumpbench"
+fi
 step "done"
