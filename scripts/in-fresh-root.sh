@@ -71,7 +71,10 @@ echo force-unsafe-io >"$root/etc/dpkg/dpkg.cfg.d/unsafe-io"
 
 mkdir -p "$root/work"
 git clone -q --no-hardlinks "$repo" "$root/work/main"
-[ -d "$repo/../shared" ] && cp -a "$repo/../shared" "$root/work/shared"
+if [ -d "$repo/../shared" ]; then
+  mkdir -p "$root/work/shared"
+  cp -a "$repo/../shared/." "$root/work/shared/"
+fi
 echo "fresh root ready in $(($(date +%s) - started)) s"
 
 # The environment CI passes on, and nothing of this machine's own.
