@@ -27,6 +27,9 @@ set(pump_windows_skips
   tst_startonscreen "tries Qt's xcb platform on an X server"
   tst_livepumplist "fails under Wine (a second instance's pump is not seen), not yet examined"
 )
+if(NOT TARGET PkgConfig::LIBMDB)
+  list(APPEND pump_windows_skips tst_legacyimport "the Windows prefix has no libmdb: this build refuses Access files")
+endif()
 
 # pump_windows_skip_reason(name out): why the test is not built for Windows; empty when it is
 # built, and always empty elsewhere.
