@@ -6,8 +6,6 @@
 
 #include <mdbtools.h>
 
-#include <cstdlib>
-
 namespace {
 
 // Longest value read from one cell; as the program's own store bounds a text.
@@ -39,14 +37,14 @@ AccessFile::ValueType valueTypeOf(int columnType)
 // from its environment when it sets up its conversion, so the choice is made before that.
 void useCodePageOf(MdbHandle *handle)
 {
-    if (handle->f->jet_version != MDB_VER_JET3 || std::getenv("MDB_JET3_CHARSET"))
+    if (handle->f->jet_version != MDB_VER_JET3 || qEnvironmentVariableIsSet("MDB_JET3_CHARSET"))
         return;
     const int codePage = handle->f->code_page ? handle->f->code_page : chineseCodePage;
     const QByteArray charset = "CP" + QByteArray::number(codePage);
-    setenv("MDB_JET3_CHARSET", charset.constData(), 0);
+    qputenv("MDB_JET3_CHARSET", charset);
     mdb_iconv_close(handle);
     mdb_iconv_init(handle);
-    unsetenv("MDB_JET3_CHARSET");
+    qunsetenv("MDB_JET3_CHARSET");
 }
 
 } // namespace

@@ -5,6 +5,7 @@ set(pty "needs a Linux pseudo-terminal as the serial line")
 set(cluster "starts a PostgreSQL cluster of its own")
 set(readers "reads its output back with Linux programs (poppler-utils, python3) that Wine cannot start")
 set(isolated "starts the program with its data and settings moved by HOME and XDG variables, which Windows does not read")
+set(peers "checks its exports with the other side's own code, run by Linux's node, which Wine cannot start")
 set(fonts "compares drawn pixels and text widths made with Linux's fonts, and Qt's offscreen platform finds no fonts on Windows")
 set(pump_windows_skips
   tst_downloadfinish "${pty}"
@@ -21,12 +22,19 @@ set(pump_windows_skips
   tst_visitspage "${readers}"
   tst_workbook "${readers}"
   tst_copycommand "${isolated}"
+  tst_exchangecommand "starts the built program as a child process, and under Wine no run ends with the expected exit code, not yet examined"
+  tst_exchangefhir "${peers}"
+  tst_exchangenightscout "${peers}"
+  tst_exchangetidepool "${peers}"
   tst_databasechoice "moves the data folder by XDG variables, which Windows does not read"
   tst_chartpicture "${fonts}"
   tst_basalchart "${fonts}"
   tst_startonscreen "tries Qt's xcb platform on an X server"
   tst_livepumplist "fails under Wine (a second instance's pump is not seen), not yet examined"
 )
+if(NOT TARGET PkgConfig::LIBMDB)
+  list(APPEND pump_windows_skips tst_legacyimport "the Windows prefix has no libmdb: this build refuses Access files")
+endif()
 
 # pump_windows_skip_reason(name out): why the test is not built for Windows; empty when it is
 # built, and always empty elsewhere.

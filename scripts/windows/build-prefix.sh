@@ -6,6 +6,7 @@
 # Usage: build-prefix.sh [work folder]   (JOBS=n sets the parallel jobs, 2 by default)
 set -euo pipefail
 source "$(dirname "$0")/common.sh"
+source "$(dirname "$0")/debian-sources.sh"
 work="${1:-$(mktemp -d /tmp/pumpdownload-win-src.XXXXXX)}"
 jobs="${JOBS:-2}"
 mkdir -p "$work" "$prefix_share"
@@ -20,39 +21,6 @@ step() { # step NAME COMMAND...: runs and times one step, for the manifest
   "$@"
   end=$(date +%s)
   printf '  %-13s %5d s\n' "$name" $((end - start)) >> "$manifest_steps"
-}
-
-# The source list: a deb-src stanza for every deb stanza of the machine's own Debian sources,
-# with the same addresses, suites, components and key, so nothing but Debian's archive is asked.
-source_list=/etc/apt/sources.list.d/pumpdownload-win-src.sources
-add_source_list() {
-  local files=() f
-  for f in /etc/apt/sources.list.d/*.sources; do [ -f "$f" ] && [ "$f" != "$source_list" ] && files+=("$f"); done
-  {
-    if ((${#files[@]})); then
-      # deb822 stanzas: keep those whose Types name deb, and say deb-src instead.
-      awk 'BEGIN { RS = ""; ORS = "\n\n" }
-           /(^|\n)Types:[^\n]*(^|[ \t])deb([ \t]|\n|$)/ && /debian/ {
-             sub(/Types:[^\n]*/, "Types: deb-src"); print }' "${files[@]}"
-    fi
-    if [ -f /etc/apt/sources.list ]; then
-      # One-line entries: "deb [options] URI suite components" becomes a stanza.
-      awk '$1 == "deb" && /debian/ {
-             i = 2; opts = ""
-             if ($2 ~ /^\[/) { while ($i !~ /\]$/) { opts = opts " " $i; i++ } opts = opts " " $i; i++ }
-             printf "Types: deb-src\nURIs: %s\nSuites: %s\nComponents:", $i, $(i + 1)
-             for (j = i + 2; j <= NF; j++) printf " %s", $j
-             if (match(opts, /signed-by=[^] ]+/)) printf "\nSigned-By: %s", substr(opts, RSTART + 10, RLENGTH - 10)
-             printf "\n\n" }' /etc/apt/sources.list
-    fi
-  } > "$source_list.new"
-  if ! grep -q '^Types: deb-src' "$source_list.new"; then
-    echo "build-prefix: no Debian entry in the machine's source list to derive deb-src from" >&2
-    rm -f "$source_list.new"
-    exit 1
-  fi
-  mv "$source_list.new" "$source_list"
-  apt-get update
 }
 
 build_deps() {
@@ -204,7 +172,7 @@ write_manifest() {
   } > "$prefix_share/MANIFEST.txt"
 }
 
-step apt add_source_list
+step apt add_deb_src
 step build-deps build_deps
 step sources fetch_sources
 step toolchain write_toolchain

@@ -75,6 +75,17 @@ else
   fail "--report --csv: the tables written" "$(cat "$log/csv.txt"; ls "$drive_c/tables")"
 fi
 
+# The Windows prefix has no libmdb yet: an Access file is refused with exit code 5, saying why,
+# and no database is made for it.
+cp "$repo/tests/legacyimport/data/clinic-2000-text.mdb" "$drive_c/clinic.mdb"
+import_status=0
+iw "$program" --import-mdb 'C:\clinic.mdb' --database 'C:\imported.db' >"$log/import-mdb.txt" 2>&1 || import_status=$?
+if [ "$import_status" -eq 5 ] && grep -q '不能读取 Access 文件' "$log/import-mdb.txt" && [ ! -e "$drive_c/imported.db" ]; then
+  pass "--import-mdb: refused in a build without libmdb, saying so"
+else
+  fail "--import-mdb: refused in a build without libmdb, saying so" "exit $import_status; $(head -n3 "$log/import-mdb.txt")"
+fi
+
 # Written twice: the second run replaces the first workbook, which Windows allows only in its
 # own way.
 workbook_ok() {
