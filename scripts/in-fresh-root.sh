@@ -88,6 +88,8 @@ command_line="$(printf '%q ' "$@")"
 # root is killed and every mount made for it is gone.
 unshare --mount --propagation private --pid --fork --kill-child -- bash -euc '
   root=$1; shift
+  # The root a mount of its own, so that a test may make its mounts private (unshare -m).
+  mount --bind "$root" "$root"
   mount -t proc proc "$root/proc"
   mount --rbind /sys "$root/sys"
   mount --rbind /dev "$root/dev"

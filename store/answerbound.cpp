@@ -1,7 +1,11 @@
 #include "answerbound.h"
 
 #include <libpq-fe.h>
+#ifdef Q_OS_WIN
+#include <winsock2.h>
+#else
 #include <sys/socket.h>
+#endif
 
 #include <atomic>
 #include <chrono>
@@ -49,7 +53,11 @@ AnswerBound::AnswerBound(const QVariant &driverHandle)
         watch->expired = true;
         // The descriptor stays the driver's: shut down, not closed, so that it cannot be reused
         // under the waiting call.
+#ifdef Q_OS_WIN
+        ::shutdown(SOCKET(socket), SD_BOTH);
+#else
         ::shutdown(socket, SHUT_RDWR);
+#endif
     });
 }
 

@@ -4,7 +4,9 @@
 #include <QFile>
 #include <QFileInfo>
 
+#ifndef Q_OS_WIN
 #include <unistd.h>
+#endif
 
 namespace DatabaseFileAccess {
 
@@ -15,9 +17,15 @@ Facts factsOf(const QString &file)
     Facts facts;
     facts.file = info.absoluteFilePath();
     facts.exists = info.exists();
+#ifdef Q_OS_WIN
+    // A file's read-only attribute is what stops a save there; a folder has none that does.
+    facts.fileWritable = facts.exists && info.isWritable();
+    facts.folderWritable = QFileInfo(folder).isDir();
+#else
     // access() answers for this account as a save would meet it, group membership included.
     facts.fileWritable = facts.exists && ::access(QFile::encodeName(facts.file).constData(), W_OK) == 0;
     facts.folderWritable = ::access(QFile::encodeName(folder).constData(), W_OK | X_OK) == 0;
+#endif
     return facts;
 }
 
@@ -39,11 +47,16 @@ QString readOnlyProblem(const Facts &facts)
 
 void shareWithFolderGroup(const QString &file)
 {
+#ifdef Q_OS_WIN
+    // Windows shares a file through its folder's access list, which the program leaves alone.
+    Q_UNUSED(file)
+#else
     const QFileInfo info(file);
     const QFileInfo folder(info.absolutePath());
     if (!info.exists() || !(folder.permissions() & QFileDevice::WriteGroup) || info.ownerId() != ::geteuid())
         return;
     QFile::setPermissions(file, info.permissions() | QFileDevice::ReadGroup | QFileDevice::WriteGroup);
+#endif
 }
 
 } // namespace DatabaseFileAccess

@@ -297,6 +297,9 @@ void MainWindowTest::menusAndToolBar()
 // A task bar matches the window to its menu entry by the window's class and shows its icon.
 void MainWindowTest::windowKnownToTheDesktop()
 {
+#ifdef Q_OS_WIN
+    QSKIP("the desktop entry and its window class are a Linux desktop's");
+#endif
     TestStore store;
     MainWindow window;
     const QIcon icon = window.windowIcon();

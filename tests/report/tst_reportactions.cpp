@@ -300,7 +300,7 @@ void ReportActionsTest::exportTablesAsChosen()
     const QString said = window.statusBar()->currentMessage();
     QCOMPARE(said.startsWith(QStringLiteral("已导出")), written);
     if (written)
-        QVERIFY2(said.contains(workbook ? xlsx : folder), qPrintable(said));
+        QVERIFY2(said.contains(QDir::toNativeSeparators(workbook ? xlsx : folder)), qPrintable(said));
     auto *open = window.statusBar()->findChild<QPushButton *>(QStringLiteral("openExportFolder"));
     QCOMPARE(open != nullptr && open->isVisible(), written);
 }
