@@ -38,33 +38,16 @@ step "package check"
 bash "$repo/scripts/check-package.sh" "$repo/build"
 step "the Windows build under Wine (PUMP_SKIP_WINE=1 skips it)"
 bash "$repo/scripts/windows/test.sh"
-# The server tests share one database in each run, so within a run they take turns; the two runs,
-# on clusters with TLS off and on, go side by side on ports of their own. -t removes a cluster
-# even when the run is killed. The tests must pass whether the clusters speak TLS or not.
-free_port() {
-  local port=$1
-  while ss -Hltn "sport = :$port" | grep -q .; do port=$((port + 1)); done
-  echo "$port"
-}
-step "server suites, ssl = off and on side by side"
-port=5432
-server_runs=()
+# The server tests share one database in each run, so they take turns; -t removes the cluster
+# even when the run is killed. The two runs take turns too: both clusters would be 15/regress,
+# whose pid file a restart in one run would read for the other. They must pass whether the
+# clusters speak TLS or not.
 for ssl in off on; do
-  port="$(free_port "$port")"
-  PGPORT="$port" pg_virtualenv -t -o "ssl=$ssl" bash -c "
+  step "server suite, ssl = $ssl"
+  pg_virtualenv -t -o "ssl=$ssl" bash -c "
     [ \"\$(psql -XAtc 'show ssl')\" = $ssl ] || { echo 'the cluster did not take ssl = $ssl' >&2; exit 1; }
-    cd '$repo/build' && ctest -L server --output-on-failure" >"$repo/build/logs/server-ssl-$ssl.log" 2>&1 &
-  server_runs+=("$ssl:$!")
-  port=$((port + 1))
+    cd '$repo/build' && ctest -L server --output-on-failure"
 done
-server_failed=0
-for run in "${server_runs[@]}"; do
-  ssl="${run%%:*}"
-  wait "${run#*:}" || server_failed=1
-  printf -- '-- ssl = %s\n' "$ssl"
-  cat "$repo/build/logs/server-ssl-$ssl.log"
-done
-((server_failed == 0))
 
 step "sanitizer and fuzz builds (started after the ordinary build)"
 if ! wait "$builds"; then
