@@ -5,6 +5,7 @@
 #include "downloadlog.h"
 #include "pumptables.h"
 
+#include <QFile>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -94,8 +95,15 @@ bool buildFile(Input &input, const QString &path, BuiltTable *built, QString *er
         kinds << CopiedValue::Kind::Text;
         definitions << QStringLiteral("\"备注\" TEXT");
     }
-    if (definitions.isEmpty())
+    if (definitions.isEmpty()) {
+        // SQLite writes no file for a database that never got a table; an empty file is an empty database.
+        QFile empty(path);
+        if (!empty.open(QIODevice::WriteOnly)) {
+            *error = QStringLiteral("the test could not build its file: %1").arg(empty.errorString());
+            return false;
+        }
         return true;
+    }
     const QString name = QStringLiteral("build");
     bool done = false;
     {
