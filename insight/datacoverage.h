@@ -32,3 +32,5 @@ struct DataCoverage {
 
 TableCoverage tableCoverage(const StoredTable &table, const RecordTime::Latest &latestYear);
 DataCoverage dataCoverage(const PumpReportData &data);
+// The same from each record table's coverage, in the order they are printed.
+DataCoverage dataCoverage(const QList<TableCoverage> &tables);

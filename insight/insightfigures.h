@@ -11,6 +11,7 @@
 #include <optional>
 
 struct PumpReportData;
+class RecordSource;
 
 // Everything the overview shows of one pump over one range, from its stored rows only.
 struct InsightFigures {
@@ -27,5 +28,9 @@ struct InsightFigures {
 RangeAnchors rangeAnchors(const DataCoverage &coverage, const QList<DailyTotal> &totals);
 
 InsightFigures insightFigures(const PumpReportData &data, const RangeRequest &request);
+// The same with the records taken from source one table at a time (data holds the other tables):
+// a long history is never held whole. False when a table could not be read; error says why.
+bool insightFigures(const PumpReportData &data, RecordSource &source, const RangeRequest &request,
+                    InsightFigures *figures, QString *error);
 InsightFigures insightFigures(const PumpReportData &data, RangeChoice choice, const QDate &from = {},
                               const QDate &to = {});

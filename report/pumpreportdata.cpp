@@ -4,11 +4,9 @@
 #include "pumpdatabase.h"
 #include "pumpstored.h"
 #include "showntext.h"
-#include "pumpstatements.h"
 #include "pumptables.h"
 #include "recordorder.h"
-#include "recordrows.h"
-#include "recordrowsread.h"
+#include "pumptablerows.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -61,60 +59,20 @@ RecordTime::Latest PumpReportData::latestYear() const
     return {latest.date().year(), latest};
 }
 
-static QString statementFor(const QString &table)
-{
-    if (table == PumpTables::parameters)
-        return PumpStatements::selectParameters();
-    if (table == PumpTables::basalRates)
-        return PumpStatements::selectBasalRates();
-    if (table == PumpTables::registration)
-        return PumpStatements::selectRegistration(PumpDatabase::backend());
-    return PumpStatements::selectRecords(table, PumpDatabase::backend());
-}
-
-// A column's place among the selected names; as QSqlRecord finds them, whatever their case, since a
-// server may fold unquoted names to lower case.
-static int columnPosition(const QStringList &names, const QString &name)
-{
-    for (qsizetype i = 0; i < names.size(); ++i)
-        if (names.at(i).compare(name, Qt::CaseInsensitive) == 0)
-            return int(i);
-    return -1;
-}
-
 static bool readTable(PumpDatabase &db, const PumpTables::Table &definition, const QString &bodyCode,
                       StoredTable *table, QString *error)
 {
-    RecordRows read;
-    if (!readSelectedRows(db, statementFor(definition.name), bodyCode, &read, error))
-        return false;
     table->name = definition.name;
     table->columns = definition.columns;
     table->rows.clear();
-    // By name: a table made elsewhere may hold its columns in another order.
-    QList<int> positions;
-    for (const QString &column : definition.columns) {
-        positions << columnPosition(read.columns(), column);
-        if (positions.last() < 0) {
-            *error = QStringLiteral("数据表“%1”中没有列“%2”").arg(definition.name, column);
-            return false;
-        }
-    }
-    table->rows.reserve(read.rowCount());
-    for (int row = 0; row < read.rowCount(); ++row) {
-        QStringList cells;
-        cells.reserve(positions.size());
-        // A text repeated from the row above (the body code, a day's date) shares that row's
-        // string: a long history then holds far fewer strings to make and free.
-        for (qsizetype column = 0; column < positions.size(); ++column)
-            cells << (read.sameTextAsAbove(row, positions.at(column)) ? table->rows.last().at(column)
-                                                                       : read.text(row, positions.at(column)));
-        table->rows << cells;
-    }
-    return true;
+    return forEachPumpRow(db, definition, bodyCode, [table](const QStringList &row) {
+        table->rows << row;
+        return true;
+    }, error);
 }
 
-ReadResult readPumpReportData(PumpDatabase &db, const QString &bodyCode, PumpReportData *data, QString *error)
+ReadResult readPumpReportData(PumpDatabase &db, const QString &bodyCode, PumpReportData *data, QString *error,
+                              RecordsRead records)
 {
     data->bodyCode = bodyCode;
     bool stored = false;
@@ -126,13 +84,21 @@ ReadResult readPumpReportData(PumpDatabase &db, const QString &bodyCode, PumpRep
         return ReadResult::UnknownPump;
     const QList<StoredTable *> targets = tablesOf(*data);
     const QList<PumpTables::Table> &definitions = PumpTables::all();
-    for (qsizetype i = 0; i < definitions.size(); ++i)
+    const QList<const StoredTable *> recordTables = data->recordTables();
+    for (qsizetype i = 0; i < definitions.size(); ++i) {
+        if (records == RecordsRead::None && recordTables.contains(targets.at(i))) {
+            *targets.at(i) = {definitions.at(i).name, definitions.at(i).columns, {}};
+            continue;
+        }
         if (!readTable(db, definitions.at(i), bodyCode, targets.at(i), error))
             return ReadResult::DatabaseError;
+    }
+    if (records == RecordsRead::None)
+        return ReadResult::Found;
     const RecordTime::Latest latestYear = data->latestYear();
-    for (StoredTable *records : {&data->bolusRecords, &data->dailyTotalRecords, &data->primingRecords,
-                                 &data->alarmRecords})
-        sortRecordsByTime(records->rows, latestYear.year);
+    for (StoredTable *table : {&data->bolusRecords, &data->dailyTotalRecords, &data->primingRecords,
+                               &data->alarmRecords})
+        sortRecordsByTime(table->rows, latestYear.year);
     if (!DownloadLog::savedDownloads(db, bodyCode, savedDownloadsRead, &data->savedDownloads))
         data->downloadsUnread = db.lastError();
     return ReadResult::Found;

@@ -4,6 +4,7 @@
 #include "csvexport.h"
 #include "exchangefiles.h"
 #include "pumpdatabase.h"
+#include "recordsource.h"
 #include "reportpdf.h"
 #include "xlsxexport.h"
 
@@ -41,7 +42,8 @@ static QStringList existingOutputs(const ReportRequest &request, const PumpRepor
     return QFileInfo::exists(file) ? QStringList{file} : QStringList{};
 }
 
-static bool writeOutput(const ReportRequest &request, const PumpReportData &data, QString *summary, QString *error)
+static bool writeOutput(const ReportRequest &request, PumpDatabase &db, const PumpReportData &data, QString *summary,
+                        QString *error)
 {
     if (const auto exchange = exchangeTarget(request)) {
         ExchangeSummary said;
@@ -51,8 +53,10 @@ static bool writeOutput(const ReportRequest &request, const PumpReportData &data
     }
     if (!request.csvFolder.isEmpty())
         return CsvExport::write(request.csvFolder, data, error);
-    if (!request.xlsxPath.isEmpty())
-        return XlsxExport::write(request.xlsxPath, data, error, request.range);
+    if (!request.xlsxPath.isEmpty()) {
+        StoredRecords records(db, request.bodyCode);
+        return XlsxExport::write(request.xlsxPath, data, records, error, request.range);
+    }
     return writeReportPdf(request.pdfPath, data, QDateTime::currentDateTime(), error, request.range);
 }
 
@@ -72,7 +76,9 @@ ReportOutcome runReportRequest(const ReportRequest &request)
 
     PumpReportData data;
     QString error;
-    switch (readPumpReportData(db, request.bodyCode, &data, &error)) {
+    // The workbook reads each record table itself as it writes its sheet.
+    const RecordsRead records = request.xlsxPath.isEmpty() ? RecordsRead::All : RecordsRead::None;
+    switch (readPumpReportData(db, request.bodyCode, &data, &error, records)) {
     case ReadResult::UnknownPump:
         return failure(ExitCode::unknownPump, QStringLiteral("数据库中没有机身码为“%1”的记录").arg(request.bodyCode));
     case ReadResult::DatabaseError:
@@ -85,7 +91,7 @@ ReportOutcome runReportRequest(const ReportRequest &request)
         return failure(ExitCode::unwritable, QStringLiteral("文件已存在，未覆盖（需要覆盖时加 --overwrite）：%1")
                                                    .arg(QDir::toNativeSeparators(existing.join(QStringLiteral("，")))));
     QString summary;
-    if (!writeOutput(request, data, &summary, &error))
+    if (!writeOutput(request, db, data, &summary, &error))
         return failure(ExitCode::unwritable, error);
     return {ExitCode::done, {}, summary};
 }
