@@ -66,12 +66,7 @@ BENCHMARK(BM_InsightFromStore)->Arg(10000)->Unit(benchmark::kMillisecond);
 static void BM_OverviewTabFill(benchmark::State &state)
 {
     const ScratchStore store;
-    QString code;
-    {
-        PumpDatabase db;
-        db.open();
-        code = storeSamplePump(db, 1, int(state.range(0)));
-    }
+    const QString code = storedSamplePump(int(state.range(0)));
     InsightTab tab;
     tab.resize(1366, 768);
     tab.show();

@@ -73,12 +73,7 @@ BENCHMARK(BM_ReportXlsx)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->
 static void BM_ReportXlsxPeakMemory(benchmark::State &state)
 {
     const ScratchStore store;
-    QString code;
-    {
-        PumpDatabase db;
-        db.open();
-        code = storeSamplePump(db, 1, int(state.range(0)));
-    }
+    const QString code = storedSamplePump(int(state.range(0)));
     forgetSharedConnection();
     const QString path = store.filePath(QStringLiteral("pump.xlsx"));
     double peak = 0;

@@ -153,21 +153,17 @@ QList<Count> run(const QString &url, CountingProxy &proxy, const QString &pumplo
     forgetConnection();
 
     // The first start on an empty database makes the tables; a start on a made one only checks.
+    const auto connectAnew = [](QString *error) {
+        PumpDatabase db;
+        *error = db.unusableReason();
+        return error->isEmpty();
+    };
     const int firstStart = counter.count(QStringLiteral("first-connect"),
-                                         QStringLiteral("connecting to an empty database, the tables made"),
-                                         [](QString *error) {
-                                             PumpDatabase db;
-                                             *error = db.unusableReason();
-                                             return error->isEmpty();
-                                         });
+                                         QStringLiteral("connecting to an empty database, the tables made"), connectAnew);
     forgetConnection();
     const int connect = counter.count(QStringLiteral("connect"),
                                       QStringLiteral("connecting: handshake, session settings, the tables checked"),
-                                      [](QString *error) {
-                                          PumpDatabase db;
-                                          *error = db.unusableReason();
-                                          return error->isEmpty();
-                                      });
+                                      connectAnew);
     if (firstStart >= 0 && connect >= 0)
         counter.add({QStringLiteral("tables"), QStringLiteral("making the tables (the first connect less a plain one)"),
                      firstStart - connect, 0, {}});
