@@ -191,8 +191,6 @@ static bool addColumns(QSqlQuery &query, const QStringList &statements)
     return done;
 }
 
-// Creates what is missing in one write transaction, so that two programs starting on a new
-// database take turns and the second finds everything there.
 // On a server whose store lacks only whole tables and indexes (no column of an older log), all of
 // them are made in one message: BEGIN, the schema's lock, each CREATE ... IF NOT EXISTS, COMMIT.
 // Whatever refuses it (a role that may not create) is left to the careful way, table by table.
@@ -224,6 +222,8 @@ static bool createAllAtOnce(QSqlDatabase &db, const QStringList &present, const 
     return true;
 }
 
+// Creates what is missing in one write transaction, so that two programs starting on a new
+// database take turns and the second finds everything there.
 static bool createMissingTables(QSqlDatabase &db, QString *error)
 {
     const DatabaseUrl::Backend backend = PumpDatabase::backend();
