@@ -129,11 +129,11 @@ void InsightTab::showEvent(QShowEvent *event)
 void InsightTab::readPump()
 {
     stale = false;
-    pump = PumpReportData{};
+    pump = PumpRecords{};
     QString error;
     if (bodyCode.isEmpty())
         unread = QStringLiteral("未选择泵");
-    else if (readPumpReportData(database, bodyCode, &pump, &error) == ReadResult::DatabaseError)
+    else if (readPumpRecords(database, bodyCode, &pump, &error) == ReadResult::DatabaseError)
         unread = QStringLiteral("读取失败：%1").arg(error);
     else
         unread.clear();

@@ -109,13 +109,13 @@ QStringList alarmWeekLines(const AlarmWeeks &alarms)
 
 } // namespace
 
-Sheet overviewSheet(const PumpReportData &data, const InsightFigures &figures, const QStringList &cuts)
+Sheet overviewSheet(const PumpRecords &data, const InsightFigures &figures, const QStringList &cuts)
 {
     Sheet sheet{overviewName, overviewHeadings, {}};
     Rows rows(sheet);
-    const QString downloaded = PumpReportData::cell(data.registration, RegistrationColumn::DownloadTime);
+    const QString downloaded = PumpRecords::cell(data.registration, RegistrationColumn::DownloadTime);
     rows.text(PumpTables::bodyCodeColumn, data.bodyCode);
-    rows.text(QStringLiteral("使用者"), PumpReportData::cell(data.registration, RegistrationColumn::UserName));
+    rows.text(QStringLiteral("使用者"), PumpRecords::cell(data.registration, RegistrationColumn::UserName));
     sheet.rows << QList<SheetCell>{SheetCells::text(QStringLiteral("下载时间")),
                                    SheetCells::moment(RecordTime::momentFromText(downloaded), downloaded), SheetCell{}};
     rows.text(QStringLiteral("范围"), InsightText::range(figures.range));

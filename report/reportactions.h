@@ -1,7 +1,7 @@
 #pragma once
 
 #include "exchangefiles.h"
-#include "pumpreportdata.h"
+#include "pumprecords.h"
 #include "rangerequest.h"
 
 #include <QObject>
@@ -41,16 +41,16 @@ public slots:
 private:
     void updateEnabled();
     // Reads the chosen pump; says why to the user when it cannot.
-    bool load(PumpReportData *data);
+    bool load(PumpRecords *data);
     // Asks for the report's range; none when the user cancels.
-    std::optional<RangeRequest> askRange(const PumpReportData &data);
+    std::optional<RangeRequest> askRange(const PumpRecords &data);
     // Reads the chosen pump and asks for the range; none when either fails or is cancelled.
-    std::optional<RangeRequest> loadWithRange(PumpReportData *data);
+    std::optional<RangeRequest> loadWithRange(PumpRecords *data);
     bool confirmOverwrite(const QStringList &existing);
     // Asks for the site and its API secret (kept nowhere) and sends the pump's range there.
-    void uploadToNightscout(const PumpReportData &data, const RangeRequest &range);
-    void exportWorkbook(const PumpReportData &data);
-    void exportCsvFiles(const PumpReportData &data);
+    void uploadToNightscout(const PumpRecords &data, const RangeRequest &range);
+    void exportWorkbook(const PumpRecords &data);
+    void exportCsvFiles(const PumpRecords &data);
     void warn(const QString &title, const QString &text);
     // A finished export in the window's status bar, naming what was written, with a button that
     // opens its folder.

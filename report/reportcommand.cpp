@@ -31,7 +31,7 @@ static std::optional<std::pair<ExchangeFiles::Format, QString>> exchangeTarget(c
     return std::nullopt;
 }
 
-static QStringList existingOutputs(const ReportRequest &request, const PumpReportData &data)
+static QStringList existingOutputs(const ReportRequest &request, const PumpRecords &data)
 {
     if (const auto exchange = exchangeTarget(request))
         return ExchangeFiles::existingFiles(exchange->first, exchange->second);
@@ -41,7 +41,7 @@ static QStringList existingOutputs(const ReportRequest &request, const PumpRepor
     return QFileInfo::exists(file) ? QStringList{file} : QStringList{};
 }
 
-static bool writeOutput(const ReportRequest &request, const PumpReportData &data, QString *summary, QString *error)
+static bool writeOutput(const ReportRequest &request, const PumpRecords &data, QString *summary, QString *error)
 {
     if (const auto exchange = exchangeTarget(request)) {
         ExchangeSummary said;
@@ -70,9 +70,9 @@ ReportOutcome runReportRequest(const ReportRequest &request)
     if (const QString problem = db.unusableReason(); !problem.isEmpty())
         return failure(ExitCode::unusableDatabase, problem);
 
-    PumpReportData data;
+    PumpRecords data;
     QString error;
-    switch (readPumpReportData(db, request.bodyCode, &data, &error)) {
+    switch (readPumpRecords(db, request.bodyCode, &data, &error)) {
     case ReadResult::UnknownPump:
         return failure(ExitCode::unknownPump, QStringLiteral("数据库中没有机身码为“%1”的记录").arg(request.bodyCode));
     case ReadResult::DatabaseError:
