@@ -3,7 +3,7 @@
 #include "barslot.h"
 #include "calendardays.h"
 #include "calendarview.h"
-#include "dailytotalchart.h"
+#include "chartaxis.h"
 #include "insightfigures.h"
 #include "insighttexts.h"
 #include "rangeselector.h"
@@ -181,7 +181,7 @@ void InsightTab::showAlarms(const InsightFigures &figures)
     const bool withYear = !weeks.weekStarts.isEmpty() && weeks.weekStarts.first().year() != figures.range.last.year();
     QStringList weekLabels;
     for (const QDate &week : weeks.weekStarts)
-        weekLabels << QStringLiteral("%1周").arg(DailyTotalChart::dateLabel(week, withYear));
+        weekLabels << QStringLiteral("%1周").arg(ChartAxis::dateLabel(week, withYear));
     alarmTable->setHorizontalHeaderLabels(weekLabels);
     QStringList names;
     for (int row = 0; row < weeks.series.size(); ++row) {

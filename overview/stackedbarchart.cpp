@@ -2,8 +2,6 @@
 
 #include "chartscale.h"
 
-#include "dailytotalchart.h"
-
 #include <QPainter>
 
 #include <algorithm>

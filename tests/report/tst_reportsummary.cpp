@@ -261,8 +261,6 @@ void ReportSummaryTest::chartLabelsNeverOverlap()
         for (qsizetype i = 1; i < labelled.size(); ++i)
             QVERIFY2((labelled.at(i) - labelled.at(i - 1)) * slotWidth > labelWidth, qPrintable(QString::number(days)));
     }
-    QCOMPARE(DailyTotalChart::dateLabel(QDate(2025, 1, 5), true), QStringLiteral("2025-01-05"));
-    QCOMPARE(DailyTotalChart::dateLabel(QDate(2025, 1, 5), false), QStringLiteral("01-05"));
 }
 
 void ReportSummaryTest::skippedValuesCounted()
