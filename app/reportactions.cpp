@@ -1,4 +1,5 @@
 #include "reportactions.h"
+#include "chosenpump.h"
 
 #include "csvexport.h"
 #include "exchangerecords.h"
@@ -11,7 +12,6 @@
 #include "xlsxexport.h"
 
 #include <QAction>
-#include <QComboBox>
 #include <QDateTime>
 #include <QDesktopServices>
 #include <QDir>
@@ -61,8 +61,8 @@ static QString exchangeKey(ExchangeFiles::Format format)
     return {};
 }
 
-ReportActions::ReportActions(QWidget *window, QMenu *menu, QAction *before, QToolBar *toolBar, QComboBox *selector)
-    : QObject(window), m_window(window), m_selector(selector)
+ReportActions::ReportActions(QWidget *window, QMenu *menu, QAction *before, QToolBar *toolBar, const ChosenPump *chosen)
+    : QObject(window), m_window(window), m_chosen(chosen)
 {
     m_preview = new QAction(QIcon(QStringLiteral(":/images/report.png")), QStringLiteral("打印预览(&W)..."), this);
     m_print = new QAction(QStringLiteral("打印(&P)..."), this);
@@ -83,7 +83,7 @@ ReportActions::ReportActions(QWidget *window, QMenu *menu, QAction *before, QToo
     connect(m_print, &QAction::triggered, this, &ReportActions::print);
     connect(m_pdf, &QAction::triggered, this, &ReportActions::exportPdf);
     connect(m_csv, &QAction::triggered, this, &ReportActions::exportCsv);
-    connect(selector, &QComboBox::currentIndexChanged, this, &ReportActions::updateEnabled);
+    connect(chosen, &ChosenPump::changed, this, &ReportActions::updateEnabled);
     updateEnabled();
 }
 
@@ -109,7 +109,7 @@ std::optional<RangeRequest> ReportActions::loadWithRange(PumpRecords *data)
 
 void ReportActions::updateEnabled()
 {
-    const bool chosen = !m_selector->currentText().isEmpty();
+    const bool chosen = m_chosen->isChosen();
     for (QAction *action : QList<QAction *>{m_preview, m_print, m_pdf, m_csv} + m_exchange)
         action->setEnabled(chosen);
 }
@@ -150,11 +150,11 @@ bool ReportActions::load(PumpRecords *data)
     PumpDatabase db;
     db.open();
     QString error;
-    switch (readPumpRecords(db, m_selector->currentText(), data, &error)) {
+    switch (readPumpRecords(db, m_chosen->bodyCode(), data, &error)) {
     case ReadResult::Found:
         return true;
     case ReadResult::UnknownPump:
-        warn(reportTitle, QStringLiteral("数据库中没有机身码为“%1”的记录。").arg(m_selector->currentText()));
+        warn(reportTitle, QStringLiteral("数据库中没有机身码为“%1”的记录。").arg(m_chosen->bodyCode()));
         return false;
     case ReadResult::DatabaseError:
         warn(reportTitle, QStringLiteral("读取记录失败：%1").arg(error));

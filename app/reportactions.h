@@ -9,21 +9,21 @@
 #include <functional>
 #include <optional>
 
+class ChosenPump;
 class QAction;
-class QComboBox;
 class QMenu;
 class QPrinter;
 class QToolBar;
 class QWidget;
 
-// The report's menu entries and tool-bar button for the pump chosen in the selector: preview,
+// The report's menu entries and tool-bar button for the chosen pump: preview,
 // print, PDF export and the export of the tables as a workbook or CSV files. They are put into the window's menu before the given action, after
 // a separator, and the button at the end of the tool bar; all are disabled while no pump is chosen.
 class ReportActions : public QObject
 {
     Q_OBJECT
 public:
-    ReportActions(QWidget *window, QMenu *menu, QAction *before, QToolBar *toolBar, QComboBox *selector);
+    ReportActions(QWidget *window, QMenu *menu, QAction *before, QToolBar *toolBar, const ChosenPump *chosen);
 
     // Where the range asked for a report starts from (the 概览 tab's choice); 最近14天 without.
     void setRangeSource(const std::function<RangeRequest()> &source);
@@ -57,7 +57,7 @@ private:
     void announce(const QString &message, const QString &folder);
 
     QWidget *m_window;
-    QComboBox *m_selector;
+    const ChosenPump *m_chosen;
     std::function<RangeRequest()> m_rangeSource;
     QAction *m_preview;
     QAction *m_print;
