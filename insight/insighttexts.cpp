@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr int amountDecimals = 1;
+using StoredNumber::amountDecimals;
 constexpr int percentDecimals = 0;
 constexpr int doseDecimals = 2;
 constexpr int dayDecimals = 1;

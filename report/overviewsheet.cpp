@@ -13,7 +13,7 @@ namespace WorkbookSheets {
 namespace {
 
 // As the printed 概览 rounds them.
-constexpr int amountDecimals = 1;
+using StoredNumber::amountDecimals;
 constexpr int percentDecimals = 0;
 constexpr int doseDecimals = 2;
 constexpr int dayDecimals = 1;

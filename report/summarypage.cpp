@@ -27,7 +27,7 @@ namespace {
 
 // Means are printed with two decimals, amounts as the pump stores them with one.
 constexpr int meanDecimals = 2;
-constexpr int amountDecimals = 1;
+using StoredNumber::amountDecimals;
 
 const QString none = QStringLiteral("—");
 const QString noRecords = QStringLiteral("无记录");
