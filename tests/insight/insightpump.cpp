@@ -22,7 +22,7 @@ QList<QStringList> records(const QString &compact)
 }
 
 PumpRecords pump(const QString &totals, const QString &boluses, const QString &primings, const QString &alarms,
-                    const QString &weight)
+                 const QString &weight)
 {
     PumpRecords data;
     data.bodyCode = QStringLiteral("12345678901");

@@ -16,4 +16,4 @@ QList<QStringList> records(const QString &compact);
 
 // A pump with the given record tables, downloaded in downloadYear, weighing weight.
 PumpRecords pump(const QString &totals, const QString &boluses, const QString &primings = {},
-                    const QString &alarms = {}, const QString &weight = {});
+                 const QString &alarms = {}, const QString &weight = {});

@@ -181,7 +181,7 @@ void InsightFiguresTest::ranges()
 void InsightFiguresTest::lastFourteenDaysAreTheReportsOwn()
 {
     const PumpRecords data = pump(QStringLiteral("2025-01-02 23:59 30; 2025-01-20 23:59 40; 2025-01-20 08:00 5"),
-                                     QStringLiteral("2025-01-21 07:00 4"));
+                                  QStringLiteral("2025-01-21 07:00 4"));
     const PumpSummary summary = summarize(data);
     const InsightFigures figures = insightFigures(data, RangeChoice::Last14Days);
     QVERIFY(summary.lastLongSpan);
