@@ -43,6 +43,7 @@ private slots:
     void cleanup();
     void menuAndToolBar();
     void disabledWithoutPump();
+    void followTheChosenPump();
     void previewOpensAndCloses();
     void printsToPdfPrinter();
     void pumpWithoutParametersRowIsReported();
@@ -103,6 +104,24 @@ void ReportActionsTest::disabledWithoutPump()
     MainWindow window;
     for (const char *text : {"打印预览...", "打印...", "导出PDF...", "导出表格...", "导出FHIR R4...", "导出Nightscout...", "导出Tidepool..."})
         QVERIFY2(!actionNamed(window, text)->isEnabled(), text);
+}
+
+// The window's selector chooses the pump; the report's entries and 与上次下载比较... follow it.
+void ReportActionsTest::followTheChosenPump()
+{
+    QVERIFY(!storePump(5).isEmpty());
+    MainWindow window;
+    auto *selector = window.findChild<QComboBox *>();
+    QVERIFY(selector);
+    const QStringList entries{"打印预览...", "导出表格...", "导出Tidepool...", "与上次下载比较..."};
+    for (const QString &text : entries)
+        QVERIFY2(actionNamed(window, text)->isEnabled(), qPrintable(text));
+    selector->setCurrentIndex(-1);
+    for (const QString &text : entries)
+        QVERIFY2(!actionNamed(window, text)->isEnabled(), qPrintable(text));
+    selector->setCurrentIndex(0);
+    for (const QString &text : entries)
+        QVERIFY2(actionNamed(window, text)->isEnabled(), qPrintable(text));
 }
 
 void ReportActionsTest::previewOpensAndCloses()
