@@ -3,7 +3,6 @@
 #include "barslot.h"
 #include "calendardays.h"
 #include "calendarview.h"
-#include "dailytotalchart.h"
 #include "insightfigures.h"
 #include "insighttexts.h"
 #include "rangeselector.h"
@@ -15,6 +14,8 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -68,6 +69,7 @@ InsightTab::InsightTab(QWidget *parent)
     hourChart->setWholeSteps(true);
     alarmTable->setObjectName(QStringLiteral("tableWidget_alarmWeeks"));
     alarmTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    alarmTable->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
     auto *top = new QHBoxLayout;
     top->addWidget(range);
@@ -92,9 +94,16 @@ InsightTab::InsightTab(QWidget *parent)
     // The figures, the 日历 and the 就诊对比 share the tab, each on a page of its own.
     auto *figuresPage = new QWidget;
     figuresPage->setLayout(body);
+    // Every alarm row is shown: where the window is too low for all of them, the page scrolls.
+    auto *figuresScroll = new QScrollArea;
+    figuresScroll->setObjectName(QStringLiteral("scrollArea_figures"));
+    figuresScroll->setFrameShape(QFrame::NoFrame);
+    figuresScroll->setWidgetResizable(true);
+    figuresScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    figuresScroll->setWidget(figuresPage);
     auto *pages = new QTabWidget;
     pages->setObjectName(QStringLiteral("tabWidget_overview"));
-    pages->addTab(figuresPage, QStringLiteral("概况"));
+    pages->addTab(figuresScroll, QStringLiteral("概况"));
     pages->addTab(calendar, QStringLiteral("日历"));
     pages->addTab(visits, QStringLiteral("就诊对比"));
 
@@ -181,7 +190,7 @@ void InsightTab::showAlarms(const InsightFigures &figures)
     const bool withYear = !weeks.weekStarts.isEmpty() && weeks.weekStarts.first().year() != figures.range.last.year();
     QStringList weekLabels;
     for (const QDate &week : weeks.weekStarts)
-        weekLabels << QStringLiteral("%1周").arg(DailyTotalChart::dateLabel(week, withYear));
+        weekLabels << InsightText::weekHeading(week, figures.range, withYear).join(u'\n');
     alarmTable->setHorizontalHeaderLabels(weekLabels);
     QStringList names;
     for (int row = 0; row < weeks.series.size(); ++row) {
@@ -195,4 +204,10 @@ void InsightTab::showAlarms(const InsightFigures &figures)
     }
     alarmTable->setVerticalHeaderLabels(names);
     alarmTable->resizeColumnsToContents();
+    alarmTable->resizeRowsToContents();
+    // As high as its rows, so that none is hidden behind a scroll bar; the weeks scroll sideways.
+    const int frame = 2 * alarmTable->frameWidth();
+    alarmTable->setMinimumHeight(frame + alarmTable->horizontalHeader()->sizeHint().height()
+                                 + alarmTable->verticalHeader()->length()
+                                 + alarmTable->horizontalScrollBar()->sizeHint().height());
 }
