@@ -37,6 +37,28 @@ QLabel *textLabel(const QString &objectName)
     return label;
 }
 
+// Lines whose phrases (each up to and with its "，") a narrow column breaks only between them,
+// not inside a word as it would between any two Chinese characters: a word joiner (U+2060, no
+// width) holds each phrase's characters together, a no-break space stands for its spaces.
+QString unbrokenPhrases(const QStringList &lines)
+{
+    const QChar comma(0xFF0C);
+    const QChar joiner(0x2060);
+    QStringList shown;
+    for (const QString &line : lines) {
+        QString held;
+        for (qsizetype i = 0; i < line.size(); ++i) {
+            held += line.at(i) == u' ' ? QChar(QChar::Nbsp) : line.at(i);
+            const bool phraseGoesOn = line.at(i) != comma && i + 1 < line.size();
+            // Not inside a surrogate pair.
+            if (phraseGoesOn && !line.at(i).isHighSurrogate())
+                held += joiner;
+        }
+        shown << held;
+    }
+    return shown.join(u'\n');
+}
+
 QGroupBox *group(const QString &title, QWidget *content)
 {
     auto *box = new QGroupBox(title);
@@ -67,6 +89,7 @@ InsightTab::InsightTab(QWidget *parent)
     dayChart->setObjectName(QStringLiteral("chart_daySplit"));
     hourChart->setObjectName(QStringLiteral("chart_bolusHours"));
     hourChart->setWholeSteps(true);
+    coverageText->setTextFormat(Qt::PlainText);
     alarmTable->setObjectName(QStringLiteral("tableWidget_alarmWeeks"));
     alarmTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
     alarmTable->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -175,7 +198,7 @@ void InsightTab::showFigures(const InsightFigures &figures)
     splitText->setText(split.join(u'\n'));
     bolusText->setText(InsightText::bolusTimes(figures.bolusTimes).join(u'\n'));
     siteText->setText(InsightText::siteChanges(figures.siteChanges).join(u'\n'));
-    coverageText->setText(InsightText::coverage(figures.coverage).join(u'\n'));
+    coverageText->setText(unbrokenPhrases(InsightText::coverage(figures.coverage)));
     dayChart->setColumns(daySplitSlots(figures.split, figures.range));
     hourChart->setColumns(bolusHourSlots(figures.bolusTimes));
     showAlarms(figures);

@@ -13,6 +13,9 @@
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
 #include <QtTest>
 
 #include <algorithm>
@@ -44,6 +47,30 @@ bool storePump(const TestStore &store, QString *code)
                                                     .arg(i + 1)
                                                     .arg(stored(newest), alarmNames.at(i)));
     return ok;
+}
+
+// The label's lines as laid out at its width, each block (line of its text) into the lines it
+// takes on the screen.
+QList<QStringList> laidOutLines(const QLabel *label)
+{
+    QTextDocument document;
+    document.setDefaultFont(label->font());
+    document.setDocumentMargin(0);
+    if (label->textFormat() == Qt::RichText || Qt::mightBeRichText(label->text()))
+        document.setHtml(label->text());
+    else
+        document.setPlainText(label->text());
+    document.setTextWidth(label->contentsRect().width());
+    document.size(); // lays the document out
+    QList<QStringList> blocks;
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        QStringList lines;
+        const QTextLayout *layout = block.layout();
+        for (int i = 0; i < layout->lineCount(); ++i)
+            lines << block.text().mid(layout->lineAt(i).textStart(), layout->lineAt(i).textLength());
+        blocks << lines;
+    }
+    return blocks;
 }
 
 } // namespace
@@ -105,6 +132,19 @@ void OverviewFitTest::wholeAtScreenSizes()
     for (const QString &line : lines)
         QVERIFY2(bolusTimes->fontMetrics().horizontalAdvance(line) <= bolusTimes->contentsRect().width(),
                  qPrintable(QStringLiteral("“%1” broken at %2 pixels").arg(line).arg(bolusTimes->contentsRect().width())));
+
+    // A line of the coverage that does not fit breaks after a "，", never inside a phrase.
+    auto *coverage = window.findChild<QLabel *>(QStringLiteral("label_coverage"));
+    QVERIFY(coverage);
+    const QList<QStringList> blocks = laidOutLines(coverage);
+    int textLines = 0;
+    for (const QStringList &block : blocks)
+        for (qsizetype i = 0; i < block.size(); ++i) {
+            const bool ended = block.at(i).endsWith(QChar::LineSeparator) || i + 1 == block.size();
+            textLines += ended ? 1 : 0;
+            QVERIFY2(ended || block.at(i).endsWith(QStringLiteral("，")), qPrintable(block.join(u'|')));
+        }
+    QCOMPARE(textLines, 5); // four tables and the span
 
     auto *dayChart = window.findChild<StackedBarChart *>(QStringLiteral("chart_daySplit"));
     QVERIFY(dayChart);
