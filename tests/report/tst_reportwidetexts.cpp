@@ -31,6 +31,14 @@ bool storeDailyTotals(const TestStore &store, const QString &code, const QDate &
                                             .arg(last.toString(QStringLiteral("yy年MM月dd日"))));
 }
 
+// A realistic pump through the save path, whose records a test then replaces.
+QString storedPump()
+{
+    PumpDatabase db;
+    db.open();
+    return storeSamplePump(db, 3, 10);
+}
+
 bool storeAlarms(const TestStore &store, const QString &code, const QList<QDate> &days)
 {
     const QString table = PumpTables::alarmRecords;
@@ -76,13 +84,8 @@ void ReportWideTextsTest::longSpanPrintedWhole()
     QFETCH(int, recorded);
     QFETCH(QString, shown);
     TestStore store;
-    QString code;
-    {
-        PumpDatabase db;
-        db.open();
-        code = storeSamplePump(db, 3, 10);
-        QVERIFY2(!code.isEmpty(), qPrintable(db.lastError()));
-    }
+    const QString code = storedPump();
+    QVERIFY(!code.isEmpty());
     QVERIFY(storeDailyTotals(store, code, first, QDate(2025, 1, 15), recorded));
     const QString pdf = store.path(QStringLiteral("report.pdf"));
     QCOMPARE(ReportRun::program({"--report", code, "--pdf", pdf}).exitCode, 0);
@@ -96,13 +99,8 @@ void ReportWideTextsTest::longSpanPrintedWhole()
 void ReportWideTextsTest::weeksNamedByTheirDays()
 {
     TestStore store;
-    QString code;
-    {
-        PumpDatabase db;
-        db.open();
-        code = storeSamplePump(db, 3, 10);
-        QVERIFY2(!code.isEmpty(), qPrintable(db.lastError()));
-    }
+    const QString code = storedPump();
+    QVERIFY(!code.isEmpty());
     // Wednesday 2024-12-04 to Wednesday 2025-01-15: seven weeks, the first and the last cut.
     QVERIFY(storeDailyTotals(store, code, QDate(2024, 12, 4), QDate(2025, 1, 15), 43));
     QVERIFY(storeAlarms(store, code, {QDate(2024, 12, 5), QDate(2024, 12, 31), QDate(2025, 1, 14)}));
