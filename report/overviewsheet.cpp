@@ -92,7 +92,17 @@ void siteRows(Rows &rows, const SiteChanges &changes)
                changes.tooLong);
 }
 
-QStringList alarmWeekLines(const AlarmWeeks &alarms)
+// "2024-12-17 至 2024-12-22（仅6天）": the week's days in the range, as the columns head them.
+QString weekText(const QDate &weekStart, const DayRange &range)
+{
+    const QStringList heading = InsightText::weekHeading(weekStart, range, true);
+    QString text = heading.mid(0, 2).join(u' ');
+    if (heading.size() > 2)
+        text += QStringLiteral("（%1）").arg(heading.at(2));
+    return text;
+}
+
+QStringList alarmWeekLines(const AlarmWeeks &alarms, const DayRange &range)
 {
     QStringList lines;
     for (qsizetype week = 0; week < alarms.weekStarts.size(); ++week) {
@@ -101,8 +111,7 @@ QStringList alarmWeekLines(const AlarmWeeks &alarms)
             if (series.perWeek.value(week) > 0)
                 counts << QStringLiteral("%1 %2 次").arg(InsightText::alarmName(series.name)).arg(series.perWeek.at(week));
         if (!counts.isEmpty())
-            lines << QStringLiteral("%1 起的一周：%2")
-                         .arg(RecordTime::dateText(alarms.weekStarts.at(week)), counts.join(QStringLiteral(" · ")));
+            lines << QStringLiteral("%1：%2").arg(weekText(alarms.weekStarts.at(week), range), counts.join(QStringLiteral(" · ")));
     }
     return lines.isEmpty() ? QStringList{QStringLiteral("无报警")} : lines;
 }
@@ -131,7 +140,7 @@ Sheet overviewSheet(const PumpReportData &data, const InsightFigures &figures, c
                 doseDecimals, figures.dosePerKilogram ? QString() : InsightText::noDoseReason(figures.storedWeight));
     bolusRows(rows, figures.bolusTimes);
     siteRows(rows, figures.siteChanges);
-    rows.lines(QStringLiteral("报警（每周）"), alarmWeekLines(figures.alarms));
+    rows.lines(QStringLiteral("报警（每周）"), alarmWeekLines(figures.alarms, figures.range));
     rows.lines(QStringLiteral("记录覆盖"), InsightText::coverage(figures.coverage));
     rows.lines(QStringLiteral("截断的文本"), cuts.isEmpty() ? QStringList{QStringLiteral("无")} : cuts);
     return sheet;

@@ -4,6 +4,8 @@
 #include "samplepumps.h"
 #include "teststore.h"
 
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QtTest>
 
 using ReportRun::pageText;
@@ -116,6 +118,23 @@ void ReportWideTextsTest::weeksNamedByTheirDays()
         QVERIFY2(words.contains(QString::fromUtf8(word)), qPrintable(QString::fromUtf8(word) + u'\n' + text));
     QVERIFY2(!text.mid(table).section(QStringLiteral("无药量报警"), 0, 0).contains(ellipsis), qPrintable(text));
     QVERIFY2(text.contains(QStringLiteral("“仅N天”：报告范围只含该周的 N 天")), qPrintable(text));
+
+    // The workbook's 概览 names the same weeks by their days.
+    const QString xlsx = store.path(QStringLiteral("report.xlsx"));
+    QCOMPARE(ReportRun::program({"--report", code, "--xlsx", xlsx, "--since", "2024-12-04", "--until", "2025-01-15"})
+                 .exitCode,
+             0);
+    QString problem;
+    const QJsonArray sheets = ReportRun::workbook(xlsx, &problem);
+    QVERIFY2(!sheets.isEmpty(), qPrintable(problem));
+    QStringList cells;
+    for (const QJsonValue &row : sheets.first().toObject().value(QStringLiteral("rows")).toArray())
+        for (const QJsonValue &cell : row.toArray())
+            if (cell.isArray())
+                cells << cell.toArray().at(1).toVariant().toString();
+    for (const char *line : {"2024-12-04 至2024-12-08（仅5天）：无药量报警 1 次", "2024-12-30 至2025-01-05：无药量报警 1 次",
+                             "2025-01-13 至2025-01-15（仅3天）：无药量报警 1 次"})
+        QVERIFY2(cells.contains(QString::fromUtf8(line)), qPrintable(QString::fromUtf8(line) + u'\n' + cells.join(u'\n')));
 }
 
 QTEST_GUILESS_MAIN(ReportWideTextsTest)
