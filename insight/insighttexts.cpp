@@ -156,7 +156,9 @@ QStringList weekHeading(const QDate &weekStart, const DayRange &range, bool with
     const auto date = [withYear](const QDate &day) {
         return withYear ? RecordTime::dateText(day) : day.toString(QStringLiteral("MM-dd"));
     };
-    QStringList lines{date(days.first), QStringLiteral("至") + date(days.last)};
+    QStringList lines{date(days.first)};
+    if (days.last != days.first)
+        lines << QStringLiteral("至") + date(days.last);
     if (days.days() < daysPerWeek)
         lines << QStringLiteral("仅%1天").arg(days.days());
     return lines;

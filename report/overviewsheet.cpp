@@ -92,16 +92,6 @@ void siteRows(Rows &rows, const SiteChanges &changes)
                changes.tooLong);
 }
 
-// "2024-12-17 至 2024-12-22（仅6天）": the week's days in the range, as the columns head them.
-QString weekText(const QDate &weekStart, const DayRange &range)
-{
-    const QStringList heading = InsightText::weekHeading(weekStart, range, true);
-    QString text = heading.mid(0, 2).join(u' ');
-    if (heading.size() > 2)
-        text += QStringLiteral("（%1）").arg(heading.at(2));
-    return text;
-}
-
 QStringList alarmWeekLines(const AlarmWeeks &alarms, const DayRange &range)
 {
     QStringList lines;
@@ -111,7 +101,9 @@ QStringList alarmWeekLines(const AlarmWeeks &alarms, const DayRange &range)
             if (series.perWeek.value(week) > 0)
                 counts << QStringLiteral("%1 %2 次").arg(InsightText::alarmName(series.name)).arg(series.perWeek.at(week));
         if (!counts.isEmpty())
-            lines << QStringLiteral("%1：%2").arg(weekText(alarms.weekStarts.at(week), range), counts.join(QStringLiteral(" · ")));
+            // The week named by its days in the range, as the columns head it, on one line.
+            lines << QStringLiteral("%1：%2").arg(InsightText::weekHeading(alarms.weekStarts.at(week), range, true).join(u' '),
+                                                 counts.join(QStringLiteral(" · ")));
     }
     return lines.isEmpty() ? QStringList{QStringLiteral("无报警")} : lines;
 }

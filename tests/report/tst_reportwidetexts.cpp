@@ -132,8 +132,8 @@ void ReportWideTextsTest::weeksNamedByTheirDays()
         for (const QJsonValue &cell : row.toArray())
             if (cell.isArray())
                 cells << cell.toArray().at(1).toVariant().toString();
-    for (const char *line : {"2024-12-04 至2024-12-08（仅5天）：无药量报警 1 次", "2024-12-30 至2025-01-05：无药量报警 1 次",
-                             "2025-01-13 至2025-01-15（仅3天）：无药量报警 1 次"})
+    for (const char *line : {"2024-12-04 至2024-12-08 仅5天：无药量报警 1 次", "2024-12-30 至2025-01-05：无药量报警 1 次",
+                             "2025-01-13 至2025-01-15 仅3天：无药量报警 1 次"})
         QVERIFY2(cells.contains(QString::fromUtf8(line)), qPrintable(QString::fromUtf8(line) + u'\n' + cells.join(u'\n')));
 }
 
