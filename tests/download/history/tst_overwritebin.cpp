@@ -15,6 +15,7 @@ class OverwriteBinTest : public QObject
 {
     Q_OBJECT
 private slots:
+    void initTestCase() { SKIP_WITHOUT_TEST_SERVER(); }
     void binHoldsWhatTheQuestionCounts_data();
     void binHoldsWhatTheQuestionCounts();
 };
