@@ -92,7 +92,7 @@ void siteRows(Rows &rows, const SiteChanges &changes)
                changes.tooLong);
 }
 
-QStringList alarmWeekLines(const AlarmWeeks &alarms)
+QStringList alarmWeekLines(const AlarmWeeks &alarms, const DayRange &range)
 {
     QStringList lines;
     for (qsizetype week = 0; week < alarms.weekStarts.size(); ++week) {
@@ -101,8 +101,9 @@ QStringList alarmWeekLines(const AlarmWeeks &alarms)
             if (series.perWeek.value(week) > 0)
                 counts << QStringLiteral("%1 %2 次").arg(InsightText::alarmName(series.name)).arg(series.perWeek.at(week));
         if (!counts.isEmpty())
-            lines << QStringLiteral("%1 起的一周：%2")
-                         .arg(RecordTime::dateText(alarms.weekStarts.at(week)), counts.join(QStringLiteral(" · ")));
+            // The week named by its days in the range, as the columns head it, on one line.
+            lines << QStringLiteral("%1：%2").arg(InsightText::weekHeading(alarms.weekStarts.at(week), range, true).join(u' '),
+                                                 counts.join(QStringLiteral(" · ")));
     }
     return lines.isEmpty() ? QStringList{QStringLiteral("无报警")} : lines;
 }
@@ -131,7 +132,7 @@ Sheet overviewSheet(const PumpRecords &data, const InsightFigures &figures, cons
                 doseDecimals, figures.dosePerKilogram ? QString() : InsightText::noDoseReason(figures.storedWeight));
     bolusRows(rows, figures.bolusTimes);
     siteRows(rows, figures.siteChanges);
-    rows.lines(QStringLiteral("报警（每周）"), alarmWeekLines(figures.alarms));
+    rows.lines(QStringLiteral("报警（每周）"), alarmWeekLines(figures.alarms, figures.range));
     rows.lines(QStringLiteral("记录覆盖"), InsightText::coverage(figures.coverage));
     rows.lines(QStringLiteral("截断的文本"), cuts.isEmpty() ? QStringList{QStringLiteral("无")} : cuts);
     return sheet;
