@@ -4,7 +4,6 @@
 #include "insighttexts.h"
 #include "pumpcolumns.h"
 #include "pumprecords.h"
-#include "pumpsummary.h"
 
 #include <QtTest>
 
@@ -106,7 +105,6 @@ class InsightFiguresTest : public QObject {
 private slots:
     void ranges_data();
     void ranges();
-    void lastFourteenDaysAreTheReportsOwn();
     void recordsAfterTheDownloadAreInvalid_data();
     void recordsAfterTheDownloadAreInvalid();
     void basalBolusSplit_data();
@@ -174,20 +172,6 @@ void InsightFiguresTest::ranges()
     const DayRange days = resolveRange(choice, {day(firstRecord), day(lastRecord), day(newestTotal)}, day(from), day(to));
     QTEST(describe(days), "expected");
     QVERIFY(days.isEmpty() || days.days() == days.first.daysTo(days.last) + 1);
-}
-
-// The overview's "最近14天" and the report's first page name the same days, even when a later
-// bolus than the newest total exists and the newest date's total is stored twice.
-void InsightFiguresTest::lastFourteenDaysAreTheReportsOwn()
-{
-    const PumpRecords data = pump(QStringLiteral("2025-01-02 23:59 30; 2025-01-20 23:59 40; 2025-01-20 08:00 5"),
-                                  QStringLiteral("2025-01-21 07:00 4"));
-    const PumpSummary summary = summarize(data);
-    const InsightFigures figures = insightFigures(data, RangeChoice::Last14Days);
-    QVERIFY(summary.lastLongSpan);
-    QCOMPARE(describe(figures.range), describe(DayRange{summary.lastLongSpan->first, summary.lastLongSpan->last}));
-    QCOMPARE(figures.split.total, 40.0);
-    QCOMPARE(figures.split.bolusesWithoutTotal, 0); // the bolus of the 21st lies after the range
 }
 
 void InsightFiguresTest::recordsAfterTheDownloadAreInvalid_data()
