@@ -1,7 +1,7 @@
 #include "datacoverage.h"
 
 #include "pumpcolumns.h"
-#include "pumpreportdata.h"
+#include "pumprecords.h"
 #include "recordtime.h"
 
 #include <QSet>
@@ -44,7 +44,7 @@ DataCoverage dataCoverage(const QList<TableCoverage> &tables)
     return coverage;
 }
 
-DataCoverage dataCoverage(const PumpReportData &data)
+DataCoverage dataCoverage(const PumpRecords &data)
 {
     const RecordTime::Latest latestYear = data.latestYear();
     QList<TableCoverage> tables;

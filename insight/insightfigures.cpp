@@ -2,7 +2,7 @@
 
 #include "doseperweight.h"
 #include "pumpcolumns.h"
-#include "pumpreportdata.h"
+#include "pumprecords.h"
 #include "recordsource.h"
 
 RangeAnchors rangeAnchors(const DataCoverage &coverage, const QList<DailyTotal> &totals)
@@ -10,12 +10,12 @@ RangeAnchors rangeAnchors(const DataCoverage &coverage, const QList<DailyTotal> 
     return {coverage.span.first, coverage.span.last, totals.isEmpty() ? QDate() : totals.last().date};
 }
 
-InsightFigures insightFigures(const PumpReportData &data, RangeChoice choice, const QDate &from, const QDate &to)
+InsightFigures insightFigures(const PumpRecords &data, RangeChoice choice, const QDate &from, const QDate &to)
 {
     return insightFigures(data, RangeRequest{choice, from, to});
 }
 
-InsightFigures insightFigures(const PumpReportData &data, const RangeRequest &request)
+InsightFigures insightFigures(const PumpRecords &data, const RangeRequest &request)
 {
     ReadRecords source(data);
     InsightFigures figures;
@@ -24,7 +24,7 @@ InsightFigures insightFigures(const PumpReportData &data, const RangeRequest &re
     return figures;
 }
 
-bool insightFigures(const PumpReportData &data, RecordSource &source, const RangeRequest &request,
+bool insightFigures(const PumpRecords &data, RecordSource &source, const RangeRequest &request,
                     InsightFigures *figures, QString *error)
 {
     *figures = {};
@@ -51,7 +51,7 @@ bool insightFigures(const PumpReportData &data, RecordSource &source, const Rang
     if (!source.sortedRecords(data.bolusRecords, latestYear, &rows, error))
         return false;
     figures->split = basalBolusSplit(totals.days, rows, basalRates, figures->range, latestYear);
-    figures->storedWeight = PumpReportData::cell(data.registration, RegistrationColumn::Weight);
+    figures->storedWeight = PumpRecords::cell(data.registration, RegistrationColumn::Weight);
     figures->dosePerKilogram = dosePerKilogram(figures->split.meanTotal(), figures->storedWeight);
     figures->bolusTimes = bolusTimes(rows, figures->range, figures->coverage.recordedDays, latestYear);
     if (!source.sortedRecords(data.primingRecords, latestYear, &rows, error))

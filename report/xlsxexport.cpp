@@ -258,7 +258,7 @@ lxw_error writeTableSheet(lxw_workbook *book, TableRows &rows, const RecordTime:
 
 // 概览 over range and the seven table sheets into the workbook; the first failure of the library,
 // or LXW_NO_ERROR; a failed read of the records in readError. One table is read at a time.
-lxw_error fill(lxw_workbook *book, const PumpReportData &data, RecordSource &source, const RangeRequest &range,
+lxw_error fill(lxw_workbook *book, const PumpRecords &data, RecordSource &source, const RangeRequest &range,
                QString *readError)
 {
     const Formats formats = addFormats(book);
@@ -302,13 +302,13 @@ QString suggestedFileName(const QString &bodyCode)
     return QStringLiteral("表格_%1.xlsx").arg(fileNamePart(bodyCode));
 }
 
-bool write(const QString &path, const PumpReportData &data, QString *error, const RangeRequest &range)
+bool write(const QString &path, const PumpRecords &data, QString *error, const RangeRequest &range)
 {
     ReadRecords source(data);
     return write(path, data, source, error, range);
 }
 
-bool write(const QString &path, const PumpReportData &data, RecordSource &source, QString *error,
+bool write(const QString &path, const PumpRecords &data, RecordSource &source, QString *error,
            const RangeRequest &range)
 {
     const QFileInfo info(path);

@@ -2,7 +2,7 @@
 #include "columnwidth.h"
 #include "pumpcolumns.h"
 #include "pumpdatabase.h"
-#include "pumpreportdata.h"
+#include "pumprecords.h"
 #include "pumprows.h"
 #include "pumptables.h"
 #include "recordtime.h"
@@ -368,9 +368,9 @@ void WorkbookTest::streamedAsReadWhole()
             QVERIFY(PumpRows::add(*db, table, {code, 903, "24年11月30日", "23时59分", "3.5"}));
         }
     }
-    PumpReportData data;
+    PumpRecords data;
     QString error;
-    QCOMPARE(readPumpReportData(*db, code, &data, &error), ReadResult::Found);
+    QCOMPARE(readPumpRecords(*db, code, &data, &error), ReadResult::Found);
     const QString whole = store.path(QStringLiteral("whole.xlsx"));
     QVERIFY2(XlsxExport::write(whole, data, &error), qPrintable(error));
     db.reset();

@@ -1,7 +1,7 @@
 #include "benchdata.h"
 #include "pumpdatabase.h"
 #include "processmemory.h"
-#include "pumpreportdata.h"
+#include "pumprecords.h"
 #include "recordsource.h"
 #include "reportpdf.h"
 #include "xlsxexport.h"
@@ -23,9 +23,9 @@ void benchReportFile(benchmark::State &state, const QString &fileName, Write wri
     const QString code = storeSamplePump(db, 1, int(state.range(0)));
     const QString path = store.filePath(fileName);
     for (auto _ : state) {
-        PumpReportData data;
+        PumpRecords data;
         QString error;
-        if (readPumpReportData(db, code, &data, &error) != ReadResult::Found || !write(path, data, &error)) {
+        if (readPumpRecords(db, code, &data, &error) != ReadResult::Found || !write(path, data, &error)) {
             state.SkipWithError("report failed");
             break;
         }
@@ -38,7 +38,7 @@ void benchReportFile(benchmark::State &state, const QString &fileName, Write wri
 // 1,000 and 10,000 records per record table to see how the cost grows.
 static void BM_ReportPdf(benchmark::State &state)
 {
-    benchReportFile(state, QStringLiteral("report.pdf"), [](const QString &path, const PumpReportData &data, QString *error) {
+    benchReportFile(state, QStringLiteral("report.pdf"), [](const QString &path, const PumpRecords &data, QString *error) {
         return writeReportPdf(path, data, QDateTime::currentDateTime(), error);
     });
 }
@@ -55,10 +55,10 @@ static void BM_ReportXlsx(benchmark::State &state)
     const QString code = storeSamplePump(db, 1, int(state.range(0)));
     const QString path = store.filePath(QStringLiteral("pump.xlsx"));
     for (auto _ : state) {
-        PumpReportData data;
+        PumpRecords data;
         QString error;
         StoredRecords records(db, code);
-        if (readPumpReportData(db, code, &data, &error, RecordsRead::None) != ReadResult::Found
+        if (readPumpRecords(db, code, &data, &error, RecordsRead::None) != ReadResult::Found
             || !XlsxExport::write(path, data, records, &error)) {
             state.SkipWithError("workbook failed");
             break;

@@ -3,7 +3,7 @@
 #include "downloadsave.h"
 #include "mainwindow.h"
 #include "pumpdatabase.h"
-#include "pumpreportdata.h"
+#include "pumprecords.h"
 #include "samplepumps.h"
 #include "storecopy.h"
 
@@ -119,8 +119,8 @@ bool countChanges(Counter &counter, const QString &pumploadPath)
     const QString shownCode = QString::fromLatin1(PumpEncoder::samplePump(smallDownload, firstShownSeed).bodyCode);
     counter.count(QStringLiteral("report"), QStringLiteral("the report's reads of a pump (on an open connection)"),
                   [&db, &shownCode](QString *error) {
-                      PumpReportData data;
-                      return readPumpReportData(db, shownCode, &data, error) == ReadResult::Found;
+                      PumpRecords data;
+                      return readPumpRecords(db, shownCode, &data, error) == ReadResult::Found;
                   });
 
     QTemporaryDir files;

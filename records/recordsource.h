@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pumpreportdata.h"
+#include "pumprecords.h"
 #include "recordtime.h"
 
 #include <QList>
@@ -12,7 +12,7 @@
 class PumpDatabase;
 
 // Where a writer takes a pump's record tables from, one table at a time, so that a long history
-// is never held whole: the rows of a PumpReportData already read, or the store, read again for
+// is never held whole: the rows of a PumpRecords already read, or the store, read again for
 // each pass. A table is named by its (empty) StoredTable in the pump's data.
 class RecordSource
 {
@@ -23,16 +23,16 @@ public:
     // Hands each record of table to visit in the order read; false when they could not be read
     // (error says why) or visit returned false.
     virtual bool forEachRecord(const StoredTable &table, const Visit &visit, QString *error) = 0;
-    // The records of table whole, by date and time as readPumpReportData orders them.
+    // The records of table whole, by date and time as readPumpRecords orders them.
     virtual bool sortedRecords(const StoredTable &table, const RecordTime::Latest &latestYear,
                                QList<QStringList> *rows, QString *error) = 0;
 };
 
-// The records of a PumpReportData read whole (and so already by date and time).
+// The records of a PumpRecords read whole (and so already by date and time).
 class ReadRecords : public RecordSource
 {
 public:
-    explicit ReadRecords(const PumpReportData &data) : m_data(data) {}
+    explicit ReadRecords(const PumpRecords &data) : m_data(data) {}
     bool forEachRecord(const StoredTable &table, const Visit &visit, QString *error) override;
     bool sortedRecords(const StoredTable &table, const RecordTime::Latest &latestYear, QList<QStringList> *rows,
                        QString *error) override;
@@ -40,7 +40,7 @@ public:
 private:
     const QList<QStringList> &rowsOf(const StoredTable &table) const;
 
-    const PumpReportData &m_data;
+    const PumpRecords &m_data;
 };
 
 // A pump's records in the store, read forward only on each pass.
