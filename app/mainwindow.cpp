@@ -19,11 +19,11 @@
 #include "pumpdatabase.h"
 #include "pumplistchange.h"
 #include "pumplistwatch.h"
-#include "pumpstatements.h"
 #include "recyclebindialog.h"
 #include "registpump.h"
 #include "reportactions.h"
 #include "showntext.h"
+#include "storedbodycodes.h"
 #include "storefile.h"
 #include "ui_mainwindow.h"
 #include "userguidewindow.h"
@@ -41,7 +41,6 @@
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QShortcut>
-#include <QSqlQuery>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -225,18 +224,8 @@ void MainWindow::fillPumpSelector()
 {
     // One step for all codes: adding them one by one costs a model update each.
     QStringList codes;
-    readStoredBodyCodes(&codes);
+    readStoredBodyCodes(database, &codes);
     selPump->addItems(codes);
-}
-
-bool MainWindow::readStoredBodyCodes(QStringList *codes)
-{
-    auto query = database.query(PumpStatements::selectBodyCodesInRowOrder(PumpDatabase::backend()));
-    if (!query)
-        return false;
-    while (query->next())
-        *codes << query->value(0).toString();
-    return true;
 }
 
 void MainWindow::setUpPumpListUpdates()
@@ -254,7 +243,7 @@ void MainWindow::setUpPumpListUpdates()
 void MainWindow::followStoredPumps(bool keepShown)
 {
     QStringList stored;
-    if (!readStoredBodyCodes(&stored)) {
+    if (!readStoredBodyCodes(database, &stored)) {
         statusBar()->showMessage(QStringLiteral("无法读取机身码列表：%1").arg(database.lastError()));
         return;
     }

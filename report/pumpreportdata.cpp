@@ -4,7 +4,6 @@
 #include "pumpdatabase.h"
 #include "pumpstored.h"
 #include "showntext.h"
-#include "pumpstatements.h"
 #include "pumptables.h"
 #include "recordorder.h"
 #include "recordrows.h"
@@ -61,17 +60,6 @@ RecordTime::Latest PumpReportData::latestYear() const
     return {latest.date().year(), latest};
 }
 
-static QString statementFor(const QString &table)
-{
-    if (table == PumpTables::parameters)
-        return PumpStatements::selectParameters();
-    if (table == PumpTables::basalRates)
-        return PumpStatements::selectBasalRates();
-    if (table == PumpTables::registration)
-        return PumpStatements::selectRegistration(PumpDatabase::backend());
-    return PumpStatements::selectRecords(table, PumpDatabase::backend());
-}
-
 // A column's place among the selected names; as QSqlRecord finds them, whatever their case, since a
 // server may fold unquoted names to lower case.
 static int columnPosition(const QStringList &names, const QString &name)
@@ -86,7 +74,7 @@ static bool readTable(PumpDatabase &db, const PumpTables::Table &definition, con
                       StoredTable *table, QString *error)
 {
     RecordRows read;
-    if (!readSelectedRows(db, statementFor(definition.name), bodyCode, &read, error))
+    if (!readStoredTable(db, definition.name, bodyCode, &read, error))
         return false;
     table->name = definition.name;
     table->columns = definition.columns;

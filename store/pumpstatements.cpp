@@ -40,10 +40,35 @@ static QString bodyCodeOrder(const QString &column, DatabaseUrl::Backend backend
     return onServer(backend) ? column + QStringLiteral(" collate \"C\"") : column;
 }
 
-QString selectBodyCodesInRowOrder(DatabaseUrl::Backend backend)
+// The distinct codes of a record table, one index step per pump rather than a walk over every
+// record: a store holds far more records than pumps.
+static QString distinctCodesByIndex(const QString &table, const QString &name)
 {
-    // Without "order by rowid" the planner may read the body-code index and sort the codes.
-    return QStringLiteral("select 机身码 from 仪器参数 order by %1").arg(insertionOrder(backend));
+    return QStringLiteral("%2(code) as (select min(机身码) from \"%1\" union all "
+                          "select (select min(机身码) from \"%1\" where 机身码 > code) from %2 where code is not null)")
+        .arg(table, name);
+}
+
+QString selectStoredBodyCodes(DatabaseUrl::Backend backend)
+{
+    // The parameters rows in the order they were stored: ordered by nothing, the planner may read
+    // the body-code index and sort the codes.
+    QStringList walks;
+    QStringList others{QStringLiteral("select 机身码 from \"%1\"").arg(PumpTables::basalRates),
+                       QStringLiteral("select 机身码 from \"%1\"").arg(PumpTables::registration)};
+    for (const QString &table : {PumpTables::bolusRecords, PumpTables::dailyTotalRecords, PumpTables::primingRecords,
+                                 PumpTables::alarmRecords}) {
+        const QString name = QStringLiteral("codes%1").arg(walks.size());
+        walks << distinctCodesByIndex(table, name);
+        others << QStringLiteral("select code from %1").arg(name);
+    }
+    return QStringLiteral("with recursive %1 "
+                          "select 机身码 from (select 机身码, 0 as part, %2 as place from 仪器参数 "
+                          "union all select code, 1, null from (select 机身码 as code from (%3) u) o "
+                          "where code is not null and not exists (select 1 from 仪器参数 p where p.机身码 = o.code)) s "
+                          "order by part, place, %4")
+        .arg(walks.join(QStringLiteral(", ")), insertionOrder(backend), others.join(QStringLiteral(" union ")),
+             bodyCodeOrder(PumpTables::bodyCodeColumn, backend));
 }
 
 QString selectPatients(DatabaseUrl::Backend backend)

@@ -10,8 +10,9 @@
 namespace PumpStatements {
 
 QString selectAllParameters();
-// The body codes of 仪器参数 in row order, duplicates kept.
-QString selectBodyCodesInRowOrder(DatabaseUrl::Backend backend);
+// Every stored pump's body code: those of 仪器参数 in row order, duplicates kept, then the codes
+// found only in the other six tables, in body-code order.
+QString selectStoredBodyCodes(DatabaseUrl::Backend backend);
 // One row per stored pump: body code, user name, sex, age, newest download time.
 QString selectPatients(DatabaseUrl::Backend backend);
 // Body code and record count of every pump in one record table, in body-code order.

@@ -2,6 +2,7 @@
 
 #include "pumpdatabase.h"
 #include "pumpstatements.h"
+#include "pumptables.h"
 #include "recordrows.h"
 
 #include <QSqlDriver>
@@ -86,8 +87,8 @@ bool readThroughDriver(PumpDatabase &db, const QString &statement, const QString
 
 } // namespace
 
-bool readSelectedRows(PumpDatabase &db, const QString &statement, const QString &bodyCode, RecordRows *rows,
-                      QString *error)
+static bool readSelectedRows(PumpDatabase &db, const QString &statement, const QString &bodyCode, RecordRows *rows,
+                             QString *error)
 {
     *rows = RecordRows();
     sqlite3 *connection = fileHandle(db);
@@ -98,6 +99,22 @@ bool readSelectedRows(PumpDatabase &db, const QString &statement, const QString 
         return true;
     *rows = RecordRows();
     return false;
+}
+
+QString storedTableSelect(const QString &table)
+{
+    if (table == PumpTables::parameters)
+        return PumpStatements::selectParameters();
+    if (table == PumpTables::basalRates)
+        return PumpStatements::selectBasalRates();
+    if (table == PumpTables::registration)
+        return PumpStatements::selectRegistration(PumpDatabase::backend());
+    return PumpStatements::selectRecords(table, PumpDatabase::backend());
+}
+
+bool readStoredTable(PumpDatabase &db, const QString &table, const QString &bodyCode, RecordRows *rows, QString *error)
+{
+    return readSelectedRows(db, storedTableSelect(table), bodyCode, rows, error);
 }
 
 bool readRecordRows(PumpDatabase &db, const QString &table, const QString &bodyCode, RecordRows *rows)

@@ -12,7 +12,11 @@ class RecordRows;
 // empty.
 bool readRecordRows(PumpDatabase &db, const QString &table, const QString &bodyCode, RecordRows *rows);
 
-// The same for any select whose one parameter is the body code. A select SQLite itself fails is
-// read again through the driver, so that *error says why in the program's words.
-bool readSelectedRows(PumpDatabase &db, const QString &statement, const QString &bodyCode, RecordRows *rows,
-                      QString *error);
+// The same for any of the seven tables in the order a reader of the pump's data wants: the newest
+// registration first (see storedregistration.h), records in record order, with the columns the
+// table has (a table made elsewhere may hold its columns in another order). A select SQLite itself
+// fails is read again through the driver, so that *error says why in the program's words.
+bool readStoredTable(PumpDatabase &db, const QString &table, const QString &bodyCode, RecordRows *rows,
+                     QString *error);
+// The select readStoredTable runs (one "?": the body code), for a benchmark's floor.
+QString storedTableSelect(const QString &table);
