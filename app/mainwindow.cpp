@@ -4,7 +4,6 @@
 #include "bodycodeselector.h"
 #include "changesaction.h"
 #include "databasechoice.h"
-#include "databasefileaccess.h"
 #include "databaseinuse.h"
 #include "databasesettingsdialog.h"
 #include "dataexplor.h"
@@ -23,6 +22,7 @@
 #include "registpump.h"
 #include "reportactions.h"
 #include "showntext.h"
+#include "storebackend.h"
 #include "storedbodycodes.h"
 #include "storefile.h"
 #include "ui_mainwindow.h"
@@ -319,11 +319,7 @@ void MainWindow::showOperationLog()
 
 QString MainWindow::fileReadOnlyProblem() const
 {
-    if (PumpDatabase::backend() != DatabaseUrl::Backend::Sqlite)
-        return {};
-    const QString file = PumpDatabase::configured().path;
-    DatabaseFileAccess::shareWithFolderGroup(file);
-    return DatabaseFileAccess::readOnlyProblem(DatabaseFileAccess::factsOf(file));
+    return PumpDatabase::storeBackend().writeProblem();
 }
 
 void MainWindow::warnIfStoreUnusable()

@@ -11,6 +11,7 @@
 #include <memory>
 
 class QSqlQuery;
+class StoreBackend;
 
 // A handle to the one shared connection "db": the file db.mdb in the working directory unless
 // configure() chose another file or a PostgreSQL server. The connection is registered by the first
@@ -24,7 +25,8 @@ public:
     // Chooses the database for the connection registered by the next first open().
     static void configure(const DatabaseUrl &url);
     static const DatabaseUrl &configured();
-    static DatabaseUrl::Backend backend();
+    // Everything in which the configured kind of database differs.
+    static const StoreBackend &storeBackend();
     // Whether the download log of the open database keeps each download's time zone and clock offset.
     static bool downloadTimeZoneKept();
 

@@ -1,6 +1,7 @@
 #include "recordcountcursor.h"
 
 #include "pumpdatabase.h"
+#include "storebackend.h"
 #include "pumpstatements.h"
 
 #include <QSqlError>
@@ -11,7 +12,7 @@ RecordCountCursor::~RecordCountCursor() = default;
 
 bool RecordCountCursor::start(PumpDatabase &db, const QString &table)
 {
-    m_query = db.query(PumpStatements::countRecordsPerPump(table, PumpDatabase::backend()));
+    m_query = db.query(PumpDatabase::storeBackend().countRecordsPerPump(table));
     return m_query != nullptr;
 }
 

@@ -1,70 +1,15 @@
 #include "recordrowsread.h"
 
 #include "pumpdatabase.h"
+#include "storebackend.h"
 #include "pumpstatements.h"
 #include "pumptables.h"
 #include "recordrows.h"
 
-#include <QSqlDriver>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
-#include <sqlite3.h>
-
 namespace {
-
-// The file connection's own handle; null on a server, or before the connection is open (the
-// first read then goes through the driver, which opens it).
-sqlite3 *fileHandle(const PumpDatabase &db)
-{
-    const QSqlDatabase connection = db.handle();
-    if (PumpDatabase::backend() != DatabaseUrl::Backend::Sqlite || !connection.isOpen())
-        return nullptr;
-    const QVariant handle = connection.driver()->handle();
-    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
-        return nullptr;
-    return *static_cast<sqlite3 *const *>(handle.constData());
-}
-
-bool readThroughSqlite(sqlite3 *connection, const QString &statement, const QString &bodyCode, RecordRows *rows)
-{
-    const QByteArray sql = statement.toUtf8();
-    sqlite3_stmt *select = nullptr;
-    if (sqlite3_prepare_v2(connection, sql.constData(), int(sql.size()), &select, nullptr) != SQLITE_OK) {
-        sqlite3_finalize(select);
-        return false;
-    }
-    const QByteArray code = bodyCode.toUtf8();
-    sqlite3_bind_text(select, 1, code.constData(), int(code.size()), SQLITE_STATIC);
-    const int columns = sqlite3_column_count(select);
-    QStringList names;
-    for (int column = 0; column < columns; ++column)
-        names << QString::fromUtf8(sqlite3_column_name(select, column));
-    rows->setColumns(names);
-    int step;
-    while ((step = sqlite3_step(select)) == SQLITE_ROW) {
-        for (int column = 0; column < columns; ++column) {
-            switch (sqlite3_column_type(select, column)) {
-            case SQLITE_NULL:
-                rows->appendNull();
-                break;
-            case SQLITE_INTEGER:
-                rows->appendInteger(sqlite3_column_int64(select, column));
-                break;
-            case SQLITE_FLOAT:
-                rows->appendReal(sqlite3_column_double(select, column));
-                break;
-            default: {
-                const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(select, column));
-                rows->appendText(text, sqlite3_column_bytes(select, column));
-            }
-            }
-        }
-    }
-    // Finalized at once: a statement left open would hold the file's read lock.
-    sqlite3_finalize(select);
-    return step == SQLITE_DONE;
-}
 
 bool readThroughDriver(PumpDatabase &db, const QString &statement, const QString &bodyCode, RecordRows *rows,
                        QString *error)
@@ -91,8 +36,7 @@ static bool readSelectedRows(PumpDatabase &db, const QString &statement, const Q
                              QString *error)
 {
     *rows = RecordRows();
-    sqlite3 *connection = fileHandle(db);
-    if (connection && readThroughSqlite(connection, statement, bodyCode, rows))
+    if (PumpDatabase::storeBackend().readDirectly(db.handle(), statement, bodyCode, rows))
         return true;
     *rows = RecordRows();
     if (readThroughDriver(db, statement, bodyCode, rows, error))
@@ -108,8 +52,8 @@ QString storedTableSelect(const QString &table)
     if (table == PumpTables::basalRates)
         return PumpStatements::selectBasalRates();
     if (table == PumpTables::registration)
-        return PumpStatements::selectRegistration(PumpDatabase::backend());
-    return PumpStatements::selectRecords(table, PumpDatabase::backend());
+        return PumpStatements::selectRegistration(PumpDatabase::storeBackend());
+    return PumpStatements::selectRecords(table, PumpDatabase::storeBackend());
 }
 
 bool readStoredTable(PumpDatabase &db, const QString &table, const QString &bodyCode, RecordRows *rows, QString *error)
@@ -120,6 +64,6 @@ bool readStoredTable(PumpDatabase &db, const QString &table, const QString &body
 bool readRecordRows(PumpDatabase &db, const QString &table, const QString &bodyCode, RecordRows *rows)
 {
     QString error;
-    return readSelectedRows(db, PumpStatements::selectInRowOrder(table, PumpDatabase::backend()), bodyCode, rows,
+    return readSelectedRows(db, PumpStatements::selectInRowOrder(table, PumpDatabase::storeBackend()), bodyCode, rows,
                             &error);
 }

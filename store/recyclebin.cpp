@@ -4,6 +4,7 @@
 #include "operationlog.h"
 #include "pumpcolumns.h"
 #include "pumpdatabase.h"
+#include "storebackend.h"
 #include "storedrows.h"
 #include "pumpstatements.h"
 #include "pumptables.h"
@@ -68,7 +69,7 @@ QVariant boundCell(const QJsonValue &value)
 // The rows as objects of column name → value, in the order they were stored.
 bool readRows(PumpDatabase &db, const QString &table, const QString &bodyCode, QJsonArray *rows)
 {
-    const auto query = db.query(PumpStatements::selectInRowOrder(table, PumpDatabase::backend()), {bodyCode});
+    const auto query = db.query(PumpStatements::selectInRowOrder(table, PumpDatabase::storeBackend()), {bodyCode});
     if (!query)
         return false;
     const QSqlRecord record = query->record();
@@ -95,7 +96,7 @@ bool rowInColumnOrder(const PumpTables::Table &table, const QJsonObject &kept, R
 
 bool storedRows(PumpDatabase &db, const QString &table, const QString &bodyCode, QList<Row> *rows)
 {
-    return readPumpRows(db, PumpStatements::selectInRowOrder(table, PumpDatabase::backend()), bodyCode, rows);
+    return readPumpRows(db, PumpStatements::selectInRowOrder(table, PumpDatabase::storeBackend()), bodyCode, rows);
 }
 
 // The rows of one table that go back: all of them into a table without the pump, otherwise no
@@ -203,7 +204,7 @@ bool list(PumpDatabase &db, QList<Entry> *entries)
 bool storedUserName(PumpDatabase &db, const QString &bodyCode, QString *userName)
 {
     // Newest first: the pump's identity.
-    const auto name = db.query(PumpStatements::selectRegistration(PumpDatabase::backend()), {bodyCode});
+    const auto name = db.query(PumpStatements::selectRegistration(PumpDatabase::storeBackend()), {bodyCode});
     if (!name)
         return false;
     *userName = name->next() ? name->value(RegistrationColumn::UserName).toString() : QString();

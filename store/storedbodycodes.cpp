@@ -1,6 +1,7 @@
 #include "storedbodycodes.h"
 
 #include "pumpdatabase.h"
+#include "storebackend.h"
 #include "pumpstatements.h"
 
 #include <QSqlQuery>
@@ -8,7 +9,7 @@
 bool readStoredBodyCodes(PumpDatabase &db, QStringList *codes)
 {
     codes->clear();
-    const auto query = db.query(PumpStatements::selectStoredBodyCodes(PumpDatabase::backend()));
+    const auto query = db.query(PumpStatements::selectStoredBodyCodes(PumpDatabase::storeBackend()));
     if (!query)
         return false;
     while (query->next())

@@ -1,6 +1,7 @@
 #include "storedpatient.h"
 
 #include "pumpdatabase.h"
+#include "storebackend.h"
 #include "pumpstatements.h"
 
 #include <QSqlQuery>
@@ -12,7 +13,7 @@ enum PatientColumn : int { BodyCode, UserName, Sex, Age, DownloadTime };
 
 bool readStoredPatients(PumpDatabase &db, QList<StoredPatient> *patients)
 {
-    auto query = db.query(PumpStatements::selectPatients(PumpDatabase::backend()));
+    auto query = db.query(PumpDatabase::storeBackend().selectPatients());
     if (!query)
         return false;
     patients->clear();

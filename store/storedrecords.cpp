@@ -1,12 +1,13 @@
 #include "storedrecords.h"
 
 #include "pumpdatabase.h"
+#include "storebackend.h"
 #include "pumpstatements.h"
 #include "storedrows.h"
 
 bool readStoredRecords(PumpDatabase &db, const QString &table, const QString &bodyCode, QList<QVariantList> *rows)
 {
-    return readPumpRows(db, PumpStatements::selectRecords(table, PumpDatabase::backend()), bodyCode, rows);
+    return readPumpRows(db, PumpStatements::selectRecords(table, PumpDatabase::storeBackend()), bodyCode, rows);
 }
 
 bool insertPumpRow(PumpDatabase &db, const QString &table, const QVariantList &row)

@@ -2,6 +2,7 @@
 
 #include "pumpcolumns.h"
 #include "pumpdatabase.h"
+#include "storebackend.h"
 #include "pumpstatements.h"
 
 #include <QSqlQuery>
@@ -9,7 +10,7 @@
 bool readNewestRegistration(PumpDatabase &db, const QString &bodyCode, std::optional<StoredRegistration> *registration)
 {
     registration->reset();
-    const auto query = db.query(PumpStatements::selectRegistration(PumpDatabase::backend()), {bodyCode});
+    const auto query = db.query(PumpStatements::selectRegistration(PumpDatabase::storeBackend()), {bodyCode});
     if (!query)
         return false;
     if (!query->next())

@@ -1,0 +1,51 @@
+#include "pumpstore.h"
+
+#include "storebackend.h"
+
+#include <QSqlError>
+
+PumpStore::PumpStore(const DatabaseUrl &url) : m_url(url), m_backend(makeStoreBackend(url)) {}
+
+PumpStore::~PumpStore() = default;
+
+const DatabaseUrl &PumpStore::url() const
+{
+    return m_url;
+}
+
+const StoreBackend &PumpStore::backend() const
+{
+    return *m_backend;
+}
+
+SchemaFacts &PumpStore::schema()
+{
+    return m_schema;
+}
+
+QString PumpStore::failureOf(const QSqlError &error)
+{
+    if (m_backend->damaged(error))
+        m_damaged = true;
+    return m_backend->errorText(error);
+}
+
+bool PumpStore::damaged() const
+{
+    return m_damaged;
+}
+
+// The one store in use until the program passes its store down to every handle.
+static std::unique_ptr<PumpStore> chosen;
+
+PumpStore &PumpStore::inUse()
+{
+    if (!chosen)
+        chosen = std::make_unique<PumpStore>();
+    return *chosen;
+}
+
+void PumpStore::use(const DatabaseUrl &url)
+{
+    chosen = std::make_unique<PumpStore>(url);
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "databaseurl.h"
+#include "storeschema.h"
+
+#include <QString>
+
+#include <memory>
+
+class QSqlError;
+class StoreBackend;
+
+// The database the program works on, chosen from a URL: its backend (the one place that knows
+// whether it is a file or a server) and what the first connect learnt of its tables. Every
+// handle (PumpDatabase) works on the store in use.
+class PumpStore
+{
+public:
+    explicit PumpStore(const DatabaseUrl &url = {});
+    ~PumpStore();
+    PumpStore(const PumpStore &) = delete;
+    PumpStore &operator=(const PumpStore &) = delete;
+
+    const DatabaseUrl &url() const;
+    const StoreBackend &backend() const;
+    SchemaFacts &schema();
+
+    // The user's words for a failed statement. A failure that says the store is damaged is noted:
+    // every later write could spread the damage, so nothing more is written to it in this run,
+    // not even the log line of the failure.
+    QString failureOf(const QSqlError &error);
+    bool damaged() const;
+
+    // The store every handle works on: the one PumpDatabase::configure() chose last.
+    static PumpStore &inUse();
+    static void use(const DatabaseUrl &url);
+
+private:
+    DatabaseUrl m_url;
+    std::unique_ptr<StoreBackend> m_backend;
+    SchemaFacts m_schema;
+    bool m_damaged = false;
+};

@@ -1,0 +1,75 @@
+#include "pumpdatabase.h"
+
+#include "answerbound.h"
+#include "openchange.h"
+#include "pumpstore.h"
+#include "storebackend.h"
+
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+
+// Runs a statement once, its values as the backend takes them, and gives it up when the server's
+// answer does not come in time: *unanswered then says so.
+static bool run(QSqlQuery &query, const QString &statement, const QVariantList &values, bool *unanswered)
+{
+    const AnswerBound bound(query.driver()->handle());
+    const bool done = PumpDatabase::storeBackend().run(query, statement, values);
+    *unanswered = bound.expired();
+    return done;
+}
+
+std::unique_ptr<QSqlQuery> PumpDatabase::query(const QString &statement, const QVariantList &values)
+{
+    if (!ensureOpen())
+        return nullptr;
+    auto query = std::make_unique<QSqlQuery>(m_db);
+    bool unanswered = false;
+    if (run(*query, statement, values, &unanswered))
+        return query;
+    failed(std::move(query), unanswered);
+    // A read is safe to repeat on a new session; a failed reconnect leaves its own reason.
+    if (!reconnectedAfterLoss())
+        return nullptr;
+    query = std::make_unique<QSqlQuery>(m_db);
+    if (run(*query, statement, values, &unanswered))
+        return query;
+    m_error = unanswered ? AnswerBound::unansweredText() : PumpStore::inUse().failureOf(query->lastError());
+    return nullptr;
+}
+
+// A failed statement inside a server's transaction is kept until the rollback: freeing a prepared
+// statement runs DEALLOCATE, which the aborted transaction refuses with a warning on stderr.
+bool PumpDatabase::failed(std::unique_ptr<QSqlQuery> query, bool unanswered)
+{
+    fail(unanswered ? AnswerBound::unansweredText() : PumpStore::inUse().failureOf(query->lastError()));
+    if (OpenChange::isOpen())
+        m_failedInTransaction << std::shared_ptr<QSqlQuery>(std::move(query));
+    return false;
+}
+
+bool PumpDatabase::exec(const QString &statement, const QVariantList &values, int *rowsAffected)
+{
+    if (!ensureOpen())
+        return false;
+    auto query = std::make_unique<QSqlQuery>(m_db);
+    bool unanswered = false;
+    if (!run(*query, statement, values, &unanswered))
+        return failed(std::move(query), unanswered);
+    if (rowsAffected)
+        *rowsAffected = query->numRowsAffected();
+    return true;
+}
+
+bool PumpDatabase::execEach(const QString &statement, const QList<QVariantList> &rows)
+{
+    if (rows.isEmpty())
+        return true;
+    if (!ensureOpen())
+        return false;
+    auto query = std::make_unique<QSqlQuery>(m_db);
+    bool unanswered = false;
+    if (!storeBackend().runEach(*query, statement, rows, &unanswered))
+        return failed(std::move(query), unanswered);
+    return true;
+}
