@@ -1,7 +1,5 @@
 #include "pumpdatabase.h"
 
-#include "connectionevents.h"
-#include "openchange.h"
 #include "pumpstore.h"
 #include "servererrortext.h"
 #include "storebackend.h"
@@ -44,7 +42,7 @@ void PumpDatabase::open()
 bool PumpDatabase::fail(const QString &error)
 {
     m_error = error;
-    OpenChange::noteFailure(error);
+    PumpStore::inUse().openChange().noteFailure(error);
     return false;
 }
 
@@ -55,7 +53,7 @@ bool PumpDatabase::ensureOpen()
     if (m_db.isOpen())
         return true;
     // The driver closed a session it found gone: a new one would run the rest outside the change.
-    if (OpenChange::isOpen())
+    if (PumpStore::inUse().openChange().isOpen())
         return fail(linkLostText);
     PumpStore &store = PumpStore::inUse();
     if (const QString reason = store.backend().refusalBeforeOpen(m_db); !reason.isEmpty())
@@ -78,13 +76,13 @@ bool PumpDatabase::ensureOpen()
         m_db.close();
         return fail(error);
     }
-    emit ConnectionEvents::instance().opened();
+    emit PumpStore::inUse().events().opened();
     return true;
 }
 
 bool PumpDatabase::reconnectedAfterLoss()
 {
-    if (OpenChange::isOpen() || !sessionLost())
+    if (PumpStore::inUse().openChange().isOpen() || !sessionLost())
         return false;
     m_db.close();
     return ensureOpen();

@@ -30,6 +30,16 @@ QString PumpStore::failureOf(const QSqlError &error)
     return m_backend->errorText(error);
 }
 
+OpenChange &PumpStore::openChange()
+{
+    return m_openChange;
+}
+
+ConnectionEvents &PumpStore::events()
+{
+    return m_events;
+}
+
 bool PumpStore::damaged() const
 {
     return m_damaged;

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "connectionevents.h"
 #include "databaseurl.h"
+#include "openchange.h"
 #include "storeschema.h"
 
 #include <QString>
@@ -11,8 +13,9 @@ class QSqlError;
 class StoreBackend;
 
 // The database the program works on, chosen from a URL: its backend (the one place that knows
-// whether it is a file or a server) and what the first connect learnt of its tables. Every
-// handle (PumpDatabase) works on the store in use.
+// whether it is a file or a server), what the first connect learnt of its tables and the state
+// of its shared connection (the change open on it, its reconnects). Every handle (PumpDatabase)
+// works on the store in use.
 class PumpStore
 {
 public:
@@ -24,6 +27,9 @@ public:
     const DatabaseUrl &url() const;
     const StoreBackend &backend() const;
     SchemaFacts &schema();
+    // The change open on the store's shared connection.
+    OpenChange &openChange();
+    ConnectionEvents &events();
 
     // The user's words for a failed statement. A failure that says the store is damaged is noted:
     // every later write could spread the damage, so nothing more is written to it in this run,
@@ -39,5 +45,7 @@ private:
     DatabaseUrl m_url;
     std::unique_ptr<StoreBackend> m_backend;
     SchemaFacts m_schema;
+    OpenChange m_openChange;
+    ConnectionEvents m_events;
     bool m_damaged = false;
 };

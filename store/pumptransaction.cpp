@@ -1,7 +1,6 @@
 #include "pumpdatabase.h"
 
 #include "logtables.h"
-#include "openchange.h"
 #include "pumpstore.h"
 #include "storebackend.h"
 #include "storeerrortext.h"
@@ -35,17 +34,17 @@ bool PumpDatabase::inTransaction(const std::function<bool()> &work, const QStrin
     // Nothing is written before BEGIN, so a session lost since the last action is replaced.
     if (!exec(backend.beginWrite()) && !(reconnectedAfterLoss() && exec(backend.beginWrite())))
         return false;
-    OpenChange::begin();
+    PumpStore::inUse().openChange().begin();
     m_changeId = !bodyCode.isEmpty() && store.schema().changeIdKept ? QUuid::createUuid().toString(QUuid::WithoutBraces)
                                                                     : QString();
     m_changeIdTaken = false;
     const QString lock = backend.lockPump();
     const bool locked = bodyCode.isEmpty() || lock.isEmpty() || query(lock, {bodyCode});
     // A failure the work went on after (a read taken for "none") fails the change all the same.
-    const bool worked = locked && work() && OpenChange::failure().isEmpty();
+    const bool worked = locked && work() && PumpStore::inUse().openChange().failure().isEmpty();
     const bool committed = worked && exec(QStringLiteral("COMMIT"));
-    const QString firstFailure = OpenChange::failure();
-    OpenChange::end();
+    const QString firstFailure = PumpStore::inUse().openChange().failure();
+    PumpStore::inUse().openChange().end();
     const QString changeId = m_changeIdTaken ? m_changeId : QString();
     m_changeId.clear();
     if (committed)

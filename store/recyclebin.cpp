@@ -2,13 +2,13 @@
 
 #include "logtables.h"
 #include "operationlog.h"
-#include "pumpcolumns.h"
 #include "pumpdatabase.h"
 #include "storebackend.h"
 #include "storedrows.h"
 #include "pumpstatements.h"
 #include "pumptables.h"
 #include "recordsnotstored.h"
+#include "storedregistration.h"
 #include "workstation.h"
 
 #include <QDateTime>
@@ -203,11 +203,10 @@ bool list(PumpDatabase &db, QList<Entry> *entries)
 
 bool storedUserName(PumpDatabase &db, const QString &bodyCode, QString *userName)
 {
-    // Newest first: the pump's identity.
-    const auto name = db.query(PumpStatements::selectRegistration(PumpDatabase::storeBackend()), {bodyCode});
-    if (!name)
+    std::optional<StoredRegistration> registration;
+    if (!readNewestRegistration(db, bodyCode, &registration))
         return false;
-    *userName = name->next() ? name->value(RegistrationColumn::UserName).toString() : QString();
+    *userName = registration ? registration->userName : QString();
     return true;
 }
 

@@ -1,7 +1,7 @@
 #include "serverlistwatch.h"
 
-#include "connectionevents.h"
 #include "pumplistwatch.h"
+#include "pumpstore.h"
 
 #include <QSqlDriver>
 
@@ -12,7 +12,7 @@ constexpr int sessionCheckMs = 2000;
 
 ServerListWatch::ServerListWatch(PumpListWatch &watch, PumpDatabase &db) : m_watch(watch), m_database(db)
 {
-    connect(&ConnectionEvents::instance(), &ConnectionEvents::opened, this, &ServerListWatch::subscribe);
+    connect(&PumpStore::inUse().events(), &ConnectionEvents::opened, this, &ServerListWatch::subscribe);
     connect(&m_sessionCheck, &QTimer::timeout, this, &ServerListWatch::checkSession);
     m_sessionCheck.start(sessionCheckMs);
     if (m_database.handle().isOpen())

@@ -1,7 +1,6 @@
 #include "pumpdatabase.h"
 
 #include "answerbound.h"
-#include "openchange.h"
 #include "pumpstore.h"
 #include "storebackend.h"
 
@@ -43,7 +42,7 @@ std::unique_ptr<QSqlQuery> PumpDatabase::query(const QString &statement, const Q
 bool PumpDatabase::failed(std::unique_ptr<QSqlQuery> query, bool unanswered)
 {
     fail(unanswered ? AnswerBound::unansweredText() : PumpStore::inUse().failureOf(query->lastError()));
-    if (OpenChange::isOpen())
+    if (PumpStore::inUse().openChange().isOpen())
         m_failedInTransaction << std::shared_ptr<QSqlQuery>(std::move(query));
     return false;
 }
