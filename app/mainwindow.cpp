@@ -319,7 +319,7 @@ void MainWindow::showOperationLog()
 
 QString MainWindow::fileReadOnlyProblem() const
 {
-    return PumpDatabase::storeBackend().writeProblem();
+    return database.backend().writeProblem();
 }
 
 void MainWindow::warnIfStoreUnusable()

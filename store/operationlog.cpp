@@ -29,7 +29,7 @@ bool append(PumpDatabase &db, Operation operation, const QString &bodyCode, cons
 {
     if (!db.requireTable(LogTables::operations))
         return false;
-    const QString databaseUser = PumpDatabase::storeBackend().databaseUser();
+    const QString databaseUser = db.backend().databaseUser();
     QVariantList values{QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")),
                         Workstation::hostName(), Workstation::systemUser(), text(operation), bodyCode, detail};
     // Without an id the line is still written; only a lost commit's outcome cannot be looked up.
@@ -44,7 +44,7 @@ bool append(PumpDatabase &db, Operation operation, const QString &bodyCode, cons
                                "values (?, ?, ?, %1, ?, ?, ?%3)")
                     .arg(databaseUser, changeIdColumn, changeIdValue),
                 values);
-    return logged && PumpDatabase::storeBackend().notifyPumpChange(db, bodyCode);
+    return logged && db.backend().notifyPumpChange(db, bodyCode);
 }
 
 bool read(PumpDatabase &db, const QString &bodyCode, QList<Line> *lines)

@@ -27,22 +27,34 @@ const StoreBackend &PumpDatabase::storeBackend()
     return PumpStore::inUse().backend();
 }
 
-bool PumpDatabase::downloadTimeZoneKept()
+PumpDatabase::PumpDatabase() : m_store(PumpStore::sharedInUse()) {}
+
+PumpStore &PumpDatabase::store() const
 {
-    return PumpStore::inUse().schema().timeZoneKept;
+    return *m_store;
+}
+
+const StoreBackend &PumpDatabase::backend() const
+{
+    return m_store->backend();
+}
+
+bool PumpDatabase::timeZoneKept() const
+{
+    return m_store->schema().timeZoneKept;
 }
 
 void PumpDatabase::open()
 {
     m_db = QSqlDatabase::database(connectionName, false);
     if (!m_db.isValid())
-        m_db = storeBackend().addConnection(connectionName);
+        m_db = backend().addConnection(connectionName);
 }
 
 bool PumpDatabase::fail(const QString &error)
 {
     m_error = error;
-    PumpStore::inUse().openChange().noteFailure(error);
+    store().openChange().noteFailure(error);
     return false;
 }
 
@@ -53,9 +65,9 @@ bool PumpDatabase::ensureOpen()
     if (m_db.isOpen())
         return true;
     // The driver closed a session it found gone: a new one would run the rest outside the change.
-    if (PumpStore::inUse().openChange().isOpen())
+    if (store().openChange().isOpen())
         return fail(linkLostText);
-    PumpStore &store = PumpStore::inUse();
+    PumpStore &store = *m_store;
     if (const QString reason = store.backend().refusalBeforeOpen(m_db); !reason.isEmpty())
         return fail(reason);
     if (!m_db.open())
@@ -76,13 +88,13 @@ bool PumpDatabase::ensureOpen()
         m_db.close();
         return fail(error);
     }
-    emit PumpStore::inUse().events().opened();
+    emit store.events().opened();
     return true;
 }
 
 bool PumpDatabase::reconnectedAfterLoss()
 {
-    if (PumpStore::inUse().openChange().isOpen() || !sessionLost())
+    if (store().openChange().isOpen() || !sessionLost())
         return false;
     m_db.close();
     return ensureOpen();
@@ -90,14 +102,14 @@ bool PumpDatabase::reconnectedAfterLoss()
 
 bool PumpDatabase::sessionLost()
 {
-    return storeBackend().sessionLost(m_db);
+    return backend().sessionLost(m_db);
 }
 
 bool PumpDatabase::requireTable(const QString &table)
 {
     if (!ensureOpen())
         return false;
-    if (PumpStore::inUse().schema().missingLogTables.contains(table))
+    if (store().schema().missingLogTables.contains(table))
         return fail(StoreTexts::missingTable(table));
     return true;
 }
@@ -117,7 +129,7 @@ QString PumpDatabase::unusableReason()
     open();
     if (ensureOpen())
         return {};
-    return storeBackend().unusableText(m_db, m_error);
+    return backend().unusableText(m_db, m_error);
 }
 
 QSqlDatabase PumpDatabase::handle() const

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 
+class PumpStore;
 class QSqlQuery;
 class StoreBackend;
 
@@ -27,8 +28,15 @@ public:
     static const DatabaseUrl &configured();
     // Everything in which the configured kind of database differs.
     static const StoreBackend &storeBackend();
+
+    // A handle on the store in use (see PumpStore::inUse()), for its life.
+    PumpDatabase();
+
+    // The store this handle works on, and how its kind of database does things.
+    PumpStore &store() const;
+    const StoreBackend &backend() const;
     // Whether the download log of the open database keeps each download's time zone and clock offset.
-    static bool downloadTimeZoneKept();
+    bool timeZoneKept() const;
 
     // Registers the connection on first use and takes a handle to it; does not connect.
     void open();
@@ -90,6 +98,7 @@ private:
     bool sessionLost();
     bool settleLostCommit(const QString &changeId);
 
+    std::shared_ptr<PumpStore> m_store;
     QSqlDatabase m_db;
     QString m_error;
     QString m_changeId;

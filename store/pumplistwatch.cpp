@@ -15,7 +15,7 @@ PumpListWatch::PumpListWatch(QObject *parent) : QObject(parent)
     m_settle.setInterval(settleMs);
     connect(&m_settle, &QTimer::timeout, this, &PumpListWatch::changed);
     m_database.open();
-    m_source = PumpDatabase::storeBackend().watchPumpList(*this, m_database);
+    m_source = m_database.backend().watchPumpList(*this, m_database);
 }
 
 void PumpListWatch::settle()

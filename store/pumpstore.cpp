@@ -45,17 +45,22 @@ bool PumpStore::damaged() const
     return m_damaged;
 }
 
-// The one store in use until the program passes its store down to every handle.
-static std::unique_ptr<PumpStore> chosen;
+// The store new handles are made on, until the program passes its store down to every handle.
+static std::shared_ptr<PumpStore> chosen;
+
+std::shared_ptr<PumpStore> PumpStore::sharedInUse()
+{
+    if (!chosen)
+        chosen = std::make_shared<PumpStore>();
+    return chosen;
+}
 
 PumpStore &PumpStore::inUse()
 {
-    if (!chosen)
-        chosen = std::make_unique<PumpStore>();
-    return *chosen;
+    return *sharedInUse();
 }
 
 void PumpStore::use(const DatabaseUrl &url)
 {
-    chosen = std::make_unique<PumpStore>(url);
+    chosen = std::make_shared<PumpStore>(url);
 }

@@ -37,8 +37,10 @@ public:
     QString failureOf(const QSqlError &error);
     bool damaged() const;
 
-    // The store every handle works on: the one PumpDatabase::configure() chose last.
+    // The store a new handle works on: the one PumpDatabase::configure() chose last. A handle
+    // keeps the store it was made on.
     static PumpStore &inUse();
+    static std::shared_ptr<PumpStore> sharedInUse();
     static void use(const DatabaseUrl &url);
 
 private:

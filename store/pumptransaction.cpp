@@ -19,7 +19,7 @@ bool PumpDatabase::inTransaction(const std::function<bool()> &work, const QStrin
 {
     m_outcomeUnknown = false;
     m_foundAfterLoss = false;
-    PumpStore &store = PumpStore::inUse();
+    PumpStore &store = *m_store;
     if (store.damaged())
         return fail(damagedFileText);
     // Refused before writing, so that the message names the missing log rather than a write that
@@ -34,17 +34,17 @@ bool PumpDatabase::inTransaction(const std::function<bool()> &work, const QStrin
     // Nothing is written before BEGIN, so a session lost since the last action is replaced.
     if (!exec(backend.beginWrite()) && !(reconnectedAfterLoss() && exec(backend.beginWrite())))
         return false;
-    PumpStore::inUse().openChange().begin();
+    store.openChange().begin();
     m_changeId = !bodyCode.isEmpty() && store.schema().changeIdKept ? QUuid::createUuid().toString(QUuid::WithoutBraces)
                                                                     : QString();
     m_changeIdTaken = false;
     const QString lock = backend.lockPump();
     const bool locked = bodyCode.isEmpty() || lock.isEmpty() || query(lock, {bodyCode});
     // A failure the work went on after (a read taken for "none") fails the change all the same.
-    const bool worked = locked && work() && PumpStore::inUse().openChange().failure().isEmpty();
+    const bool worked = locked && work() && store.openChange().failure().isEmpty();
     const bool committed = worked && exec(QStringLiteral("COMMIT"));
-    const QString firstFailure = PumpStore::inUse().openChange().failure();
-    PumpStore::inUse().openChange().end();
+    const QString firstFailure = store.openChange().failure();
+    store.openChange().end();
     const QString changeId = m_changeIdTaken ? m_changeId : QString();
     m_changeId.clear();
     if (committed)

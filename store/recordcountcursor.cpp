@@ -12,7 +12,7 @@ RecordCountCursor::~RecordCountCursor() = default;
 
 bool RecordCountCursor::start(PumpDatabase &db, const QString &table)
 {
-    m_query = db.query(PumpDatabase::storeBackend().countRecordsPerPump(table));
+    m_query = db.query(db.backend().countRecordsPerPump(table));
     return m_query != nullptr;
 }
 

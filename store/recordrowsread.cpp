@@ -36,7 +36,7 @@ static bool readSelectedRows(PumpDatabase &db, const QString &statement, const Q
                              QString *error)
 {
     *rows = RecordRows();
-    if (PumpDatabase::storeBackend().readDirectly(db.handle(), statement, bodyCode, rows))
+    if (db.backend().readDirectly(db.handle(), statement, bodyCode, rows))
         return true;
     *rows = RecordRows();
     if (readThroughDriver(db, statement, bodyCode, rows, error))
@@ -45,25 +45,25 @@ static bool readSelectedRows(PumpDatabase &db, const QString &statement, const Q
     return false;
 }
 
-QString storedTableSelect(const QString &table)
+QString storedTableSelect(const QString &table, const StoreBackend &backend)
 {
     if (table == PumpTables::parameters)
         return PumpStatements::selectParameters();
     if (table == PumpTables::basalRates)
         return PumpStatements::selectBasalRates();
     if (table == PumpTables::registration)
-        return PumpStatements::selectRegistration(PumpDatabase::storeBackend());
-    return PumpStatements::selectRecords(table, PumpDatabase::storeBackend());
+        return PumpStatements::selectRegistration(backend);
+    return PumpStatements::selectRecords(table, backend);
 }
 
 bool readStoredTable(PumpDatabase &db, const QString &table, const QString &bodyCode, RecordRows *rows, QString *error)
 {
-    return readSelectedRows(db, storedTableSelect(table), bodyCode, rows, error);
+    return readSelectedRows(db, storedTableSelect(table, db.backend()), bodyCode, rows, error);
 }
 
 bool readRecordRows(PumpDatabase &db, const QString &table, const QString &bodyCode, RecordRows *rows)
 {
     QString error;
-    return readSelectedRows(db, PumpStatements::selectInRowOrder(table, PumpDatabase::storeBackend()), bodyCode, rows,
+    return readSelectedRows(db, PumpStatements::selectInRowOrder(table, db.backend()), bodyCode, rows,
                             &error);
 }

@@ -4,6 +4,7 @@
 
 class PumpDatabase;
 class RecordRows;
+class StoreBackend;
 
 // Reads one pump's rows of a record table, every column, in the order they were stored. On a
 // file the rows are stepped through SQLite itself on the program's own connection: the SQL
@@ -19,4 +20,4 @@ bool readRecordRows(PumpDatabase &db, const QString &table, const QString &bodyC
 bool readStoredTable(PumpDatabase &db, const QString &table, const QString &bodyCode, RecordRows *rows,
                      QString *error);
 // The select readStoredTable runs (one "?": the body code), for a benchmark's floor.
-QString storedTableSelect(const QString &table);
+QString storedTableSelect(const QString &table, const StoreBackend &backend);

@@ -69,7 +69,7 @@ QVariant boundCell(const QJsonValue &value)
 // The rows as objects of column name → value, in the order they were stored.
 bool readRows(PumpDatabase &db, const QString &table, const QString &bodyCode, QJsonArray *rows)
 {
-    const auto query = db.query(PumpStatements::selectInRowOrder(table, PumpDatabase::storeBackend()), {bodyCode});
+    const auto query = db.query(PumpStatements::selectInRowOrder(table, db.backend()), {bodyCode});
     if (!query)
         return false;
     const QSqlRecord record = query->record();
@@ -96,7 +96,7 @@ bool rowInColumnOrder(const PumpTables::Table &table, const QJsonObject &kept, R
 
 bool storedRows(PumpDatabase &db, const QString &table, const QString &bodyCode, QList<Row> *rows)
 {
-    return readPumpRows(db, PumpStatements::selectInRowOrder(table, PumpDatabase::storeBackend()), bodyCode, rows);
+    return readPumpRows(db, PumpStatements::selectInRowOrder(table, db.backend()), bodyCode, rows);
 }
 
 // The rows of one table that go back: all of them into a table without the pump, otherwise no

@@ -10,10 +10,11 @@
 
 // Runs a statement once, its values as the backend takes them, and gives it up when the server's
 // answer does not come in time: *unanswered then says so.
-static bool run(QSqlQuery &query, const QString &statement, const QVariantList &values, bool *unanswered)
+static bool run(const StoreBackend &backend, QSqlQuery &query, const QString &statement, const QVariantList &values,
+                bool *unanswered)
 {
     const AnswerBound bound(query.driver()->handle());
-    const bool done = PumpDatabase::storeBackend().run(query, statement, values);
+    const bool done = backend.run(query, statement, values);
     *unanswered = bound.expired();
     return done;
 }
@@ -24,16 +25,16 @@ std::unique_ptr<QSqlQuery> PumpDatabase::query(const QString &statement, const Q
         return nullptr;
     auto query = std::make_unique<QSqlQuery>(m_db);
     bool unanswered = false;
-    if (run(*query, statement, values, &unanswered))
+    if (run(backend(), *query, statement, values, &unanswered))
         return query;
     failed(std::move(query), unanswered);
     // A read is safe to repeat on a new session; a failed reconnect leaves its own reason.
     if (!reconnectedAfterLoss())
         return nullptr;
     query = std::make_unique<QSqlQuery>(m_db);
-    if (run(*query, statement, values, &unanswered))
+    if (run(backend(), *query, statement, values, &unanswered))
         return query;
-    m_error = unanswered ? AnswerBound::unansweredText() : PumpStore::inUse().failureOf(query->lastError());
+    m_error = unanswered ? AnswerBound::unansweredText() : store().failureOf(query->lastError());
     return nullptr;
 }
 
@@ -41,8 +42,8 @@ std::unique_ptr<QSqlQuery> PumpDatabase::query(const QString &statement, const Q
 // statement runs DEALLOCATE, which the aborted transaction refuses with a warning on stderr.
 bool PumpDatabase::failed(std::unique_ptr<QSqlQuery> query, bool unanswered)
 {
-    fail(unanswered ? AnswerBound::unansweredText() : PumpStore::inUse().failureOf(query->lastError()));
-    if (PumpStore::inUse().openChange().isOpen())
+    fail(unanswered ? AnswerBound::unansweredText() : store().failureOf(query->lastError()));
+    if (store().openChange().isOpen())
         m_failedInTransaction << std::shared_ptr<QSqlQuery>(std::move(query));
     return false;
 }
@@ -53,7 +54,7 @@ bool PumpDatabase::exec(const QString &statement, const QVariantList &values, in
         return false;
     auto query = std::make_unique<QSqlQuery>(m_db);
     bool unanswered = false;
-    if (!run(*query, statement, values, &unanswered))
+    if (!run(backend(), *query, statement, values, &unanswered))
         return failed(std::move(query), unanswered);
     if (rowsAffected)
         *rowsAffected = query->numRowsAffected();
@@ -68,7 +69,7 @@ bool PumpDatabase::execEach(const QString &statement, const QList<QVariantList> 
         return false;
     auto query = std::make_unique<QSqlQuery>(m_db);
     bool unanswered = false;
-    if (!storeBackend().runEach(*query, statement, rows, &unanswered))
+    if (!backend().runEach(*query, statement, rows, &unanswered))
         return failed(std::move(query), unanswered);
     return true;
 }

@@ -9,7 +9,7 @@
 bool readStoredBodyCodes(PumpDatabase &db, QStringList *codes)
 {
     codes->clear();
-    const auto query = db.query(PumpStatements::selectStoredBodyCodes(PumpDatabase::storeBackend()));
+    const auto query = db.query(PumpStatements::selectStoredBodyCodes(db.backend()));
     if (!query)
         return false;
     while (query->next())

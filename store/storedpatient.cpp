@@ -13,7 +13,7 @@ enum PatientColumn : int { BodyCode, UserName, Sex, Age, DownloadTime };
 
 bool readStoredPatients(PumpDatabase &db, QList<StoredPatient> *patients)
 {
-    auto query = db.query(PumpDatabase::storeBackend().selectPatients());
+    auto query = db.query(db.backend().selectPatients());
     if (!query)
         return false;
     patients->clear();

@@ -7,7 +7,7 @@
 
 bool readStoredRecords(PumpDatabase &db, const QString &table, const QString &bodyCode, QList<QVariantList> *rows)
 {
-    return readPumpRows(db, PumpStatements::selectRecords(table, PumpDatabase::storeBackend()), bodyCode, rows);
+    return readPumpRows(db, PumpStatements::selectRecords(table, db.backend()), bodyCode, rows);
 }
 
 bool insertPumpRow(PumpDatabase &db, const QString &table, const QVariantList &row)

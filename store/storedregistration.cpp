@@ -10,7 +10,7 @@
 bool readNewestRegistration(PumpDatabase &db, const QString &bodyCode, std::optional<StoredRegistration> *registration)
 {
     registration->reset();
-    const auto query = db.query(PumpStatements::selectRegistration(PumpDatabase::storeBackend()), {bodyCode});
+    const auto query = db.query(PumpStatements::selectRegistration(db.backend()), {bodyCode});
     if (!query)
         return false;
     if (!query->next())

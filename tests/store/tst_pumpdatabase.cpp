@@ -327,7 +327,7 @@ void PumpDatabaseTest::recordRowsReadAsTheDriverReadsThem()
         RecordRows rows;
         QVERIFY(readRecordRows(db, PumpTables::alarmRecords, "p1", &rows));
         QList<QVariantList> expected;
-        QVERIFY(readPumpRows(db, PumpStatements::selectInRowOrder(PumpTables::alarmRecords, PumpDatabase::storeBackend()), "p1", &expected));
+        QVERIFY(readPumpRows(db, PumpStatements::selectInRowOrder(PumpTables::alarmRecords, db.backend()), "p1", &expected));
         QCOMPARE(rows.rowCount(), 3);
         QCOMPARE(rows.columnCount(), expected.first().size());
         for (int row = 0; row < rows.rowCount(); ++row)

@@ -54,7 +54,7 @@ static void BM_ServerPlainSelects(benchmark::State &state)
     QList<QByteArray> names;
     QStringList selects;
     for (const PumpTables::Table &table : PumpTables::all())
-        selects << storedTableSelect(table.name);
+        selects << storedTableSelect(table.name, PumpDatabase::storeBackend());
     for (const QString &select : std::as_const(selects)) {
         names << "select" + QByteArray::number(names.size());
         if (!session.prepare(names.last(), QString(select).replace(QLatin1Char('?'), QStringLiteral("$1")).toUtf8(), 1))
