@@ -1,7 +1,7 @@
 #include "datacoverage.h"
 
 #include "pumpcolumns.h"
-#include "pumpreportdata.h"
+#include "pumprecords.h"
 #include "recordtime.h"
 
 #include <QSet>
@@ -30,7 +30,7 @@ TableCoverage tableCoverage(const StoredTable &table, const RecordTime::Latest &
     return coverage;
 }
 
-DataCoverage dataCoverage(const PumpReportData &data)
+DataCoverage dataCoverage(const PumpRecords &data)
 {
     DataCoverage coverage;
     const RecordTime::Latest latestYear = data.latestYear();

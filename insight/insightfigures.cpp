@@ -2,19 +2,19 @@
 
 #include "doseperweight.h"
 #include "pumpcolumns.h"
-#include "pumpreportdata.h"
+#include "pumprecords.h"
 
 RangeAnchors rangeAnchors(const DataCoverage &coverage, const QList<DailyTotal> &totals)
 {
     return {coverage.span.first, coverage.span.last, totals.isEmpty() ? QDate() : totals.last().date};
 }
 
-InsightFigures insightFigures(const PumpReportData &data, RangeChoice choice, const QDate &from, const QDate &to)
+InsightFigures insightFigures(const PumpRecords &data, RangeChoice choice, const QDate &from, const QDate &to)
 {
     return insightFigures(data, RangeRequest{choice, from, to});
 }
 
-InsightFigures insightFigures(const PumpReportData &data, const RangeRequest &request)
+InsightFigures insightFigures(const PumpRecords &data, const RangeRequest &request)
 {
     InsightFigures figures;
     const RecordTime::Latest latestYear = data.latestYear();
@@ -26,7 +26,7 @@ InsightFigures insightFigures(const PumpReportData &data, const RangeRequest &re
     if (!data.basalRates.rows.isEmpty())
         basalRates = data.basalRates.rows.first().mid(BasalColumn::FirstPeriod, BasalColumn::periods);
     figures.split = basalBolusSplit(totals.days, data.bolusRecords.rows, basalRates, figures.range, latestYear);
-    figures.storedWeight = PumpReportData::cell(data.registration, RegistrationColumn::Weight);
+    figures.storedWeight = PumpRecords::cell(data.registration, RegistrationColumn::Weight);
     figures.dosePerKilogram = dosePerKilogram(figures.split.meanTotal(), figures.storedWeight);
     figures.bolusTimes = bolusTimes(data.bolusRecords.rows, figures.range, figures.coverage.recordedDays, latestYear);
     figures.siteChanges = siteChanges(data.primingRecords.rows, figures.range, latestYear);

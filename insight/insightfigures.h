@@ -10,7 +10,7 @@
 
 #include <optional>
 
-struct PumpReportData;
+struct PumpRecords;
 
 // Everything the overview shows of one pump over one range, from its stored rows only.
 struct InsightFigures {
@@ -26,6 +26,6 @@ struct InsightFigures {
 
 RangeAnchors rangeAnchors(const DataCoverage &coverage, const QList<DailyTotal> &totals);
 
-InsightFigures insightFigures(const PumpReportData &data, const RangeRequest &request);
-InsightFigures insightFigures(const PumpReportData &data, RangeChoice choice, const QDate &from = {},
+InsightFigures insightFigures(const PumpRecords &data, const RangeRequest &request);
+InsightFigures insightFigures(const PumpRecords &data, RangeChoice choice, const QDate &from = {},
                               const QDate &to = {});

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pumpreportdata.h"
+#include "pumprecords.h"
 #include "rangerequest.h"
 #include "recordtime.h"
 #include "sheetcell.h"
@@ -23,7 +23,7 @@ inline const QString overviewName = QStringLiteral("概览");
 
 // A stored table with its columns' units in the headings and each value typed: amounts as
 // numbers, record dates and times and the stored clocks as dates and times, the rest as text.
-// Records' dates are read with latestYear (PumpReportData::latestYear).
+// Records' dates are read with latestYear (PumpRecords::latestYear).
 Sheet tableSheet(const StoredTable &table, bool records, const RecordTime::Latest &latestYear);
 // One line for each text that had to be cut: which sheet, row and column, and how long it was.
 QStringList cutNotes(const Sheet &sheet);

@@ -138,7 +138,7 @@ lxw_error writeSheet(lxw_worksheet *target, const Sheet &sheet, const Formats &f
 
 // 概览 over range and the seven table sheets into the workbook; the first failure, or
 // LXW_NO_ERROR. One table's sheet is held at a time: built, written and let go.
-lxw_error fill(lxw_workbook *book, const PumpReportData &data, const RangeRequest &range)
+lxw_error fill(lxw_workbook *book, const PumpRecords &data, const RangeRequest &range)
 {
     const Formats formats = addFormats(book);
     if (!formats.complete())
@@ -178,7 +178,7 @@ QString suggestedFileName(const QString &bodyCode)
     return QStringLiteral("表格_%1.xlsx").arg(fileNamePart(bodyCode));
 }
 
-bool write(const QString &path, const PumpReportData &data, QString *error, const RangeRequest &range)
+bool write(const QString &path, const PumpRecords &data, QString *error, const RangeRequest &range)
 {
     const QFileInfo info(path);
     if (!info.absoluteDir().exists()) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pumpreportdata.h"
+#include "pumprecords.h"
 #include "rangerequest.h"
 
 #include <QString>
@@ -13,6 +13,6 @@ QString suggestedFileName(const QString &bodyCode);
 // The file is written whole or not at all: it appears under its name only once the library has
 // finished it; on failure an existing file is left as it was and error says why, for the user.
 // Its 概览 covers range, as the report's pages do.
-bool write(const QString &path, const PumpReportData &data, QString *error, const RangeRequest &range = {});
+bool write(const QString &path, const PumpRecords &data, QString *error, const RangeRequest &range = {});
 
 } // namespace XlsxExport

@@ -19,14 +19,6 @@ bool olderThanStored(const PumpInStore &pump, const DownloadedData &data)
     return stored.isValid() && downloaded.isValid() && downloaded < stored;
 }
 
-QStringList recordTables(const DownloadedData &data)
-{
-    QStringList tables;
-    for (const RecordKind &kind : recordKinds(data))
-        tables << kind.table;
-    return tables;
-}
-
 // The database's words, and a log row that keeps the bytes of the download that was not saved.
 // A save that may have committed gets no such row: it would claim what nobody knows.
 FinishOutcome failed(PumpDatabase &db, FinishOutcome outcome, DownloadLog::Entry entry)
@@ -95,7 +87,7 @@ FinishOutcome finishDownload(PumpDatabase &db, const FinishedDownload &download,
     entry.detail = outcome.clockNote;
     // Read once: what is decided below all comes from this one reading.
     PumpInStore pump;
-    if (!readPumpInStore(db, data.bodyCode, recordTables(data), &pump))
+    if (!readPumpInStore(db, data.bodyCode, recordTablesOf(data), &pump))
         return failed(db, outcome, entry);
     outcome.figures = overwriteFigures(data, pump);
     // An empty name keeps the stored one, as does a rename the user declines.

@@ -42,6 +42,8 @@ struct RecordKind {
     bool alarm = false; // values stored as alarm names
 };
 QList<RecordKind> recordKinds(const DownloadedData &data);
+// The tables of recordKinds(), in the same order.
+QStringList recordTablesOf(const DownloadedData &data);
 
 
 // What a save knows before it writes.

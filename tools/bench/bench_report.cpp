@@ -1,6 +1,6 @@
 #include "benchdata.h"
 #include "pumpdatabase.h"
-#include "pumpreportdata.h"
+#include "pumprecords.h"
 #include "reportpdf.h"
 #include "xlsxexport.h"
 #include "samplepumps.h"
@@ -21,9 +21,9 @@ void benchReportFile(benchmark::State &state, const QString &fileName, Write wri
     const QString code = storeSamplePump(db, 1, int(state.range(0)));
     const QString path = store.filePath(fileName);
     for (auto _ : state) {
-        PumpReportData data;
+        PumpRecords data;
         QString error;
-        if (readPumpReportData(db, code, &data, &error) != ReadResult::Found || !write(path, data, &error)) {
+        if (readPumpRecords(db, code, &data, &error) != ReadResult::Found || !write(path, data, &error)) {
             state.SkipWithError("report failed");
             break;
         }
@@ -36,7 +36,7 @@ void benchReportFile(benchmark::State &state, const QString &fileName, Write wri
 // 1,000 and 10,000 records per record table to see how the cost grows.
 static void BM_ReportPdf(benchmark::State &state)
 {
-    benchReportFile(state, QStringLiteral("report.pdf"), [](const QString &path, const PumpReportData &data, QString *error) {
+    benchReportFile(state, QStringLiteral("report.pdf"), [](const QString &path, const PumpRecords &data, QString *error) {
         return writeReportPdf(path, data, QDateTime::currentDateTime(), error);
     });
 }
@@ -47,7 +47,7 @@ BENCHMARK(BM_ReportPdf)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->U
 // docs/performance.md); here the time.
 static void BM_ReportXlsx(benchmark::State &state)
 {
-    benchReportFile(state, QStringLiteral("pump.xlsx"), [](const QString &path, const PumpReportData &data, QString *error) {
+    benchReportFile(state, QStringLiteral("pump.xlsx"), [](const QString &path, const PumpRecords &data, QString *error) {
         return XlsxExport::write(path, data, error);
     });
 }

@@ -184,11 +184,8 @@ void DownloadFinishTest::overwriteFiguresSayWhatEachAnswerDoes()
     PumpDatabase db;
     db.open();
     const DownloadedData downloaded = decodedDownload(now);
-    QStringList tables;
-    for (const RecordKind &kind : recordKinds(downloaded))
-        tables << kind.table;
     PumpInStore pump;
-    QVERIFY(readPumpInStore(db, downloaded.bodyCode, tables, &pump));
+    QVERIFY(readPumpInStore(db, downloaded.bodyCode, recordTablesOf(downloaded), &pump));
     const OverwriteFigures figures = overwriteFigures(downloaded, pump);
     QCOMPARE(figures.storedUser, QStringLiteral("张三"));
     QCOMPARE(figures.total(&RecordFigures::stored), 120);

@@ -1,4 +1,4 @@
-#include "pumpreportdata.h"
+#include "pumprecords.h"
 
 #include "pumpcolumns.h"
 #include "pumpdatabase.h"
@@ -28,24 +28,24 @@ static auto tablesOf(Data &data)
                                              &data.alarmRecords};
 }
 
-QList<const StoredTable *> PumpReportData::tables() const
+QList<const StoredTable *> PumpRecords::tables() const
 {
     return tablesOf(*this);
 }
 
-QList<const StoredTable *> PumpReportData::recordTables() const
+QList<const StoredTable *> PumpRecords::recordTables() const
 {
     return {&bolusRecords, &dailyTotalRecords, &primingRecords, &alarmRecords};
 }
 
-QString PumpReportData::cell(const StoredTable &table, int column)
+QString PumpRecords::cell(const StoredTable &table, int column)
 {
     if (table.rows.isEmpty() || column >= table.rows.first().size())
         return {};
     return shownText(table.rows.first().at(column));
 }
 
-RecordTime::Latest PumpReportData::latestYear() const
+RecordTime::Latest PumpRecords::latestYear() const
 {
     const QDateTime downloaded = RecordTime::momentFromText(cell(registration, RegistrationColumn::DownloadTime));
     if (!downloaded.isValid())
@@ -102,7 +102,7 @@ static bool readTable(PumpDatabase &db, const PumpTables::Table &definition, con
     return true;
 }
 
-ReadResult readPumpReportData(PumpDatabase &db, const QString &bodyCode, PumpReportData *data, QString *error)
+ReadResult readPumpRecords(PumpDatabase &db, const QString &bodyCode, PumpRecords *data, QString *error)
 {
     data->bodyCode = bodyCode;
     bool stored = false;

@@ -1,4 +1,5 @@
 #include "reportactions.h"
+#include "chosenpump.h"
 
 #include "csvexport.h"
 #include "exchangerecords.h"
@@ -11,7 +12,6 @@
 #include "xlsxexport.h"
 
 #include <QAction>
-#include <QComboBox>
 #include <QDateTime>
 #include <QDesktopServices>
 #include <QDir>
@@ -61,8 +61,8 @@ static QString exchangeKey(ExchangeFiles::Format format)
     return {};
 }
 
-ReportActions::ReportActions(QWidget *window, QMenu *menu, QAction *before, QToolBar *toolBar, QComboBox *selector)
-    : QObject(window), m_window(window), m_selector(selector)
+ReportActions::ReportActions(QWidget *window, QMenu *menu, QAction *before, QToolBar *toolBar, const ChosenPump *chosen)
+    : QObject(window), m_window(window), m_chosen(chosen)
 {
     m_preview = new QAction(QIcon(QStringLiteral(":/images/report.png")), QStringLiteral("打印预览(&W)..."), this);
     m_print = new QAction(QStringLiteral("打印(&P)..."), this);
@@ -83,7 +83,7 @@ ReportActions::ReportActions(QWidget *window, QMenu *menu, QAction *before, QToo
     connect(m_print, &QAction::triggered, this, &ReportActions::print);
     connect(m_pdf, &QAction::triggered, this, &ReportActions::exportPdf);
     connect(m_csv, &QAction::triggered, this, &ReportActions::exportCsv);
-    connect(selector, &QComboBox::currentIndexChanged, this, &ReportActions::updateEnabled);
+    connect(chosen, &ChosenPump::changed, this, &ReportActions::updateEnabled);
     updateEnabled();
 }
 
@@ -92,7 +92,7 @@ void ReportActions::setRangeSource(const std::function<RangeRequest()> &source)
     m_rangeSource = source;
 }
 
-std::optional<RangeRequest> ReportActions::askRange(const PumpReportData &data)
+std::optional<RangeRequest> ReportActions::askRange(const PumpRecords &data)
 {
     ReportRangeDialog dialog(data, m_rangeSource ? m_rangeSource() : RangeRequest{}, m_window);
     if (dialog.exec() != QDialog::Accepted)
@@ -100,7 +100,7 @@ std::optional<RangeRequest> ReportActions::askRange(const PumpReportData &data)
     return dialog.request();
 }
 
-std::optional<RangeRequest> ReportActions::loadWithRange(PumpReportData *data)
+std::optional<RangeRequest> ReportActions::loadWithRange(PumpRecords *data)
 {
     if (!load(data))
         return std::nullopt;
@@ -109,7 +109,7 @@ std::optional<RangeRequest> ReportActions::loadWithRange(PumpReportData *data)
 
 void ReportActions::updateEnabled()
 {
-    const bool chosen = !m_selector->currentText().isEmpty();
+    const bool chosen = m_chosen->isChosen();
     for (QAction *action : QList<QAction *>{m_preview, m_print, m_pdf, m_csv} + m_exchange)
         action->setEnabled(chosen);
 }
@@ -145,16 +145,16 @@ void ReportActions::warn(const QString &title, const QString &text)
     QMessageBox::warning(m_window, title, text);
 }
 
-bool ReportActions::load(PumpReportData *data)
+bool ReportActions::load(PumpRecords *data)
 {
     PumpDatabase db;
     db.open();
     QString error;
-    switch (readPumpReportData(db, m_selector->currentText(), data, &error)) {
+    switch (readPumpRecords(db, m_chosen->bodyCode(), data, &error)) {
     case ReadResult::Found:
         return true;
     case ReadResult::UnknownPump:
-        warn(reportTitle, QStringLiteral("数据库中没有机身码为“%1”的记录。").arg(m_selector->currentText()));
+        warn(reportTitle, QStringLiteral("数据库中没有机身码为“%1”的记录。").arg(m_chosen->bodyCode()));
         return false;
     case ReadResult::DatabaseError:
         warn(reportTitle, QStringLiteral("读取记录失败：%1").arg(error));
@@ -165,7 +165,7 @@ bool ReportActions::load(PumpReportData *data)
 
 void ReportActions::preview()
 {
-    PumpReportData data;
+    PumpRecords data;
     const std::optional<RangeRequest> range = loadWithRange(&data);
     if (!range)
         return;
@@ -183,7 +183,7 @@ void ReportActions::preview()
 
 void ReportActions::print()
 {
-    PumpReportData data;
+    PumpRecords data;
     const std::optional<RangeRequest> range = loadWithRange(&data);
     if (!range)
         return;
@@ -208,7 +208,7 @@ bool ReportActions::confirmOverwrite(const QStringList &existing)
 
 void ReportActions::exportPdf()
 {
-    PumpReportData data;
+    PumpRecords data;
     const std::optional<RangeRequest> range = loadWithRange(&data);
     if (!range)
         return;
@@ -228,7 +228,7 @@ void ReportActions::exportPdf()
 
 void ReportActions::exportCsv()
 {
-    PumpReportData data;
+    PumpRecords data;
     if (!load(&data))
         return;
     QMessageBox choice(QMessageBox::Question, tablesTitle, QStringLiteral("机身码 %1 的表格导出为：").arg(data.bodyCode),
@@ -243,7 +243,7 @@ void ReportActions::exportCsv()
         exportCsvFiles(data);
 }
 
-void ReportActions::exportWorkbook(const PumpReportData &data)
+void ReportActions::exportWorkbook(const PumpRecords &data)
 {
     // Its 概览 covers a range as the report's does.
     const std::optional<RangeRequest> range = askRange(data);
@@ -262,7 +262,7 @@ void ReportActions::exportWorkbook(const PumpReportData &data)
         announce(QStringLiteral("已导出：%1").arg(QDir::toNativeSeparators(path)), QFileInfo(path).absolutePath());
 }
 
-void ReportActions::exportCsvFiles(const PumpReportData &data)
+void ReportActions::exportCsvFiles(const PumpRecords &data)
 {
     const QString folder = QFileDialog::getExistingDirectory(m_window, QStringLiteral("导出表格到文件夹"), QDir::currentPath());
     if (folder.isEmpty() || !confirmOverwrite(CsvExport::existingFiles(folder, data)))
@@ -279,7 +279,7 @@ void ReportActions::exportCsvFiles(const PumpReportData &data)
 
 void ReportActions::exportExchange(ExchangeFiles::Format format)
 {
-    PumpReportData data;
+    PumpRecords data;
     const std::optional<RangeRequest> range = loadWithRange(&data);
     if (!range)
         return;
@@ -312,7 +312,7 @@ void ReportActions::exportExchange(ExchangeFiles::Format format)
         uploadToNightscout(data, *range);
 }
 
-void ReportActions::uploadToNightscout(const PumpReportData &data, const RangeRequest &range)
+void ReportActions::uploadToNightscout(const PumpRecords &data, const RangeRequest &range)
 {
     const QString title = QStringLiteral("上传到 Nightscout");
     bool ok = false;
