@@ -5,7 +5,6 @@
 #include "changesaction.h"
 #include "chosenpump.h"
 #include "databasechoice.h"
-#include "databasefileaccess.h"
 #include "databaseinuse.h"
 #include "databasesettingsdialog.h"
 #include "dataexplor.h"
@@ -20,11 +19,12 @@
 #include "pumpdatabase.h"
 #include "pumplistchange.h"
 #include "pumplistwatch.h"
-#include "pumpstatements.h"
 #include "recyclebindialog.h"
 #include "registpump.h"
 #include "reportactions.h"
 #include "showntext.h"
+#include "storebackend.h"
+#include "storedbodycodes.h"
 #include "storefile.h"
 #include "ui_mainwindow.h"
 #include "userguidewindow.h"
@@ -42,7 +42,6 @@
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QShortcut>
-#include <QSqlQuery>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -228,18 +227,8 @@ void MainWindow::fillPumpSelector()
 {
     // One step for all codes: adding them one by one costs a model update each.
     QStringList codes;
-    readStoredBodyCodes(&codes);
+    readStoredBodyCodes(database, &codes);
     selPump->addItems(codes);
-}
-
-bool MainWindow::readStoredBodyCodes(QStringList *codes)
-{
-    auto query = database.query(PumpStatements::selectBodyCodesInRowOrder(PumpDatabase::backend()));
-    if (!query)
-        return false;
-    while (query->next())
-        *codes << query->value(0).toString();
-    return true;
 }
 
 void MainWindow::setUpPumpListUpdates()
@@ -257,7 +246,7 @@ void MainWindow::setUpPumpListUpdates()
 void MainWindow::followStoredPumps(bool keepShown)
 {
     QStringList stored;
-    if (!readStoredBodyCodes(&stored)) {
+    if (!readStoredBodyCodes(database, &stored)) {
         statusBar()->showMessage(QStringLiteral("无法读取机身码列表：%1").arg(database.lastError()));
         return;
     }
@@ -333,11 +322,7 @@ void MainWindow::showOperationLog()
 
 QString MainWindow::fileReadOnlyProblem() const
 {
-    if (PumpDatabase::backend() != DatabaseUrl::Backend::Sqlite)
-        return {};
-    const QString file = PumpDatabase::configured().path;
-    DatabaseFileAccess::shareWithFolderGroup(file);
-    return DatabaseFileAccess::readOnlyProblem(DatabaseFileAccess::factsOf(file));
+    return database.backend().writeProblem();
 }
 
 void MainWindow::warnIfStoreUnusable()

@@ -44,7 +44,6 @@ private:
     void fillToolBar();
     void plainToolBarTexts();
     void fillPumpSelector();
-    bool readStoredBodyCodes(QStringList *codes);
     // Brings the selector in line with the stored pumps: new ones at the top, gone ones out, the
     // rest in place. keepShown leaves the shown pump listed and shown even when it is gone.
     void followStoredPumps(bool keepShown);

@@ -1,12 +1,7 @@
 #include "patienttitle.h"
 
-#include "pumpcolumns.h"
-#include "pumpdatabase.h"
-#include "pumpstatements.h"
 #include "showntext.h"
-
-#include <QSqlQuery>
-#include <QSqlRecord>
+#include "storedregistration.h"
 
 static const QString programTitle = QStringLiteral("胰岛素泵数据下载软件 V2.01");
 
@@ -24,8 +19,8 @@ QString windowTitleFor(const QString &userName, const QString &bodyCode)
 
 QString registeredUserName(PumpDatabase &db, const QString &bodyCode)
 {
-    const auto query = db.query(PumpStatements::selectRegistration(PumpDatabase::backend()), {bodyCode});
-    if (!query || !query->next())
+    std::optional<StoredRegistration> registration;
+    if (!readNewestRegistration(db, bodyCode, &registration) || !registration)
         return {};
-    return query->value(QStringLiteral("使用者")).toString().simplified();
+    return registration->userName.simplified();
 }

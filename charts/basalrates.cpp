@@ -3,8 +3,6 @@
 #include "basalchartgeometry.h"
 #include "pumpcolumns.h"
 
-#include <QSqlQuery>
-
 #include <cmath>
 
 float basalRate(const QVariant &stored)
@@ -15,7 +13,7 @@ float basalRate(const QVariant &stored)
     return ok && std::isfinite(rate) ? rate : 0.0f;
 }
 
-QList<float> basalRatesOf(const QSqlQuery &row)
+QList<float> basalRatesOf(const QVariantList &row)
 {
     QList<float> rates;
     for (int period = 0; period < BasalChart::periods; ++period)

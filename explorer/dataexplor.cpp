@@ -11,12 +11,12 @@
 #include "parametertext.h"
 #include "pumpcolumns.h"
 #include "pumpremoval.h"
-#include "pumpstatements.h"
 #include "pumptables.h"
 #include "recordrowsmodel.h"
 #include "recordrowsread.h"
 #include "recordtable.h"
 #include "removalquestion.h"
+#include "storedsettings.h"
 #include "ui_dataexplor.h"
 
 #include <QGraphicsEllipseItem>
@@ -25,7 +25,6 @@
 #include <QGraphicsScene>
 #include <QHeaderView>
 #include <QMessageBox>
-#include <QSqlQuery>
 
 #include <memory>
 
@@ -198,12 +197,12 @@ void DataExplor::refreshAlarmRecords(const QString &bodyCode)
 
 void DataExplor::refreshParameters(const QString &bodyCode)
 {
-    auto query = database.query(PumpStatements::selectParameters(), {bodyCode});
+    std::optional<QVariantList> row;
     // Without a row the fields keep what they show.
-    if (!query || !query->next())
+    if (!readStoredParameters(database, bodyCode, &row) || !row)
         return;
     for (const auto &[field, column] : parameterFields())
-        field->setText(shownParameterText(column, query->value(column).toString()));
+        field->setText(shownParameterText(column, row->value(column).toString()));
 }
 
 QList<std::pair<QLineEdit *, int>> DataExplor::parameterFields() const
@@ -242,12 +241,12 @@ void DataExplor::markChanges(const QString &bodyCode)
 
 void DataExplor::refreshBasalRates(const QString &bodyCode)
 {
-    auto query = database.query(PumpStatements::selectBasalRates(), {bodyCode});
+    std::optional<QVariantList> row;
     // A failed select keeps the rates shown before.
-    if (query) {
+    if (readStoredBasalRates(database, bodyCode, &row)) {
         basalRates.clear();
-        if (query->next())
-            basalRates = basalRatesOf(*query);
+        if (row)
+            basalRates = basalRatesOf(*row);
     }
     redrawBasalChart();
 }

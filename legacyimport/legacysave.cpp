@@ -5,10 +5,10 @@
 #include "operationlog.h"
 #include "pumpdatabase.h"
 #include "pumpstored.h"
-#include "pumpstatements.h"
 #include "pumptables.h"
 #include "recordsnotstored.h"
-#include "storedrows.h"
+#include "storedrecords.h"
+#include "storedregistration.h"
 
 #include <numeric>
 
@@ -16,7 +16,7 @@ namespace {
 
 bool insertIfAny(PumpDatabase &db, const QString &table, const QVariantList &row)
 {
-    return row.isEmpty() || db.exec(PumpStatements::insertInto(table), row);
+    return row.isEmpty() || insertPumpRow(db, table, row);
 }
 
 } // namespace
@@ -32,18 +32,16 @@ LegacySaved saveLegacyPump(PumpDatabase &db, const LegacyPumpRows &rows, const Q
         saved.recordsAdded = QList<int>(tables.size(), 0);
         if (!pumpStored(db, rows.bodyCode, &stored))
             return false;
-        QList<QVariantList> registration;
-        if (stored && !readPumpRows(db, PumpStatements::selectRegistration(PumpDatabase::backend()),
-                                    rows.bodyCode, &registration))
+        std::optional<StoredRegistration> registration;
+        if (stored && !readNewestRegistration(db, rows.bodyCode, &registration))
             return false;
-        const bool addRegistration = !rows.registration.isEmpty() && registration.isEmpty();
+        const bool addRegistration = !rows.registration.isEmpty() && !registration;
         QList<QList<QVariantList>> added;
         for (int index = 0; index < tables.size(); ++index) {
             QList<QVariantList> records = rows.records.value(index);
             if (stored) {
                 QList<QVariantList> storedRecords;
-                if (!readPumpRows(db, PumpStatements::selectRecords(tables.at(index), PumpDatabase::backend()),
-                                  rows.bodyCode, &storedRecords))
+                if (!readStoredRecords(db, tables.at(index), rows.bodyCode, &storedRecords))
                     return false;
                 records = recordsNotStored(records, storedRecords);
             }
@@ -61,7 +59,7 @@ LegacySaved saveLegacyPump(PumpDatabase &db, const LegacyPumpRows &rows, const Q
         if (addRegistration && !insertIfAny(db, PumpTables::registration, rows.registration))
             return false;
         for (int index = 0; index < tables.size(); ++index)
-            if (!db.execEach(PumpStatements::insertInto(tables.at(index)), added.at(index)))
+            if (!insertPumpRows(db, tables.at(index), added.at(index)))
                 return false;
         return OperationLog::append(db, OperationLog::Operation::LegacyImport, rows.bodyCode,
                                     QStringLiteral("文件：%1；使用者：%2；新增记录 %3 条")

@@ -3,7 +3,7 @@
 #include "patientcolumns.h"
 #include "patientlistfilter.h"
 #include "patientlistmodel.h"
-#include "patientquery.h"
+#include "storedpatient.h"
 #include "pumpdatabase.h"
 #include "recordcountreader.h"
 #include "ui_patientlist.h"
@@ -50,7 +50,7 @@ void PatientListDialog::loadPatients()
     PumpDatabase db;
     db.open();
     QList<PatientRow> rows;
-    if (!readPatients(db, &rows))
+    if (!readStoredPatients(db, &rows))
         m_problem = QStringLiteral("病人列表读取失败：%1").arg(db.lastError());
     m_model = new PatientListModel(rows, this);
     m_filter = new PatientListFilter(m_model, this);

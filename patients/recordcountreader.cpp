@@ -1,10 +1,7 @@
 #include "recordcountreader.h"
 
 #include "patientcolumns.h"
-#include "pumpstatements.h"
 
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QTimer>
 
 RecordCountReader::RecordCountReader(QObject *parent) : QObject(parent)
@@ -17,23 +14,19 @@ RecordCountReader::~RecordCountReader() = default;
 void RecordCountReader::start()
 {
     m_table = 0;
-    m_query.reset();
+    m_cursor.stop();
     QTimer::singleShot(0, this, &RecordCountReader::readSlice);
 }
 
 void RecordCountReader::readSlice()
 {
     const QStringList &tables = PatientColumn::countedTables();
-    if (!m_query) {
-        m_query = m_db.query(PumpStatements::countRecordsPerPump(tables.at(m_table), PumpDatabase::backend()));
-        if (!m_query) {
-            emit failed(m_db.lastError());
-            return;
-        }
+    if (!m_cursor.isActive() && !m_cursor.start(m_db, tables.at(m_table))) {
+        emit failed(m_db.lastError());
+        return;
     }
-    Counts counts;
-    while (counts.size() < pumpsPerSlice && m_query->next())
-        counts.append({m_query->value(0).toString(), m_query->value(1).toInt()});
+    QString error;
+    const Counts counts = m_cursor.next(pumpsPerSlice, &error);
     if (!counts.isEmpty())
         emit countsRead(m_table, counts);
     if (counts.size() == pumpsPerSlice) {
@@ -41,8 +34,6 @@ void RecordCountReader::readSlice()
         return;
     }
     // Stepping stopped early: either the table is done or reading failed part way.
-    const QString error = m_query->lastError().isValid() ? m_query->lastError().text() : QString();
-    m_query.reset();
     if (!error.isEmpty()) {
         emit failed(error);
         return;

@@ -1,15 +1,11 @@
 #pragma once
 
 #include "pumpdatabase.h"
+#include "recordcountcursor.h"
 
 #include <QList>
 #include <QObject>
-#include <QPair>
 #include <QString>
-
-#include <memory>
-
-class QSqlQuery;
 
 // Counts every pump's records in the four record tables a slice at a time from the event loop,
 // so a large store never holds the window still while the counts come in.
@@ -17,7 +13,7 @@ class RecordCountReader : public QObject
 {
     Q_OBJECT
 public:
-    using Counts = QList<QPair<QString, int>>; // body code, records
+    using Counts = RecordCountCursor::Counts; // body code, records
 
     // Pumps read per slice: a few milliseconds of work on an indexed table.
     static constexpr int pumpsPerSlice = 500;
@@ -40,6 +36,6 @@ private:
     void readSlice();
 
     PumpDatabase m_db;
-    std::unique_ptr<QSqlQuery> m_query;
+    RecordCountCursor m_cursor;
     int m_table = 0;
 };

@@ -1,15 +1,13 @@
 #include "registpump.h"
 
 #include "operationlog.h"
-#include "pumpcolumns.h"
 #include "pumpdatabase.h"
-#include "pumpstatements.h"
 #include "registrationcheck.h"
+#include "storedregistration.h"
 #include "ui_registpump.h"
 #include "username.h"
 
 #include <QMessageBox>
-#include <QSqlQuery>
 
 #include <memory>
 
@@ -30,15 +28,15 @@ RegistPump::~RegistPump()
 void RegistPump::loadPump(const QString &bodyCode)
 {
     database.open();
-    auto query = database.query(PumpStatements::selectRegistration(PumpDatabase::backend()), {bodyCode});
-    if (!query || !query->next())
+    std::optional<StoredRegistration> registration;
+    if (!readNewestRegistration(database, bodyCode, &registration) || !registration)
         return;
-    ui->eiditUsername->setText(query->value(RegistrationColumn::UserName).toString());
-    ui->editWeight->setText(query->value(RegistrationColumn::Weight).toString());
-    ui->editAge->setText(query->value(RegistrationColumn::Age).toString());
-    ui->editHeight->setText(query->value(RegistrationColumn::Height).toString());
+    ui->eiditUsername->setText(registration->userName);
+    ui->editWeight->setText(registration->weight);
+    ui->editAge->setText(registration->age);
+    ui->editHeight->setText(registration->height);
     // A sex outside the list (a fresh download stores none) shows as no choice at all.
-    ui->cbSex->setCurrentIndex(ui->cbSex->findText(query->value(RegistrationColumn::Sex).toString()));
+    ui->cbSex->setCurrentIndex(ui->cbSex->findText(registration->sex));
     ui->editPumpID->setText(bodyCode);
 }
 
@@ -61,10 +59,13 @@ void RegistPump::on_btnSave_clicked()
     int changed = 0;
     const QString bodyCode = ui->editPumpID->text();
     const bool ok = database.inTransaction([&] {
-        return database.exec(PumpStatements::updateRegistration(),
-                             {ui->cbSex->currentText(), ui->editHeight->text(), ui->editAge->text(),
-                              ui->editWeight->text(), name.name, bodyCode},
-                             &changed)
+        StoredRegistration fields;
+        fields.sex = ui->cbSex->currentText();
+        fields.height = ui->editHeight->text();
+        fields.age = ui->editAge->text();
+        fields.weight = ui->editWeight->text();
+        fields.userName = name.name;
+        return changeRegistration(database, bodyCode, fields, &changed)
             && (changed == 0
                 || OperationLog::append(database, OperationLog::Operation::RegistrationUpdate, bodyCode,
                                         tr("使用者：%1").arg(name.name)));

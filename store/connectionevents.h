@@ -7,9 +7,6 @@
 class ConnectionEvents : public QObject
 {
     Q_OBJECT
-public:
-    static ConnectionEvents &instance();
-
 signals:
     void opened();
 };

@@ -1,5 +1,7 @@
 #include "copysource.h"
 
+#include "sqlitebackend.h"
+
 #include "downloadedbodycode.h"
 #include "logtables.h"
 #include "pumpstatements.h"
@@ -97,7 +99,7 @@ bool CopySource::open(QString *error)
     }
     {
         QSqlQuery query(m_db);
-        if (!query.exec(PumpStatements::selectSchemaNames(DatabaseUrl::Backend::Sqlite))) {
+        if (!query.exec(SqliteBackend(DatabaseUrl{}).selectSchemaNames())) {
             *error = storeErrorText(query.lastError());
             return false;
         }

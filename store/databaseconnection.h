@@ -20,3 +20,7 @@ struct ConnectionTry {
 // Connects to url on a connection of its own and disconnects again. A file that does not exist
 // yet is not created here.
 ConnectionTry tryConnection(const DatabaseUrl &url);
+
+// Opens db and runs firstStatement on it; empty when both worked, otherwise cause and the
+// driver's words. db stays open when it opened.
+QString probeConnection(QSqlDatabase &db, const QString &firstStatement, const QString &cause);

@@ -28,7 +28,7 @@ bool append(PumpDatabase &db, const Entry &entry)
     QVariantList values{entry.bodyCode, timeText(entry.start), timeText(entry.end), entry.workstation, entry.port,
                         entry.result, entry.byteCount, entry.rawBytes, int(entry.trimmed), entry.detail};
     QString columns = QStringLiteral("机身码, 开始时间, 结束时间, 工作站, 串口, 结果, 字节数, 原始数据, 已截取, 说明");
-    if (PumpDatabase::downloadTimeZoneKept()) {
+    if (db.timeZoneKept()) {
         columns += QStringLiteral(", %1, %2").arg(LogTables::timeZone, LogTables::clockOffset);
         values << entry.timeZone
                << (entry.clockOffsetSeconds ? QVariant(*entry.clockOffsetSeconds) : QVariant(QMetaType(QMetaType::LongLong)));

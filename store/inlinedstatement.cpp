@@ -1,5 +1,7 @@
 #include "inlinedstatement.h"
 
+#include "storedvalue.h"
+
 #include <QSqlDriver>
 #include <QSqlField>
 
@@ -10,14 +12,15 @@ constexpr qsizetype batchCharacters = 4 * 1024 * 1024;
 
 QString literal(const QVariant &value, const QSqlDriver &driver)
 {
-    if (value.isNull() && value.typeId() != QMetaType::QString)
+    // A null text is stored as an empty one, as when bound.
+    const QVariant stored = storedValue(value);
+    if (stored.isNull())
         return QStringLiteral("NULL");
-    const int type = value.typeId();
+    const int type = stored.typeId();
     const bool keepsItsType = type == QMetaType::QByteArray || type == QMetaType::QDate || type == QMetaType::QTime
                               || type == QMetaType::QDateTime || type == QMetaType::Bool;
     QSqlField field(QString(), QMetaType(keepsItsType ? type : int(QMetaType::QString)));
-    // A null text is stored as an empty one, as when bound.
-    field.setValue(keepsItsType ? value : QVariant(value.toString().isNull() ? QStringLiteral("") : value.toString()));
+    field.setValue(keepsItsType ? stored : QVariant(stored.toString()));
     return driver.formatValue(field);
 }
 

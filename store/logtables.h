@@ -1,7 +1,5 @@
 #pragma once
 
-#include "databaseurl.h"
-
 #include <QString>
 #include <QStringList>
 
@@ -35,7 +33,14 @@ inline const QString timeZoneSchemaName = downloads + QLatin1Char('.') + timeZon
 QStringList addTimeZoneColumns();
 
 const QStringList &all();
-QString createTable(const QString &table, DatabaseUrl::Backend backend);
+// The column forms in which the backends differ.
+struct ColumnForms {
+    QString key;           // the integer key in insertion order
+    QString keyNeverReused; // the same, where a number once given is never given again
+    QString bytes;         // the download's bytes
+    QString filledByServer; // the server's own columns, with their leading comma; empty on a file
+};
+QString createTable(const QString &table, const ColumnForms &forms);
 
 namespace OperationColumn {
 enum : int { Number, Time, Workstation, SystemUser, DatabaseUser, Operation, BodyCode, Detail, Count };

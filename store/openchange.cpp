@@ -1,46 +1,29 @@
 #include "openchange.h"
 
-namespace {
-
-struct State {
-    bool open = false;
-    QString failure;
-};
-
-State &state()
+bool OpenChange::isOpen() const
 {
-    static State current;
-    return current;
+    return m_open;
 }
 
-} // namespace
-
-namespace OpenChange {
-
-bool isOpen()
+void OpenChange::begin()
 {
-    return state().open;
+    m_open = true;
+    m_failure.clear();
 }
 
-void begin()
+void OpenChange::end()
 {
-    state() = State{true, {}};
+    m_open = false;
+    m_failure.clear();
 }
 
-void end()
+void OpenChange::noteFailure(const QString &error)
 {
-    state() = State{};
+    if (m_open && m_failure.isEmpty())
+        m_failure = error;
 }
 
-void noteFailure(const QString &error)
+QString OpenChange::failure() const
 {
-    if (state().open && state().failure.isEmpty())
-        state().failure = error;
+    return m_failure;
 }
-
-QString failure()
-{
-    return state().failure;
-}
-
-} // namespace OpenChange

@@ -2,7 +2,7 @@
 
 #include "logtables.h"
 #include "pumpdatabase.h"
-#include "pumplistwatch.h"
+#include "storebackend.h"
 #include "workstation.h"
 
 #include <QDateTime>
@@ -29,10 +29,7 @@ bool append(PumpDatabase &db, Operation operation, const QString &bodyCode, cons
 {
     if (!db.requireTable(LogTables::operations))
         return false;
-    // The server knows the role the change was made as; a file has no users.
-    const QString databaseUser = PumpDatabase::backend() == DatabaseUrl::Backend::Server
-                                     ? QStringLiteral("current_user")
-                                     : QStringLiteral("''");
+    const QString databaseUser = db.backend().databaseUser();
     QVariantList values{QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")),
                         Workstation::hostName(), Workstation::systemUser(), text(operation), bodyCode, detail};
     // Without an id the line is still written; only a lost commit's outcome cannot be looked up.
@@ -47,11 +44,7 @@ bool append(PumpDatabase &db, Operation operation, const QString &bodyCode, cons
                                "values (?, ?, ?, %1, ?, ?, ?%3)")
                     .arg(databaseUser, changeIdColumn, changeIdValue),
                 values);
-    if (!logged || PumpDatabase::backend() != DatabaseUrl::Backend::Server)
-        return logged;
-    // Sent by the server only when the transaction commits: other workstations update their pump lists.
-    // Its answer is not looked at, so it goes with the change's last message.
-    return db.exec(QStringLiteral("select pg_notify(?, ?)"), {PumpListWatch::channel, bodyCode});
+    return logged && db.backend().notifyPumpChange(db, bodyCode);
 }
 
 bool read(PumpDatabase &db, const QString &bodyCode, QList<Line> *lines)

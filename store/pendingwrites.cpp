@@ -1,68 +1,46 @@
 #include "pendingwrites.h"
 
-#include <QStringList>
-
-namespace PendingWrites {
-
-namespace {
-
 // About what one batch of inlined rows holds (inlinedstatement.cpp): a message the server takes
 // in one read without strain.
-constexpr qsizetype messageCharacters = 4 * 1024 * 1024;
+static constexpr qsizetype messageCharacters = 4 * 1024 * 1024;
 
-QStringList &held()
-{
-    static QStringList statements;
-    return statements;
-}
-
-qsizetype &heldCharacters()
-{
-    static qsizetype characters = 0;
-    return characters;
-}
-
-QString withoutEndingSemicolons(QString statements)
+static QString withoutEndingSemicolons(QString statements)
 {
     while (!statements.isEmpty() && (statements.back() == QLatin1Char(';') || statements.back().isSpace()))
         statements.chop(1);
     return statements;
 }
 
-} // namespace
-
-void add(const QString &statements)
+void PendingWrites::add(const QString &statements)
 {
     const QString statement = withoutEndingSemicolons(statements);
     if (statement.isEmpty())
         return;
-    held() << statement;
-    heldCharacters() += statement.size();
+    m_statements << statement;
+    m_characters += statement.size();
 }
 
-bool isEmpty()
+bool PendingWrites::isEmpty() const
 {
-    return held().isEmpty();
+    return m_statements.isEmpty();
 }
 
-bool full()
+bool PendingWrites::full() const
 {
-    return heldCharacters() >= messageCharacters;
+    return m_characters >= messageCharacters;
 }
 
-QString takeWith(const QString &last)
+QString PendingWrites::takeWith(const QString &last)
 {
     if (!last.isEmpty())
         add(last);
-    const QString message = held().join(QStringLiteral(";\n"));
+    const QString message = m_statements.join(QStringLiteral(";\n"));
     clear();
     return message;
 }
 
-void clear()
+void PendingWrites::clear()
 {
-    held().clear();
-    heldCharacters() = 0;
+    m_statements.clear();
+    m_characters = 0;
 }
-
-} // namespace PendingWrites

@@ -10,7 +10,9 @@
 #include <functional>
 #include <memory>
 
+class PumpStore;
 class QSqlQuery;
+class StoreBackend;
 
 // A handle to the one shared connection "db": the file db.mdb in the working directory unless
 // configure() chose another file or a PostgreSQL server. The connection is registered by the first
@@ -24,9 +26,17 @@ public:
     // Chooses the database for the connection registered by the next first open().
     static void configure(const DatabaseUrl &url);
     static const DatabaseUrl &configured();
-    static DatabaseUrl::Backend backend();
+    // Everything in which the configured kind of database differs.
+    static const StoreBackend &storeBackend();
+
+    // A handle on the store in use (see PumpStore::inUse()), for its life.
+    PumpDatabase();
+
+    // The store this handle works on, and how its kind of database does things.
+    PumpStore &store() const;
+    const StoreBackend &backend() const;
     // Whether the download log of the open database keeps each download's time zone and clock offset.
-    static bool downloadTimeZoneKept();
+    bool timeZoneKept() const;
 
     // Registers the connection on first use and takes a handle to it; does not connect.
     void open();
@@ -80,7 +90,7 @@ private:
     bool ensureOpen();
     // Whether a write may wait for the change's next message (PendingWrites): inside a server's
     // change, when its answer is not looked at.
-    static bool writesWait();
+    bool writesWait() const;
     // Sends the writes held, followed by last, as one message; true when there was nothing to send.
     bool sendPending(const QString &last = {});
     // Several statements as one message to the server, any failure among them caught.
@@ -95,6 +105,7 @@ private:
     bool sessionLost();
     bool settleLostCommit(const QString &changeId);
 
+    std::shared_ptr<PumpStore> m_store;
     QSqlDatabase m_db;
     QString m_error;
     QString m_changeId;

@@ -2,14 +2,14 @@
 
 #include "pumpdatabase.h"
 
-#include <QFileSystemWatcher>
 #include <QObject>
-#include <QSqlDriver>
 #include <QTimer>
+
+#include <memory>
 
 // Says when another workstation or instance may have stored or deleted a pump: on a server by the
 // notification each change sends in its transaction, on a file by the file (or its folder, where
-// the journal comes and goes) changing. A burst of changes gives one signal.
+// the journal comes and goes) changing (see the store's backend). A burst of changes gives one signal.
 class PumpListWatch : public QObject
 {
     Q_OBJECT
@@ -19,6 +19,9 @@ public:
 
     explicit PumpListWatch(QObject *parent = nullptr);
 
+    // A change may have come: changed() follows shortly, once for a burst.
+    void settle();
+
 signals:
     void changed();
     // The server's session ended (the driver noticed on the listening socket); nothing is heard
@@ -26,17 +29,8 @@ signals:
     void sessionLost();
 
 private:
-    // A connection's subscriptions end with it, so every (re)connect subscribes again.
-    void subscribe();
-    void onNotification(const QString &name);
-    void watchFile();
-    void settle();
-    void checkSession();
-
     PumpDatabase m_database;
-    QFileSystemWatcher m_files;
     QTimer m_settle;
-    QTimer m_sessionCheck;
-    bool m_reconnect = false;
-    bool m_lostSaid = false;
+    // Gone before the handle it reads.
+    std::unique_ptr<QObject> m_source;
 };

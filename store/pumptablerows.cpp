@@ -1,22 +1,10 @@
 #include "pumptablerows.h"
 
 #include "pumpdatabase.h"
-#include "pumpstatements.h"
 #include "recordrows.h"
 #include "recordrowsread.h"
 
 namespace {
-
-QString statementFor(const QString &table)
-{
-    if (table == PumpTables::parameters)
-        return PumpStatements::selectParameters();
-    if (table == PumpTables::basalRates)
-        return PumpStatements::selectBasalRates();
-    if (table == PumpTables::registration)
-        return PumpStatements::selectRegistration(PumpDatabase::backend());
-    return PumpStatements::selectRecords(table, PumpDatabase::backend());
-}
 
 // A column's place among the selected names; as QSqlRecord finds them, whatever their case, since a
 // server may fold unquoted names to lower case.
@@ -62,7 +50,7 @@ bool forEachPumpRow(PumpDatabase &db, const PumpTables::Table &table, const QStr
     };
     QStringList selected;
     // Without a row, the columns are checked all the same.
-    if (forEachSelectedRow(db, statementFor(table.name), bodyCode, handOn, error, &selected)
+    if (forEachStoredRow(db, table.name, bodyCode, handOn, error, &selected)
         && (!positions.isEmpty() || findColumns(selected)))
         return true;
     if (!missingColumn.isEmpty())

@@ -2,12 +2,13 @@
 
 #include "logtables.h"
 #include "operationlog.h"
-#include "pumpcolumns.h"
 #include "pumpdatabase.h"
+#include "storebackend.h"
 #include "storedrows.h"
 #include "pumpstatements.h"
 #include "pumptables.h"
 #include "recordsnotstored.h"
+#include "storedregistration.h"
 #include "workstation.h"
 
 #include <QDateTime>
@@ -70,7 +71,7 @@ QVariant boundCell(const QJsonValue &value)
 // The rows as objects of column name → value, in the order they were stored.
 bool readRows(PumpDatabase &db, const QString &table, const QString &bodyCode, QJsonArray *rows)
 {
-    const auto query = db.query(PumpStatements::selectInRowOrder(table, PumpDatabase::backend()), {bodyCode});
+    const auto query = db.query(PumpStatements::selectInRowOrder(table, db.backend()), {bodyCode});
     if (!query)
         return false;
     const QSqlRecord record = query->record();
@@ -121,7 +122,7 @@ QJsonArray recordsNotPutBack(const QString &tableName, const QJsonArray &rows, c
 
 bool storedRows(PumpDatabase &db, const QString &table, const QString &bodyCode, QList<Row> *rows)
 {
-    return readPumpRows(db, PumpStatements::selectInRowOrder(table, PumpDatabase::backend()), bodyCode, rows);
+    return readPumpRows(db, PumpStatements::selectInRowOrder(table, db.backend()), bodyCode, rows);
 }
 
 // The rows of one table that go back: all of them into a table without the pump, otherwise no
@@ -231,11 +232,10 @@ bool list(PumpDatabase &db, QList<Entry> *entries)
 
 bool storedUserName(PumpDatabase &db, const QString &bodyCode, QString *userName)
 {
-    // Newest first: the pump's identity.
-    const auto name = db.query(PumpStatements::selectRegistration(PumpDatabase::backend()), {bodyCode});
-    if (!name)
+    std::optional<StoredRegistration> registration;
+    if (!readNewestRegistration(db, bodyCode, &registration))
         return false;
-    *userName = name->next() ? name->value(RegistrationColumn::UserName).toString() : QString();
+    *userName = registration ? registration->userName : QString();
     return true;
 }
 

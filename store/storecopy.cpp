@@ -1,5 +1,7 @@
 #include "storecopy.h"
 
+#include "storedvalue.h"
+
 #include "answerbound.h"
 #include "copysource.h"
 #include "logtables.h"
@@ -44,19 +46,12 @@ bool readCodes(CopySource &source, SourceCodes *out, QString *error)
     return true;
 }
 
-// Texts as the program stores them: never NULL, so that equal rows compare equal.
-QVariant keyValue(const QVariant &value)
-{
-    if (value.typeId() == QMetaType::QString && value.toString().isNull())
-        return PumpTables::emptyText;
-    return value;
-}
-
+// A row's key columns as the program stores them, so that equal rows compare equal.
 Row keyOf(const CopiedTable &table, const Row &row)
 {
     Row key;
     for (const QString &column : table.keyColumns)
-        key << keyValue(row.value(table.columnNames().indexOf(column)));
+        key << storedValue(row.value(table.columnNames().indexOf(column)));
     return key;
 }
 
@@ -104,7 +99,7 @@ public:
         for (const Row &row : std::as_const(inserts)) {
             Row bound;
             for (const QVariant &value : row)
-                bound << keyValue(value);
+                bound << storedValue(value);
             values << bound;
         }
         if (!m_target.execEach(insert, values))
@@ -147,7 +142,7 @@ private:
         while (query->next()) {
             Row key;
             for (int column = 0; column < columns; ++column)
-                key << keyValue(query->value(column));
+                key << storedValue(query->value(column));
             ++(*counts)[keyText(key)];
         }
         return true;

@@ -1,30 +1,22 @@
 #include "downloadfinish.h"
 
 #include "pumpclock.h"
-#include "pumpcolumns.h"
 #include "pumpdatabase.h"
-#include "pumpstored.h"
-#include "storedrows.h"
-#include "pumpstatements.h"
+#include "pumpinstore.h"
 
 #include <QStringList>
 
 namespace {
 
 // Is the stored download newer than this one, by the pump's own clock? Unreadable times or no
-// parameters row say no: the download is then saved as it always was. False when the read fails.
-bool readOlderThanStored(PumpDatabase &db, const DownloadedData &data, bool *older)
+// parameters row say no: the download is then saved as it always was.
+bool olderThanStored(const PumpInStore &pump, const DownloadedData &data)
 {
-    QList<QVariantList> parameters;
-    if (!readPumpRows(db, PumpStatements::selectParameters(), data.bodyCode, &parameters))
+    if (!pump.systemTime)
         return false;
-    *older = false;
-    if (parameters.isEmpty())
-        return true;
-    const QDateTime stored = pumpClockTime(parameters.first().value(ParameterColumn::SystemTime).toString());
+    const QDateTime stored = pumpClockTime(*pump.systemTime);
     const QDateTime downloaded = pumpClockTime(data.systemTime);
-    *older = stored.isValid() && downloaded.isValid() && downloaded < stored;
-    return true;
+    return stored.isValid() && downloaded.isValid() && downloaded < stored;
 }
 
 // The database's words, and a log row that keeps the bytes of the download that was not saved.
@@ -93,15 +85,15 @@ FinishOutcome finishDownload(PumpDatabase &db, const FinishedDownload &download,
     DownloadLog::Entry entry = download.capture.entry(download.source, download.start, QDateTime::currentDateTime());
     entry.bodyCode = data.bodyCode;
     entry.detail = outcome.clockNote;
-    if (!readOverwriteFigures(db, data, &outcome.figures))
+    // Read once: what is decided below all comes from this one reading.
+    PumpInStore pump;
+    if (!readPumpInStore(db, data.bodyCode, recordTablesOf(data), &pump))
         return failed(db, outcome, entry);
+    outcome.figures = overwriteFigures(data, pump);
     // An empty name keeps the stored one, as does a rename the user declines.
     QString savedName = download.userName;
     QString userNote;
-    bool stored = false;
-    if (!pumpStored(db, data.bodyCode, &stored))
-        return failed(db, outcome, entry);
-    if (stored) {
+    if (pump.stored) {
         outcome.storedName = outcome.figures.storedUser;
         // Whose pump it is comes first: before anything about its records is decided. A first
         // name for a pump stored without one needs no question.
@@ -122,8 +114,7 @@ FinishOutcome finishDownload(PumpDatabase &db, const FinishedDownload &download,
             return outcome;
         }
         outcome.mode = *answer;
-        if (!readOlderThanStored(db, data, &outcome.older))
-            return failed(db, outcome, entry);
+        outcome.older = olderThanStored(pump, data);
     }
     if (userNote.isEmpty())
         userNote = QStringLiteral("使用者：%1").arg(savedName.isEmpty() ? outcome.storedName : savedName);

@@ -10,9 +10,8 @@
 #include "pumpdatabase.h"
 #include "pumpremoval.h"
 #include "pumpstored.h"
-#include "storedrows.h"
-#include "pumpstatements.h"
 #include "pumptables.h"
+#include "storedrecords.h"
 #include "recyclebin.h"
 
 
@@ -63,17 +62,19 @@ QVariantList basalRow(const DownloadedData &data)
 }
 
 QVariantList registrationRow(const DownloadedData &data, const QString &userName, const QDateTime &now,
-                             const QVariantList &earlier)
+                             const std::optional<StoredRegistration> &earlier)
 {
     using namespace RegistrationColumn;
-    const bool registered = earlier.size() == Count;
     QVariantList row(Count);
     row[BodyCode] = data.bodyCode;
     // A first download knows nothing of the person yet; a later one must not forget it.
-    for (int personal : {Sex, Height, Age, Weight})
-        row[personal] = registered ? earlier.at(personal) : PumpTables::emptyText;
+    const StoredRegistration known = earlier.value_or(StoredRegistration{});
+    row[Sex] = earlier ? known.sex : PumpTables::emptyText;
+    row[Height] = earlier ? known.height : PumpTables::emptyText;
+    row[Age] = earlier ? known.age : PumpTables::emptyText;
+    row[Weight] = earlier ? known.weight : PumpTables::emptyText;
     row[DownloadTime] = now.toString(QStringLiteral("yyyy-MM-dd hh:mm"));
-    row[UserName] = registered && userName.isEmpty() ? earlier.at(UserName) : userName;
+    row[UserName] = earlier && userName.isEmpty() ? known.userName : userName;
     return row;
 }
 
@@ -102,6 +103,14 @@ QList<RecordKind> recordKinds(const DownloadedData &data)
             {PumpTables::alarmRecords, QStringLiteral("报警"), data.alarmRecords, true}};
 }
 
+QStringList recordTablesOf(const DownloadedData &data)
+{
+    QStringList tables;
+    for (const RecordKind &kind : recordKinds(data))
+        tables << kind.table;
+    return tables;
+}
+
 // A failed read is no "none stored": the records would all be added again.
 static bool saveRecords(PumpDatabase &db, const QString &table, const QString &bodyCode,
                         const QList<PumpRecord> &records, bool alarm, const SaveContext &context)
@@ -109,11 +118,11 @@ static bool saveRecords(PumpDatabase &db, const QString &table, const QString &b
     QList<QVariantList> rows = recordRows(bodyCode, records, alarm);
     if (context.keepStoredRecords) {
         QList<QVariantList> stored;
-        if (!readPumpRows(db, PumpStatements::selectRecords(table, PumpDatabase::backend()), bodyCode, &stored))
+        if (!readStoredRecords(db, table, bodyCode, &stored))
             return false;
         rows = recordsNotStored(rows, stored);
     }
-    return db.execEach(PumpStatements::insertInto(table), rows);
+    return insertPumpRows(db, table, rows);
 }
 
 bool saveKind(PumpDatabase &db, const DownloadedData &data, FrameKind::Code kind, const SaveContext &context)
@@ -123,10 +132,10 @@ bool saveKind(PumpDatabase &db, const DownloadedData &data, FrameKind::Code kind
     case FrameKind::SystemParameters:
         if (context.keepSettings)
             return true;
-        return db.exec(PumpStatements::insertInto(PumpTables::parameters), parameterRow(data))
-            && db.exec(PumpStatements::insertInto(PumpTables::basalRates), basalRow(data))
-            && db.exec(PumpStatements::insertInto(PumpTables::registration),
-                       registrationRow(data, context.userName, context.now, context.earlierRegistration));
+        return insertPumpRow(db, PumpTables::parameters, parameterRow(data))
+            && insertPumpRow(db, PumpTables::basalRates, basalRow(data))
+            && insertPumpRow(db, PumpTables::registration,
+                             registrationRow(data, context.userName, context.now, context.earlierRegistration));
     case FrameKind::BolusRecords:
         return saveRecords(db, PumpTables::bolusRecords, data.bodyCode, data.bolusRecords, false, context);
     case FrameKind::DailyTotalRecords:
@@ -166,11 +175,8 @@ bool saveDownload(PumpDatabase &db, const DownloadedData &data, const QString &u
         SaveContext context{userName, now, {}, effective == StoredPump::KeepRecords,
                             keepSettings && effective != StoredPump::Absent};
         // Read before the deletes take it away.
-        // Newest first: the pump's identity.
-        QList<QVariantList> registrations;
-        if (!readPumpRows(db, PumpStatements::selectRegistration(PumpDatabase::backend()), data.bodyCode, &registrations))
+        if (!readNewestRegistration(db, data.bodyCode, &context.earlierRegistration))
             return false;
-        context.earlierRegistration = registrations.value(0);
         QStringList cleared = tablesClearedFor(effective);
         if (context.keepSettings)
             for (const QString &table : tablesClearedFor(StoredPump::KeepRecords))

@@ -4,11 +4,14 @@
 #include "downloadlog.h"
 #include "framekind.h"
 #include "recordsnotstored.h"
+#include "storedregistration.h"
 
 #include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QVariantList>
+
+#include <optional>
 
 class PumpDatabase;
 
@@ -25,10 +28,10 @@ QStringList tablesClearedFor(StoredPump mode);
 // Row values in column order, each a bound value.
 QVariantList parameterRow(const DownloadedData &data);
 QVariantList basalRow(const DownloadedData &data);
-// earlier: the pump's registration row as stored before, if any. Its personal data stays, and
-// its user name too when none was typed.
+// earlier: the pump's registration as stored before, if any. Its personal data stays, and its
+// user name too when none was typed.
 QVariantList registrationRow(const DownloadedData &data, const QString &userName, const QDateTime &now,
-                             const QVariantList &earlier = {});
+                             const std::optional<StoredRegistration> &earlier = std::nullopt);
 QList<QVariantList> recordRows(const QString &bodyCode, const QList<PumpRecord> &records, bool alarm);
 
 // One record kind of a download, with the table it is stored in.
@@ -39,13 +42,15 @@ struct RecordKind {
     bool alarm = false; // values stored as alarm names
 };
 QList<RecordKind> recordKinds(const DownloadedData &data);
+// The tables of recordKinds(), in the same order.
+QStringList recordTablesOf(const DownloadedData &data);
 
 
 // What a save knows before it writes.
 struct SaveContext {
     QString userName;
     QDateTime now;
-    QVariantList earlierRegistration; // empty when the pump had none
+    std::optional<StoredRegistration> earlierRegistration; // unset when the pump had none
     bool keepStoredRecords = false;   // then only records not stored yet are added
     bool keepSettings = false;        // then the per-pump rows stay as they are
 };

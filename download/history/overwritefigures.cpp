@@ -1,10 +1,7 @@
 #include "overwritefigures.h"
 
 #include "downloadsave.h"
-#include "pumpcolumns.h"
-#include "pumpdatabase.h"
-#include "storedrows.h"
-#include "pumpstatements.h"
+#include "pumpinstore.h"
 
 int OverwriteFigures::total(int RecordFigures::*figure) const
 {
@@ -14,26 +11,20 @@ int OverwriteFigures::total(int RecordFigures::*figure) const
     return sum;
 }
 
-bool readOverwriteFigures(PumpDatabase &db, const DownloadedData &data, OverwriteFigures *figures)
+OverwriteFigures overwriteFigures(const DownloadedData &data, const PumpInStore &stored)
 {
-    *figures = OverwriteFigures();
-    figures->bodyCode = data.bodyCode;
-    QList<QVariantList> registrations;
-    if (!readPumpRows(db, PumpStatements::selectRegistration(PumpDatabase::backend()), data.bodyCode, &registrations))
-        return false;
-    // Newest first: the pump's identity.
-    if (!registrations.isEmpty())
-        figures->storedUser = registrations.first().value(RegistrationColumn::UserName).toString();
+    OverwriteFigures figures;
+    figures.bodyCode = data.bodyCode;
+    if (stored.registration)
+        figures.storedUser = stored.registration->userName;
     for (const RecordKind &kind : recordKinds(data)) {
-        QList<QVariantList> stored;
-        if (!readPumpRows(db, PumpStatements::selectRecords(kind.table, PumpDatabase::backend()), data.bodyCode, &stored))
-            return false;
+        const QList<QVariantList> storedRows = stored.records.value(kind.table);
         const QList<QVariantList> rows = recordRows(data.bodyCode, kind.records, kind.alarm);
-        figures->tables << RecordFigures{kind.label, int(stored.size()), int(rows.size()),
-                                         int(recordsNotStored(stored, rows).size()),
-                                         int(recordsNotStored(rows, stored).size())};
+        figures.tables << RecordFigures{kind.label, int(storedRows.size()), int(rows.size()),
+                                        int(recordsNotStored(storedRows, rows).size()),
+                                        int(recordsNotStored(rows, storedRows).size())};
     }
-    return true;
+    return figures;
 }
 
 QString overwriteQuestionText(const OverwriteFigures &figures)

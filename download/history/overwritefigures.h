@@ -5,7 +5,7 @@
 #include <QList>
 #include <QString>
 
-class PumpDatabase;
+struct PumpInStore;
 
 // One record table's share of the figures.
 struct RecordFigures {
@@ -26,8 +26,8 @@ struct OverwriteFigures {
     int total(int RecordFigures::*figure) const;
 };
 
-// False when the stored rows cannot be read; db.lastError() says why.
-bool readOverwriteFigures(PumpDatabase &db, const DownloadedData &data, OverwriteFigures *figures);
+// The figures of data against the pump as stored (its rows of the four record tables).
+OverwriteFigures overwriteFigures(const DownloadedData &data, const PumpInStore &stored);
 
 // The question: its first line as it always was, then what each answer does.
 QString overwriteQuestionText(const OverwriteFigures &figures);

@@ -45,6 +45,8 @@ private slots:
     void initTestCase();
     void init();
     void selectorFilledInRowOrder();
+    void selectorListsPumpsWithoutParameters_data();
+    void selectorListsPumpsWithoutParameters();
     void shownUserNamed();
     void hugeStoredTextsShownBounded();
     void startWithoutPumps_data();
@@ -86,6 +88,32 @@ void MainWindowTest::selectorFilledInRowOrder()
     // Choosing another pump refreshes once more.
     selector->setCurrentIndex(1);
     QCOMPARE(RefreshLog::entries().size(), 2);
+}
+
+void MainWindowTest::selectorListsPumpsWithoutParameters_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::newRow("basal rates") << "仪器参数24时段基础率";
+    QTest::newRow("registration") << "仪器登记";
+    QTest::newRow("bolus records") << "餐前大剂量输注记录";
+    QTest::newRow("alarm records") << "报警记录";
+}
+
+// A pump that lost its parameters row (a file edited by hand) is still stored: it is listed, after
+// the pumps with one, each such pump once however many rows it has.
+void MainWindowTest::selectorListsPumpsWithoutParameters()
+{
+    QFETCH(QString, table);
+    TestStore store;
+    TestStore::createSchema();
+    QVERIFY(TestStore::run(store.path(), "insert into 仪器参数 (机身码) values('20000000002')"));
+    for (const char *code : {"50000000005", "30000000003", "50000000005", "20000000002"})
+        QVERIFY(TestStore::run(store.path(), QStringLiteral("insert into \"%1\" (机身码) values('%2')").arg(table, code)));
+    MessageBoxAnswer noWarning(QMessageBox::Ok, 300);
+    MainWindow window;
+    auto *selector = window.findChild<QComboBox *>();
+    QVERIFY(selector);
+    QCOMPARE(items(selector), (QStringList{"20000000002", "30000000003", "50000000005"}));
 }
 
 void MainWindowTest::shownUserNamed()

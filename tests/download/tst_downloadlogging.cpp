@@ -5,6 +5,7 @@
 #include "operationlog.h"
 #include "pseudoterminal.h"
 #include "pumpdatabase.h"
+#include "storebackend.h"
 #include "pumpremoval.h"
 #include "pumpencoder.h"
 #include "pumptables.h"
@@ -214,8 +215,7 @@ void DownloadLoggingTest::deleteKeepsThePumpsDownloads()
 void DownloadLoggingTest::olderLogGainsTimeZones()
 {
     TestStore store;
-    const DatabaseUrl::Backend backend = PumpDatabase::backend();
-    const QString older = LogTables::createTable(LogTables::downloads, backend)
+    const QString older = PumpDatabase::storeBackend().createLogTable(LogTables::downloads)
                               .remove(QStringLiteral(", %1 TEXT, %2 INTEGER").arg(LogTables::timeZone, LogTables::clockOffset));
     QVERIFY(!older.contains(LogTables::timeZone));
     QVERIFY(TestStore::run(PumpDatabase::fileName, older));

@@ -72,7 +72,7 @@ QList<QStringList> storedRows(const QString &table, const QString &bodyCode)
     PumpDatabase db;
     db.open();
     QList<QStringList> rows;
-    auto query = db.query(PumpStatements::selectInRowOrder(table, PumpDatabase::backend()), {bodyCode});
+    auto query = db.query(PumpStatements::selectInRowOrder(table, db.backend()), {bodyCode});
     while (query && query->next()) {
         QStringList row;
         for (int column = 0; column < query->record().count(); ++column)

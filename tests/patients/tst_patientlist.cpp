@@ -1,7 +1,7 @@
 #include "clinicpumps.h"
 #include "patientcolumns.h"
 #include "patientlistdialog.h"
-#include "patientquery.h"
+#include "storedpatient.h"
 #include "pumpdatabase.h"
 #include "pumprows.h"
 #include "pumptables.h"
@@ -124,8 +124,8 @@ void PatientListTest::onePatientRowPerPump()
     QVERIFY(PumpRows::add(db, PumpTables::registration, later));
     QVERIFY(PumpRows::add(db, PumpTables::registration, earlier));
 
-    QList<PatientRow> rows;
-    QVERIFY(readPatients(db, &rows));
+    QList<StoredPatient> rows;
+    QVERIFY(readStoredPatients(db, &rows));
     QCOMPARE(rows.size(), 12);
     for (int i = 0; i < rows.size(); ++i)
         QCOMPARE(rows.at(i).bodyCode, codeOf(i));
@@ -169,8 +169,8 @@ void PatientListTest::unusableStore()
     }
     PumpDatabase db;
     db.open();
-    QList<PatientRow> rows;
-    QVERIFY(!readPatients(db, &rows));
+    QList<StoredPatient> rows;
+    QVERIFY(!readStoredPatients(db, &rows));
     QVERIFY(!db.lastError().isEmpty());
 
     // The dialog says so instead of showing an empty list as if there were no pumps.

@@ -5,6 +5,7 @@
 #include "pumpstatements.h"
 #include "pumptables.h"
 #include "samplepumps.h"
+#include "serverbackend.h"
 #include "storedpumps.h"
 #include "teststore.h"
 
@@ -93,9 +94,10 @@ bool anotherWorkstationLocksPump(const QString &bodyCode)
 {
     return TestStore::withSeparateConnection({}, [&](QSqlDatabase &db) {
         QSqlQuery query(db);
-        if (!query.exec(PumpStatements::afterConnect(DatabaseUrl::Backend::Server)) || !db.transaction())
+        const ServerBackend server(DatabaseUrl{});
+        if (!query.exec(server.afterConnect()) || !db.transaction())
             return false;
-        query.prepare(PumpStatements::lockPump(DatabaseUrl::Backend::Server));
+        query.prepare(server.lockPump());
         query.addBindValue(bodyCode);
         const bool locked = query.exec();
         if (!locked)

@@ -3,6 +3,7 @@
 #include "messageboxanswer.h"
 #include "operationlog.h"
 #include "pumpdatabase.h"
+#include "storebackend.h"
 #include "pumpremoval.h"
 #include "pumptables.h"
 #include "registpump.h"
@@ -191,9 +192,8 @@ void OperationLogTest::missingLogThatCannotBeCreatedRefusesSave()
 void OperationLogTest::olderLogGainsChangeIds()
 {
     TestStore store;
-    const DatabaseUrl::Backend backend = PumpDatabase::backend();
     const QString older =
-        LogTables::createTable(LogTables::operations, backend).remove(QStringLiteral(", ") + LogTables::changeId + QStringLiteral(" TEXT"));
+        PumpDatabase::storeBackend().createLogTable(LogTables::operations).remove(QStringLiteral(", ") + LogTables::changeId + QStringLiteral(" TEXT"));
     QVERIFY(!older.contains(LogTables::changeId));
     QVERIFY(TestStore::run(PumpDatabase::fileName, older));
     QVERIFY(TestStore::run(PumpDatabase::fileName,

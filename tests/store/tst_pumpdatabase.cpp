@@ -1,5 +1,6 @@
 #include "databaseconnection.h"
 #include "pumpdatabase.h"
+#include "storebackend.h"
 #include "pumpremoval.h"
 #include "pumpstatements.h"
 #include "pumptables.h"
@@ -359,7 +360,7 @@ void PumpDatabaseTest::recordRowsReadAsTheDriverReadsThem()
         RecordRows rows;
         QVERIFY(readRecordRows(db, PumpTables::alarmRecords, "p1", &rows));
         QList<QVariantList> expected;
-        QVERIFY(readPumpRows(db, PumpStatements::selectInRowOrder(PumpTables::alarmRecords, PumpDatabase::backend()), "p1", &expected));
+        QVERIFY(readPumpRows(db, PumpStatements::selectInRowOrder(PumpTables::alarmRecords, db.backend()), "p1", &expected));
         QCOMPARE(rows.rowCount(), 3);
         QCOMPARE(rows.columnCount(), expected.first().size());
         for (int row = 0; row < rows.rowCount(); ++row)

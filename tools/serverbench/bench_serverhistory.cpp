@@ -5,7 +5,6 @@
 #include "samplepumps.h"
 #include "serverdata.h"
 
-#include <QSqlQuery>
 
 #include <benchmark/benchmark.h>
 
@@ -23,8 +22,8 @@ QString pumpWithDownloads(int downloads)
     const QString code = decodedDownload(pump).bodyCode;
     PumpDatabase db;
     db.open();
-    const auto kept = db.query(QStringLiteral("select count(*) from 下载记录 where 机身码=?"), {code});
-    if (kept && kept->next() && kept->value(0).toInt() == downloads)
+    QList<DownloadLog::Entry> kept;
+    if (DownloadLog::read(db, code, &kept) && kept.size() == downloads)
         return code;
     ServerData::removePumps({code});
     const QByteArray bytes = PumpEncoder::frames(pump).join();

@@ -1,6 +1,6 @@
 #include "dataexplor.h"
 #include "pgsession.h"
-#include "pumpstatements.h"
+#include "recordrowsread.h"
 #include "pumptables.h"
 #include "serverdata.h"
 
@@ -52,11 +52,9 @@ static void BM_ServerPlainSelects(benchmark::State &state)
         return;
     PgSession session;
     QList<QByteArray> names;
-    QStringList selects{PumpStatements::selectParameters(), PumpStatements::selectBasalRates(),
-                        PumpStatements::selectRegistration(PumpDatabase::backend())};
-    for (const QString &table : {PumpTables::bolusRecords, PumpTables::dailyTotalRecords, PumpTables::primingRecords,
-                                 PumpTables::alarmRecords})
-        selects << PumpStatements::selectRecords(table, PumpDatabase::backend());
+    QStringList selects;
+    for (const PumpTables::Table &table : PumpTables::all())
+        selects << storedTableSelect(table.name, PumpDatabase::storeBackend());
     for (const QString &select : std::as_const(selects)) {
         names << "select" + QByteArray::number(names.size());
         if (!session.prepare(names.last(), QString(select).replace(QLatin1Char('?'), QStringLiteral("$1")).toUtf8(), 1))

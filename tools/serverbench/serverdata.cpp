@@ -3,10 +3,11 @@
 #include "logtables.h"
 #include "pgsession.h"
 #include "pumpdatabase.h"
+#include "storedbodycodes.h"
 #include "pumptables.h"
 
-#include <QSqlQuery>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace ServerData {
@@ -39,9 +40,13 @@ static int storedPumps(int pumps)
 {
     PumpDatabase db;
     db.open();
-    const auto query = db.query(QStringLiteral("select count(*) from 仪器参数 where 机身码 between ? and ?"),
-                                {QString::fromLatin1(codeOf(0)), QString::fromLatin1(codeOf(pumps - 1))});
-    return query && query->next() ? query->value(0).toInt() : -1;
+    QStringList codes;
+    if (!readStoredBodyCodes(db, &codes))
+        return -1;
+    const QString first = QString::fromLatin1(codeOf(0));
+    const QString last = QString::fromLatin1(codeOf(pumps - 1));
+    return int(std::count_if(codes.cbegin(), codes.cend(),
+                             [&](const QString &code) { return code >= first && code <= last; }));
 }
 
 static QByteArray texts(int count, const QByteArray &text)

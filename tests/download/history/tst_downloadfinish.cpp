@@ -6,6 +6,7 @@
 #include "pseudoterminal.h"
 #include "pumpcolumns.h"
 #include "pumpdatabase.h"
+#include "pumpinstore.h"
 #include "pumpencoder.h"
 #include "logtables.h"
 #include "pumptables.h"
@@ -182,8 +183,10 @@ void DownloadFinishTest::overwriteFiguresSayWhatEachAnswerDoes()
         now.bolusRecords << SimRecord{0x26, 0x12, 0x16, quint8(0x10 + i), 0x00, quint16(40 + i)};
     PumpDatabase db;
     db.open();
-    OverwriteFigures figures;
-    QVERIFY(readOverwriteFigures(db, decodedDownload(now), &figures));
+    const DownloadedData downloaded = decodedDownload(now);
+    PumpInStore pump;
+    QVERIFY(readPumpInStore(db, downloaded.bodyCode, recordTablesOf(downloaded), &pump));
+    const OverwriteFigures figures = overwriteFigures(downloaded, pump);
     QCOMPARE(figures.storedUser, QStringLiteral("张三"));
     QCOMPARE(figures.total(&RecordFigures::stored), 120);
     QCOMPARE(figures.total(&RecordFigures::downloaded), 107);

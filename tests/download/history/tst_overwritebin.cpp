@@ -2,6 +2,7 @@
 #include "overwritefigures.h"
 #include "pumpdatabase.h"
 #include "pumpencoder.h"
+#include "pumpinstore.h"
 #include "pumptables.h"
 #include "recyclebin.h"
 #include "samplepumps.h"
@@ -54,8 +55,9 @@ void OverwriteBinTest::binHoldsWhatTheQuestionCounts()
 
     PumpDatabase db;
     db.open();
-    OverwriteFigures figures;
-    QVERIFY(readOverwriteFigures(db, data, &figures));
+    PumpInStore pump;
+    QVERIFY(readPumpInStore(db, data.bodyCode, recordTablesOf(data), &pump));
+    const OverwriteFigures figures = overwriteFigures(data, pump);
     QCOMPARE(figures.total(&RecordFigures::removed), removed);
     QVERIFY(saveDownload(db, data, QStringLiteral("张三"), StoredPump::Overwrite, QDateTime::currentDateTime()));
 

@@ -1,7 +1,0 @@
-#include "connectionevents.h"
-
-ConnectionEvents &ConnectionEvents::instance()
-{
-    static ConnectionEvents events;
-    return events;
-}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "connectionevents.h"
+#include "databaseurl.h"
+#include "openchange.h"
+#include "pendingwrites.h"
+#include "storeschema.h"
+
+#include <QString>
+
+#include <memory>
+
+class QSqlError;
+class StoreBackend;
+
+// The database the program works on, chosen from a URL: its backend (the one place that knows
+// whether it is a file or a server), what the first connect learnt of its tables and the state
+// of its shared connection (the change open on it, its reconnects). Every handle (PumpDatabase)
+// works on the store in use.
+class PumpStore
+{
+public:
+    explicit PumpStore(const DatabaseUrl &url = {});
+    ~PumpStore();
+    PumpStore(const PumpStore &) = delete;
+    PumpStore &operator=(const PumpStore &) = delete;
+
+    const DatabaseUrl &url() const;
+    const StoreBackend &backend() const;
+    SchemaFacts &schema();
+    // The change open on the store's shared connection.
+    OpenChange &openChange();
+    // The open change's writes that wait for its next message.
+    PendingWrites &pendingWrites();
+    ConnectionEvents &events();
+
+    // The user's words for a failed statement. A failure that says the store is damaged is noted:
+    // every later write could spread the damage, so nothing more is written to it in this run,
+    // not even the log line of the failure.
+    QString failureOf(const QSqlError &error);
+    bool damaged() const;
+
+    // The store a new handle works on: the one PumpDatabase::configure() chose last. A handle
+    // keeps the store it was made on.
+    static PumpStore &inUse();
+    static std::shared_ptr<PumpStore> sharedInUse();
+    static void use(const DatabaseUrl &url);
+
+private:
+    DatabaseUrl m_url;
+    std::unique_ptr<StoreBackend> m_backend;
+    SchemaFacts m_schema;
+    OpenChange m_openChange;
+    PendingWrites m_pendingWrites;
+    ConnectionEvents m_events;
+    bool m_damaged = false;
+};
