@@ -1,7 +1,6 @@
 #pragma once
 
 #include "downloadrun.h"
-#include "pumpdatabase.h"
 
 #include <QDialog>
 
@@ -11,7 +10,8 @@ class Download;
 
 // The form of one download: the user names the pump's user and the port and presses "下载"; the
 // download run listens, and the dialog shows its progress, asks what it must ask and finishes the
-// download. Accepted only after a successful save.
+// download. Accepted only after a successful save. The database work runs on a thread of its own
+// while the dialog shows what it waits for; closing waits until it is over.
 class Download : public QDialog
 {
     Q_OBJECT
@@ -47,5 +47,5 @@ private:
     Ui::Download *ui;
     DownloadRun *m_run;
     QString m_userName;
-    PumpDatabase database;
+    bool m_storeBusy = false;
 };

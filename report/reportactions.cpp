@@ -8,6 +8,7 @@
 #include "reportdocument.h"
 #include "reportpdf.h"
 #include "reportrangedialog.h"
+#include "storethread.h"
 #include "xlsxexport.h"
 
 #include <QAction>
@@ -147,14 +148,20 @@ void ReportActions::warn(const QString &title, const QString &text)
 
 bool ReportActions::load(PumpReportData *data)
 {
-    PumpDatabase db;
-    db.open();
+    const QString bodyCode = m_selector->currentText();
     QString error;
-    switch (readPumpReportData(db, m_selector->currentText(), data, &error)) {
+    ReadResult read = ReadResult::DatabaseError;
+    // A report reads every row of the pump: the window goes on drawing while a server takes its time.
+    StoreThread::run([&] {
+        PumpDatabase db;
+        db.open();
+        read = readPumpReportData(db, bodyCode, data, &error);
+    });
+    switch (read) {
     case ReadResult::Found:
         return true;
     case ReadResult::UnknownPump:
-        warn(reportTitle, QStringLiteral("数据库中没有机身码为“%1”的记录。").arg(m_selector->currentText()));
+        warn(reportTitle, QStringLiteral("数据库中没有机身码为“%1”的记录。").arg(bodyCode));
         return false;
     case ReadResult::DatabaseError:
         warn(reportTitle, QStringLiteral("读取记录失败：%1").arg(error));

@@ -9,7 +9,8 @@ struct State {
 
 State &state()
 {
-    static State current;
+    // A work thread's change is its own (StoreThread).
+    thread_local State current;
     return current;
 }
 

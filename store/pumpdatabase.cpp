@@ -11,6 +11,7 @@
 #include "servererrortext.h"
 #include "storeerrortext.h"
 #include "storefile.h"
+#include "storethread.h"
 
 #include <QFileInfo>
 #include <QSqlDriver>
@@ -19,14 +20,16 @@
 #include <QStringList>
 #include <QUuid>
 
+#include <atomic>
+
 const QString PumpDatabase::connectionName = QStringLiteral("db");
 const QString PumpDatabase::fileName = QStringLiteral("db.mdb");
 
 // Once SQLite has found the file damaged, every later write could spread the damage: nothing more
 // is written to it in this run, not even the log line of the failure.
-static bool &fileDamaged()
+static std::atomic<bool> &fileDamaged()
 {
-    static bool damaged = false;
+    static std::atomic<bool> damaged = false;
     return damaged;
 }
 
@@ -54,9 +57,10 @@ DatabaseUrl::Backend PumpDatabase::backend()
 
 void PumpDatabase::open()
 {
-    m_db = QSqlDatabase::database(connectionName, false);
+    const QString name = StoreThread::connectionName();
+    m_db = QSqlDatabase::database(name, false);
     if (!m_db.isValid())
-        m_db = addDatabaseConnection(configured(), connectionName);
+        m_db = addDatabaseConnection(configured(), name);
 }
 
 bool PumpDatabase::fail(const QString &error)
@@ -113,10 +117,11 @@ static bool requirePumpTables(QSqlDatabase &db, QString *error)
 }
 
 // Log tables that are missing and could not be created (a read-only file or role). Reading the
-// pumps goes on without them; a change refuses, as it could not be logged.
+// pumps goes on without them; a change refuses, as it could not be logged. Like the two below, found
+// by each thread's connection as it connects (StoreThread).
 static QStringList &missingLogTables()
 {
-    static QStringList tables;
+    thread_local QStringList tables;
     return tables;
 }
 
@@ -124,7 +129,7 @@ static QStringList &missingLogTables()
 // on a file or role that may not add it, still logs every change, only without an id.
 static bool &changeIdKept()
 {
-    static bool kept = false;
+    thread_local bool kept = false;
     return kept;
 }
 
@@ -132,7 +137,7 @@ static bool &changeIdKept()
 // without them, on a file or role that may not add them, still logs downloads, only without them.
 static bool &timeZoneKept()
 {
-    static bool kept = false;
+    thread_local bool kept = false;
     return kept;
 }
 
@@ -322,7 +327,8 @@ bool PumpDatabase::ensureOpen()
         m_db.close();
         return fail(error);
     }
-    emit ConnectionEvents::instance().opened();
+    if (m_db.connectionName() == connectionName)
+        emit ConnectionEvents::instance().opened();
     return true;
 }
 

@@ -16,6 +16,8 @@
 #include <QSqlQuery>
 #include <QtTest>
 
+#include <sqlite3.h>
+
 #include <future>
 #include <thread>
 
@@ -71,6 +73,38 @@ void checkStoredWhole(const TestStore &store, const SimPump &pump)
     QCOMPARE(stored.keys(), QStringList{code});
     QCOMPARE(stored.value(code), StoredPumps::expectedRows(pump));
 }
+
+// SQLite's page limit belongs to a connection, and the save runs on a connection of its own: while
+// this lives, every connection opened gets the limit as it opens.
+class PageLimitOnEveryConnection
+{
+public:
+    explicit PageLimitOnEveryConnection(int pages)
+    {
+        limit() = pages;
+        sqlite3_auto_extension(entryPoint());
+    }
+    ~PageLimitOnEveryConnection() { sqlite3_cancel_auto_extension(entryPoint()); }
+    PageLimitOnEveryConnection(const PageLimitOnEveryConnection &) = delete;
+    PageLimitOnEveryConnection &operator=(const PageLimitOnEveryConnection &) = delete;
+
+private:
+    static int &limit()
+    {
+        static int pages = 0;
+        return pages;
+    }
+    static int apply(sqlite3 *db, const char **, const sqlite3_api_routines *)
+    {
+        const QByteArray pragma = "PRAGMA max_page_count = " + QByteArray::number(limit());
+        return sqlite3_exec(db, pragma.constData(), nullptr, nullptr, nullptr);
+    }
+    // SQLite takes its entry points without their arguments.
+    static void (*entryPoint())()
+    {
+        return reinterpret_cast<void (*)()>(&apply);
+    }
+};
 
 } // namespace
 
@@ -213,20 +247,21 @@ void SaveFaultsTest::fullDatabase()
     QVERIFY(pages && pages->next());
     const qint64 unlimited = pages->value(0).toLongLong();
     pages.reset();
-    // A pragma takes no bound values; the number comes from the file itself.
-    QVERIFY(db.exec(QStringLiteral("PRAGMA max_page_count = %1").arg(used + 2)));
-
     PseudoTerminal pty;
     DownloadSession session;
-    QVERIFY(downloadPump(session, pty, large, {QMessageBox::Yes, QMessageBox::Ok}));
-    checkSaveFailed(session, QStringLiteral("database or disk is full"));
-    if (QTest::currentTestFailed())
-        return;
-    checkUnchanged(store, before);
-    if (QTest::currentTestFailed())
-        return;
-
-    QVERIFY(db.exec(QStringLiteral("PRAGMA max_page_count = %1").arg(unlimited)));
+    {
+        // A pragma takes no bound values; the number comes from the file itself.
+        QVERIFY(db.exec(QStringLiteral("PRAGMA max_page_count = %1").arg(used + 2)));
+        const PageLimitOnEveryConnection limit(used + 2);
+        QVERIFY(downloadPump(session, pty, large, {QMessageBox::Yes, QMessageBox::Ok}));
+        checkSaveFailed(session, QStringLiteral("database or disk is full"));
+        if (QTest::currentTestFailed())
+            return;
+        checkUnchanged(store, before);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(db.exec(QStringLiteral("PRAGMA max_page_count = %1").arg(unlimited)));
+    }
     QVERIFY(downloadPump(session, pty, large, {QMessageBox::Yes, QMessageBox::Ok}));
     QVERIFY(session.accepted());
     checkStoredWhole(store, large);

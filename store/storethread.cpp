@@ -1,0 +1,54 @@
+#include "storethread.h"
+
+#include "databaseconnection.h"
+#include "pumpdatabase.h"
+
+#include <QEventLoop>
+#include <QSqlDatabase>
+#include <QThread>
+#include <QUuid>
+
+#include <memory>
+
+namespace {
+
+// Empty on every thread but a work's own.
+thread_local QString workConnection;
+
+// The work's connection has the shared one's settings, however that was registered (a file opened
+// read-only stays so); without one, the configured database's.
+void addWorkConnection(const QString &name)
+{
+    if (QSqlDatabase::contains(PumpDatabase::connectionName))
+        QSqlDatabase::cloneDatabase(PumpDatabase::connectionName, name);
+    else
+        addDatabaseConnection(PumpDatabase::configured(), name);
+}
+
+} // namespace
+
+QString StoreThread::connectionName()
+{
+    return workConnection.isEmpty() ? PumpDatabase::connectionName : workConnection;
+}
+
+void StoreThread::run(const std::function<void()> &work)
+{
+    const QString name = PumpDatabase::connectionName + QLatin1Char('-') + QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const std::unique_ptr<QThread> thread(QThread::create([&work, name] {
+        addWorkConnection(name);
+        workConnection = name;
+        work();
+        workConnection.clear();
+        // The work's handles are gone with it: the connection can go too.
+        QSqlDatabase::database(name, false).close();
+        QSqlDatabase::removeDatabase(name);
+    }));
+    QEventLoop loop;
+    QObject::connect(thread.get(), &QThread::finished, &loop, &QEventLoop::quit);
+    thread->start();
+    // A thread that ended before the loop turned has sent its finished already.
+    if (!thread->isFinished())
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    thread->wait();
+}
