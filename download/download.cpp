@@ -121,13 +121,11 @@ void Download::finish()
     const FinishQuestions questions = askedOnThreadOf(this, askInBoxes(this));
     FinishOutcome outcome;
     QString success;
-    m_storeBusy = true;
-    StoreThread::run([&] {
+    onStoreThread([&] {
         PumpDatabase database;
         outcome = finishDownload(database, download, questions);
         success = database.successText(QStringLiteral("下载成功\n%1").arg(savedSummaryText(outcome)));
     });
-    m_storeBusy = false;
     if (outcome.result == FinishOutcome::Result::Saved) {
         rememberDownloadPort(download.source);
         QMessageBox::information(this, QStringLiteral("下载提示"), success);
@@ -153,12 +151,20 @@ void Download::finish()
 void Download::logUnsaved(const QString &result)
 {
     const DownloadLog::Entry entry = m_run->unsavedEntry(result);
-    m_storeBusy = true;
-    StoreThread::run([&] {
+    onStoreThread([&] {
         PumpDatabase database;
         database.open();
         DownloadLog::appendAlone(database, entry);
     });
+}
+
+void Download::onStoreThread(const std::function<void()> &work)
+{
+    m_storeBusy = true;
+    const bool closable = ui->btnClose->isEnabled();
+    ui->btnClose->setEnabled(false);
+    StoreThread::run(work);
+    ui->btnClose->setEnabled(closable);
     m_storeBusy = false;
 }
 

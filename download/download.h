@@ -4,6 +4,8 @@
 
 #include <QDialog>
 
+#include <functional>
+
 namespace Ui {
 class Download;
 }
@@ -43,6 +45,8 @@ private:
     bool confirmClose();
     // Logs an attempt that saved nothing; a failure to log leaves the user's message as it is.
     void logUnsaved(const QString &result);
+    // Runs database work on a thread of its own; the dialog cannot be closed until it is over.
+    void onStoreThread(const std::function<void()> &work);
 
     Ui::Download *ui;
     DownloadRun *m_run;

@@ -3,6 +3,8 @@
 #include "databaseconnection.h"
 #include "pumpdatabase.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QSqlDatabase>
 #include <QThread>
@@ -11,6 +13,9 @@
 #include <memory>
 
 namespace {
+
+// How often the events are looked at while a work ends after the program was told to quit.
+constexpr int quitWaitSliceMs = 50;
 
 // Empty on every thread but a work's own.
 thread_local QString workConnection;
@@ -50,5 +55,8 @@ void StoreThread::run(const std::function<void()> &work)
     // A thread that ended before the loop turned has sent its finished already.
     if (!thread->isFinished())
         loop.exec(QEventLoop::ExcludeUserInputEvents);
-    thread->wait();
+    // The loop also ends when the program is told to quit: the work still ends first, and what it
+    // asks of this thread meanwhile (a question) is still handled, or it would wait for ever.
+    while (!thread->wait(QDeadlineTimer(quitWaitSliceMs)))
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }

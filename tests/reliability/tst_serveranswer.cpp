@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QProcess>
+#include <QPushButton>
 #include <QSqlQuery>
 #include <QtTest>
 
@@ -185,7 +186,7 @@ void ServerAnswerTest::windowDrawsWhileSaveWaits_data()
 // The real download dialog, its save stopped in the middle: another session holds the alarm
 // records, so the save waits inside its transaction with its other rows sent, and then the server
 // (or the proxy) stops. The window's thread goes on running its timers and the dialog says what it
-// waits for; within the limit plus a few seconds it says that the server did not answer, nothing is
+// waits for, its 关闭 unavailable; within the limit plus a few seconds it says that the server did not answer, nothing is
 // kept, and once the server answers again the same dialog saves the pump whole.
 void ServerAnswerTest::windowDrawsWhileSaveWaits()
 {
@@ -213,6 +214,7 @@ void ServerAnswerTest::windowDrawsWhileSaveWaits()
     QElapsedTimer sinceTick;
     qint64 longestGapMs = 0;
     bool savingShownWhileStopped = false;
+    bool closableWhileSaving = false;
     bool shot = false;
     QTimer tick;
     tick.setInterval(tickMs);
@@ -221,9 +223,12 @@ void ServerAnswerTest::windowDrawsWhileSaveWaits()
             longestGapMs = std::max(longestGapMs, sinceTick.restart());
             const bool saving = session.form.status->text() == savingWords;
             savingShownWhileStopped = savingShownWhileStopped || saving;
+            closableWhileSaving = closableWhileSaving || (saving && session.form.close->isEnabled());
             if (saving && !shot && sinceStop.elapsed() > shotAfterMs) {
                 shot = true;
                 showWhileWaiting(session.dialog, QTest::currentDataTag());
+                // The picture's own wait is the test's, not the window's.
+                sinceTick.restart();
             }
             return;
         }
@@ -261,6 +266,7 @@ void ServerAnswerTest::windowDrawsWhileSaveWaits()
     QVERIFY2(seconds <= answerSeconds + connectSeconds + slackSeconds, qPrintable(QString::number(seconds)));
     QVERIFY2(longestGapMs < longestGapAllowedMs, qPrintable(QString::number(longestGapMs)));
     QVERIFY(savingShownWhileStopped);
+    QVERIFY(!closableWhileSaving);
     QCOMPARE(rows.counts(), before);
 
     // The server answers again: the same dialog saves the pump whole.
