@@ -186,8 +186,9 @@ void ServerAnswerTest::windowDrawsWhileSaveWaits_data()
 // The real download dialog, its save stopped in the middle: another session holds the alarm
 // records, so the save waits inside its transaction with its other rows sent, and then the server
 // (or the proxy) stops. The window's thread goes on running its timers and the dialog says what it
-// waits for, its 关闭 unavailable; within the limit plus a few seconds it says that the server did not answer, nothing is
-// kept, and once the server answers again the same dialog saves the pump whole.
+// waits for, its 关闭 unavailable; within the limit plus a few seconds it says that the server did
+// not answer, nothing is kept, and once the server answers again the same dialog saves the pump
+// whole.
 void ServerAnswerTest::windowDrawsWhileSaveWaits()
 {
     QFETCH(Stopped, stopped);
