@@ -2,6 +2,7 @@
 #include "downloadsave.h"
 #include "pumpstored.h"
 #include "downloadsession.h"
+#include "eventloopgaps.h"
 #include "pseudoterminal.h"
 #include "pumpdatabase.h"
 #include "pumpdelivery.h"
@@ -24,6 +25,9 @@
 using Button = QMessageBox::StandardButton;
 
 namespace {
+
+// How long the store waits for another program's lock on the file.
+constexpr int busyTimeoutMs = 5000;
 
 // The stored pump is seed 1 with 3 records per kind; the downloads bring the same pump with more.
 const SimPump storedPump = PumpEncoder::samplePump(3, 1);
@@ -186,7 +190,12 @@ void SaveFaultsTest::lockedDatabase()
 
     PseudoTerminal pty;
     DownloadSession session;
-    QVERIFY(downloadPump(session, pty, newer, {QMessageBox::Yes, QMessageBox::Ok}));
+    {
+        // The save waits out the busy timeout on a thread of its own: the window goes on drawing.
+        const EventLoopGaps gaps;
+        QVERIFY(downloadPump(session, pty, newer, {QMessageBox::Yes, QMessageBox::Ok}));
+        QVERIFY2(gaps.longestMs() < busyTimeoutMs / 2, qPrintable(QString::number(gaps.longestMs())));
+    }
     checkSaveFailed(session, QStringLiteral("database is locked"));
     if (QTest::currentTestFailed())
         return;

@@ -1,5 +1,6 @@
 #include "changeactions.h"
 #include "cuttingproxy.h"
+#include "eventloopgaps.h"
 #include "pseudoterminal.h"
 #include "pumpdatabase.h"
 #include "pumpdelivery.h"
@@ -36,10 +37,11 @@ constexpr int connectSeconds = 2;
 constexpr int slackSeconds = 8;
 const QString unansweredWords = QStringLiteral("没有回应");
 const QString savingWords = QStringLiteral("正在保存到数据库服务器…");
-// How often the test's timer on the window's thread asks to run; a longer gap while the save waits
-// means the window's thread was busy. Half the limit: a save on that thread would stall it for all of it.
-constexpr int tickMs = 50;
+// The longest the window's thread may go without running its timers while the save waits: half
+// the limit, as a save on that thread would stall it for all of it.
 constexpr int longestGapAllowedMs = answerSeconds * 1000 / 2;
+// How often the test looks whether the save waits for the held lock.
+constexpr int lookMs = 50;
 // A picture of the dialog a second into the wait.
 constexpr int shotAfterMs = 1000;
 
@@ -211,41 +213,39 @@ void ServerAnswerTest::windowDrawsWhileSaveWaits()
     PseudoTerminal pty;
     DownloadSession session(DownloadSession::Time::Wall);
     std::unique_ptr<StoppedProcesses> stop;
+    std::unique_ptr<EventLoopGaps> gaps;
     QElapsedTimer sinceStop;
-    QElapsedTimer sinceTick;
-    qint64 longestGapMs = 0;
     bool savingShownWhileStopped = false;
     bool closableWhileSaving = false;
     bool shot = false;
-    QTimer tick;
-    tick.setInterval(tickMs);
-    connect(&tick, &QTimer::timeout, [&] {
+    QTimer look;
+    look.setInterval(lookMs);
+    connect(&look, &QTimer::timeout, [&] {
+        const bool saving = session.form.status->text() == savingWords;
         if (stop) {
-            longestGapMs = std::max(longestGapMs, sinceTick.restart());
-            const bool saving = session.form.status->text() == savingWords;
             savingShownWhileStopped = savingShownWhileStopped || saving;
             closableWhileSaving = closableWhileSaving || (saving && session.form.close->isEnabled());
             if (saving && !shot && sinceStop.elapsed() > shotAfterMs) {
                 shot = true;
                 showWhileWaiting(session.dialog, QTest::currentDataTag());
-                // The picture's own wait is the test's, not the window's.
-                sinceTick.restart();
+                gaps->skip();
             }
             return;
         }
         // Stopped once the save waits behind the held lock: the holder sees that from its own session.
-        if (session.form.status->text() != savingWords
-            || !waiting.exec(QStringLiteral("select count(*) from pg_locks where not granted")) || !waiting.next()
-            || waiting.value(0).toInt() == 0)
+        if (!saving || !waiting.exec(QStringLiteral("select count(*) from pg_locks where not granted"))
+            || !waiting.next() || waiting.value(0).toInt() == 0)
             return;
         waiting.finish();
         stop = std::make_unique<StoppedProcesses>(pids);
+        gaps = std::make_unique<EventLoopGaps>();
         sinceStop.start();
-        sinceTick.start();
     });
-    tick.start();
+    look.start();
     const bool ran = downloadPump(session, pty, samplePump(), {QMessageBox::Ok});
-    tick.stop();
+    look.stop();
+    const qint64 longestGapMs = gaps ? gaps->longestMs() : 0;
+    gaps.reset();
     const double seconds = stop ? double(sinceStop.elapsed()) / 1000.0 : 0.0;
     const QString stopProblem = stop ? stop->problem() : QStringLiteral("the save never waited for the lock");
     stop.reset();
