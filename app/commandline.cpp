@@ -1,6 +1,7 @@
 #include "commandline.h"
 #include "exitcode.h"
 
+#include "commandexit.h"
 #include "copycommand.h"
 #include "importcommand.h"
 #include "databasechoice.h"
@@ -217,8 +218,8 @@ std::optional<int> CommandLine::runReport()
                                 m_parser.value(m_xlsx), m_parser.isSet(m_overwrite), range.request,
                                 m_parser.value(m_fhir), m_parser.value(m_nightscout), m_parser.value(m_tidepool)};
     const ReportOutcome outcome = runReportRequest(request);
-    if (outcome.exitCode != ExitCode::done)
-        return complain(outcome.message, outcome.exitCode);
+    if (outcome.end != ReportOutcome::End::Written)
+        return complain(outcome.message, CommandExit::of(outcome.end));
     // What an exchange export left out is said on success too.
     if (!outcome.summary.isEmpty())
         QTextStream(stdout) << outcome.summary << Qt::endl;
@@ -244,8 +245,8 @@ int CommandLine::runImport()
     if (reportAsked() || m_parser.isSet(m_createTables) || m_parser.isSet(m_overwrite))
         return complain(QStringLiteral("用法：pumpdownload --import-mdb 文件 [--database 地址]"), ExitCode::usage);
     const ImportCommandOutcome outcome = runImportCommand(m_parser.value(m_importMdb));
-    if (outcome.exitCode != ExitCode::done)
-        return complain(outcome.message, outcome.exitCode);
+    if (outcome.end != ImportCommandOutcome::End::Imported)
+        return complain(outcome.message, CommandExit::of(outcome.end));
     QTextStream(stdout) << outcome.message << Qt::endl;
     return ExitCode::done;
 }
@@ -273,8 +274,8 @@ std::optional<int> CommandLine::runReplay(const QStringList &arguments)
     if (const QString problem = configureChosenDatabase(m_parser.value(m_database)); !problem.isEmpty())
         return complain(problem, ExitCode::usage);
     const ReplayCommandOutcome outcome = runReplayRequest(request);
-    if (outcome.exitCode != ExitCode::done)
-        return complain(outcome.message, outcome.exitCode);
+    if (outcome.end != ReplayCommandOutcome::End::Saved)
+        return complain(outcome.message, CommandExit::of(outcome.end));
     QTextStream(stdout) << TerminalText::escaped(outcome.message, TerminalText::LineBreaks::Kept) << Qt::endl;
     return ExitCode::done;
 }

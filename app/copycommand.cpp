@@ -3,7 +3,6 @@
 
 #include "databaseurl.h"
 #include "pumpdatabase.h"
-#include "reportcommand.h"
 #include "storecopy.h"
 #include "terminaltext.h"
 

@@ -3,6 +3,7 @@
 #include "about.h"
 #include "bodycodeselector.h"
 #include "changesaction.h"
+#include "chosenpump.h"
 #include "databasechoice.h"
 #include "databasefileaccess.h"
 #include "databaseinuse.h"
@@ -91,7 +92,7 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWi
 
     fillToolBar();
     // After the tool bar's selector, so the report button comes after it.
-    auto *reports = new ReportActions(this, ui->menu_3, ui->deldataAct, ui->toolBar, selPump);
+    auto *reports = new ReportActions(this, ui->menu_3, ui->deldataAct, ui->toolBar, chosenPump);
     reports->setRangeSource([this] { return overview->chosenRange(); });
     addRecordViewItems();
     plainToolBarTexts();
@@ -179,6 +180,8 @@ void MainWindow::fillToolBar()
     userNameLabel->setMaximumWidth(userNameWidth);
     ui->toolBar->addWidget(userNameLabel);
     connect(selPump, &QComboBox::currentIndexChanged, this, &MainWindow::on_selPump_currentIndexChanged);
+    chosenPump = new ChosenPump(this);
+    connect(selPump, &QComboBox::currentTextChanged, chosenPump, &ChosenPump::choose);
     // Deleting needs a pump to delete.
     ui->deldataAct->setEnabled(false);
     connect(selPump, &QComboBox::currentTextChanged, this,
@@ -302,7 +305,7 @@ void MainWindow::addRecordViewItems()
     history->setObjectName(QStringLiteral("downloadHistoryAct"));
     ui->menu_3->addAction(history);
     connect(history, &QAction::triggered, this, &MainWindow::showDownloadHistory);
-    new ChangesAction(this, ui->menu_3, selPump);
+    new ChangesAction(this, ui->menu_3, chosenPump);
     QAction *operationLog = ui->menu_3->addAction(QStringLiteral("操作日志(&O)..."));
     operationLog->setObjectName(QStringLiteral("operationLogAct"));
     connect(operationLog, &QAction::triggered, this, &MainWindow::showOperationLog);

@@ -5,6 +5,7 @@
 #include <QMainWindow>
 #include <QPointer>
 
+class ChosenPump;
 class DataExplor;
 class InsightTab;
 class UserGuideWindow;
@@ -77,6 +78,8 @@ private:
     DataExplor *explorer;
     InsightTab *overview;
     QComboBox *selPump = nullptr;
+    // The selector's pump, for the menu entries that act on it.
+    ChosenPump *chosenPump = nullptr;
     QLabel *userNameLabel = nullptr;
     // Why the store cannot be used; empty while it can.
     QString storeProblem;

@@ -12,7 +12,12 @@ bool keptPrivate(QSettings &settings, const QString &key, const QVariant &value)
         return false;
 #ifdef Q_OS_WIN
     if (settings.format() == QSettings::NativeFormat) {
-        const QSettings stored(settings.scope(), settings.organizationName(), settings.applicationName());
+        // Every user reads the machine's branch. The account's own is read alone, so that the
+        // workstation's setting behind a removed one is not taken for a failed removal.
+        if (settings.scope() != QSettings::UserScope)
+            return false;
+        QSettings stored(settings.scope(), settings.organizationName(), settings.applicationName());
+        stored.setFallbacksEnabled(false);
         return stored.status() == QSettings::NoError && stored.value(key) == value;
     }
 #else

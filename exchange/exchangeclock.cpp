@@ -1,7 +1,7 @@
 #include "exchangeclock.h"
 
 #include "pumpcolumns.h"
-#include "pumpreportdata.h"
+#include "pumprecords.h"
 #include "recordtime.h"
 
 QDateTime ExchangeClock::instant(const QDateTime &pumpTime) const
@@ -23,17 +23,17 @@ QString ExchangeClock::zoneId() const
 }
 
 // The pump's clock against the workstation's at the last download, both kept to the minute.
-static std::optional<qint64> storedOffset(const PumpReportData &data)
+static std::optional<qint64> storedOffset(const PumpRecords &data)
 {
     const QDateTime pump = RecordTime::momentFromText(
-        RecordTime::clockText(PumpReportData::cell(data.parameters, ParameterColumn::SystemTime)));
-    const QDateTime saved = RecordTime::momentFromText(PumpReportData::cell(data.registration, RegistrationColumn::DownloadTime));
+        RecordTime::clockText(PumpRecords::cell(data.parameters, ParameterColumn::SystemTime)));
+    const QDateTime saved = RecordTime::momentFromText(PumpRecords::cell(data.registration, RegistrationColumn::DownloadTime));
     if (!pump.isValid() || !saved.isValid())
         return std::nullopt;
     return saved.secsTo(pump);
 }
 
-ExchangeClock exchangeClock(const PumpReportData &data, const QByteArray &currentZone)
+ExchangeClock exchangeClock(const PumpRecords &data, const QByteArray &currentZone)
 {
     ExchangeClock clock;
     for (const DownloadLog::Entry &entry : data.savedDownloads) {

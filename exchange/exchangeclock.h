@@ -4,7 +4,7 @@
 #include <QDateTime>
 #include <QTimeZone>
 
-struct PumpReportData;
+struct PumpRecords;
 
 // Where the pump's wall-clock readings sit on the real time line: the workstation's zone at the
 // newest saved download and how far the pump's clock was from the workstation's then.
@@ -23,7 +23,7 @@ struct ExchangeClock {
 
 // From the newest saved download that kept a zone; older downloads take currentZone and the offset
 // between the pump's stored clock and the registration's download time.
-ExchangeClock exchangeClock(const PumpReportData &data, const QByteArray &currentZone);
+ExchangeClock exchangeClock(const PumpRecords &data, const QByteArray &currentZone);
 
 // "2025-01-05T08:30:00+08:00", the form every format here reads.
 QString instantText(const QDateTime &instant);

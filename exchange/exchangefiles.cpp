@@ -40,7 +40,7 @@ static bool writeWhole(const QString &path, const QJsonDocument &document, QStri
     return false;
 }
 
-bool write(Format format, const QString &target, const PumpReportData &data, const RangeRequest &range,
+bool write(Format format, const QString &target, const PumpRecords &data, const RangeRequest &range,
            ExchangeSummary *summary, QString *error)
 {
     const ExchangeRecords records = exchangeRecords(data, range, QTimeZone::systemTimeZoneId());

@@ -5,7 +5,7 @@
 #include <QString>
 #include <QStringList>
 
-struct PumpReportData;
+struct PumpRecords;
 struct RangeRequest;
 
 // The three exports as files, each written whole or not at all.
@@ -17,6 +17,6 @@ QStringList paths(Format format, const QString &target);
 QStringList existingFiles(Format format, const QString &target);
 // Writes the export of the pump's range; summary says what it carried and left out. Stops at the
 // first failure with a reason for the user.
-bool write(Format format, const QString &target, const PumpReportData &data, const RangeRequest &range,
+bool write(Format format, const QString &target, const PumpRecords &data, const RangeRequest &range,
            ExchangeSummary *summary, QString *error);
 } // namespace ExchangeFiles

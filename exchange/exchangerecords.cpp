@@ -1,7 +1,7 @@
 #include "exchangerecords.h"
 
 #include "pumpcolumns.h"
-#include "pumpreportdata.h"
+#include "pumprecords.h"
 #include "recordtime.h"
 
 #include <QHash>
@@ -48,7 +48,7 @@ static QList<ExchangeRecord> recordsOf(const StoredTable &table, const QString &
     return records;
 }
 
-ExchangeRecords exchangeRecords(const PumpReportData &data, const RangeRequest &range, const QByteArray &currentZone)
+ExchangeRecords exchangeRecords(const PumpRecords &data, const RangeRequest &range, const QByteArray &currentZone)
 {
     ExchangeRecords records;
     records.clock = exchangeClock(data, currentZone);

@@ -7,7 +7,7 @@
 #include <QList>
 #include <QString>
 
-struct PumpReportData;
+struct PumpRecords;
 
 // One stored record as every format carries it: its pump reading, its real instant and its id.
 struct ExchangeRecord {
@@ -37,4 +37,4 @@ struct ExchangeRecords {
 // value and the record's place among identical ones, so that exporting again names it the same.
 QString recordId(const QString &bodyCode, const QString &table, const QStringList &row, int sameBefore);
 
-ExchangeRecords exchangeRecords(const PumpReportData &data, const RangeRequest &range, const QByteArray &currentZone);
+ExchangeRecords exchangeRecords(const PumpRecords &data, const RangeRequest &range, const QByteArray &currentZone);

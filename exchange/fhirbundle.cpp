@@ -1,7 +1,7 @@
 #include "fhirbundle.h"
 
 #include "pumpcolumns.h"
-#include "pumpreportdata.h"
+#include "pumprecords.h"
 #include "recordtime.h"
 
 #include <QJsonArray>
@@ -45,25 +45,25 @@ static QJsonObject entry(const QString &uuid, QJsonObject resource)
     return {{QStringLiteral("fullUrl"), urn(uuid)}, {QStringLiteral("resource"), resource}};
 }
 
-static QJsonObject patient(const PumpReportData &data, ExchangeSummary *summary)
+static QJsonObject patient(const PumpRecords &data, ExchangeSummary *summary)
 {
     QJsonObject patient{{QStringLiteral("resourceType"), QStringLiteral("Patient")}};
     if (data.registration.rows.isEmpty()) {
         summary->leftOut << QStringLiteral("使用者资料：此泵没有登记，病人资源只作引用，不含姓名等");
         return patient;
     }
-    const QString name = PumpReportData::cell(data.registration, RegistrationColumn::UserName).trimmed();
+    const QString name = PumpRecords::cell(data.registration, RegistrationColumn::UserName).trimmed();
     if (!name.isEmpty())
         patient.insert(QStringLiteral("name"), QJsonArray{QJsonObject{{QStringLiteral("text"), name}}});
-    const QString sex = PumpReportData::cell(data.registration, RegistrationColumn::Sex);
+    const QString sex = PumpRecords::cell(data.registration, RegistrationColumn::Sex);
     if (sex == QStringLiteral("男"))
         patient.insert(QStringLiteral("gender"), QStringLiteral("male"));
     else if (sex == QStringLiteral("女"))
         patient.insert(QStringLiteral("gender"), QStringLiteral("female"));
     bool ageRead = false;
-    const int age = PumpReportData::cell(data.registration, RegistrationColumn::Age).toInt(&ageRead);
+    const int age = PumpRecords::cell(data.registration, RegistrationColumn::Age).toInt(&ageRead);
     const QDateTime downloaded =
-        RecordTime::momentFromText(PumpReportData::cell(data.registration, RegistrationColumn::DownloadTime));
+        RecordTime::momentFromText(PumpRecords::cell(data.registration, RegistrationColumn::DownloadTime));
     if (ageRead && age >= 0 && downloaded.isValid())
         patient.insert(QStringLiteral("birthDate"), QString::number(downloaded.date().year() - age));
     else
@@ -78,7 +78,7 @@ struct Setting {
     QString text;
 };
 
-static QJsonObject device(const PumpReportData &data, const QString &patientId)
+static QJsonObject device(const PumpRecords &data, const QString &patientId)
 {
     static const QList<Setting> settings{
         {ParameterColumn::MaxBasal, QStringLiteral("basal-limit"), QStringLiteral("基础量限制值")},
@@ -92,7 +92,7 @@ static QJsonObject device(const PumpReportData &data, const QString &patientId)
     QJsonArray properties;
     for (const Setting &setting : settings) {
         bool ok = false;
-        const double value = PumpReportData::cell(data.parameters, setting.column).toDouble(&ok);
+        const double value = PumpRecords::cell(data.parameters, setting.column).toDouble(&ok);
         if (ok)
             properties << QJsonObject{{QStringLiteral("type"), localConcept(setting.code, setting.text)},
                                       {QStringLiteral("valueQuantity"), QJsonArray{QJsonObject{{QStringLiteral("value"), value}}}}};
@@ -142,7 +142,7 @@ static QJsonObject observation(const ExchangeRecord &record, const QString &code
     return observation;
 }
 
-QJsonObject bundle(const PumpReportData &data, const ExchangeRecords &records, ExchangeSummary *summary)
+QJsonObject bundle(const PumpRecords &data, const ExchangeRecords &records, ExchangeSummary *summary)
 {
     *summary = commonSummary(QStringLiteral("FHIR R4"), records);
     const QString patientId = pumpUuid(data.bodyCode, QStringLiteral("patient"));

@@ -5,7 +5,7 @@
 
 #include <QJsonObject>
 
-struct PumpReportData;
+struct PumpRecords;
 
 // An HL7 FHIR R4 Bundle of type collection: the pump's user, the pump and its settings, one
 // MedicationAdministration per bolus and one Observation per daily total, priming and alarm.
@@ -17,5 +17,5 @@ inline const QString insulinUnit = QStringLiteral("[iU]");
 inline const QString mdcSystem = QStringLiteral("urn:iso:std:iso:11073:10101");
 inline const QString mdcInsulinPump = QStringLiteral("528403");
 
-QJsonObject bundle(const PumpReportData &data, const ExchangeRecords &records, ExchangeSummary *summary);
+QJsonObject bundle(const PumpRecords &data, const ExchangeRecords &records, ExchangeSummary *summary);
 } // namespace FhirBundle

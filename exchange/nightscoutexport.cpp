@@ -1,7 +1,7 @@
 #include "nightscoutexport.h"
 
 #include "pumpcolumns.h"
-#include "pumpreportdata.h"
+#include "pumprecords.h"
 #include "pumpsettings.h"
 #include "recordtime.h"
 
@@ -61,7 +61,7 @@ static QJsonArray daily(double value)
                         {QStringLiteral("timeAsSeconds"), 0}}};
 }
 
-QJsonArray profile(const PumpReportData &data, const ExchangeRecords &records, ExchangeSummary *summary)
+QJsonArray profile(const PumpRecords &data, const ExchangeRecords &records, ExchangeSummary *summary)
 {
     const PumpSettings settings = pumpSettings(data);
     QJsonArray basal;
@@ -86,7 +86,7 @@ QJsonArray profile(const PumpReportData &data, const ExchangeRecords &records, E
     if (!settings.carbRatio || !settings.sensitivity || !settings.target)
         summary->notes << QStringLiteral("CHO系数、胰岛素敏感系数或目标血糖值无法读取的，按 0 导出");
     // The profile holds from the download the settings were read at.
-    const QDateTime saved = RecordTime::momentFromText(PumpReportData::cell(data.registration, RegistrationColumn::DownloadTime));
+    const QDateTime saved = RecordTime::momentFromText(PumpRecords::cell(data.registration, RegistrationColumn::DownloadTime));
     const QDateTime start = saved.isValid() ? QDateTime(saved.date(), saved.time(), records.clock.zone) : QDateTime();
     const QString startText = start.isValid() ? instantText(start) : QStringLiteral("2000-01-01T00:00:00Z");
     // One profile per pump, under an id of its own, so that sending it again replaces it.
@@ -104,7 +104,7 @@ QJsonArray profile(const PumpReportData &data, const ExchangeRecords &records, E
                         {QStringLiteral("enteredBy"), enteredBy}}};
 }
 
-Files files(const PumpReportData &data, const ExchangeRecords &records)
+Files files(const PumpRecords &data, const ExchangeRecords &records)
 {
     Files files;
     files.summary = commonSummary(QStringLiteral("Nightscout"), records);

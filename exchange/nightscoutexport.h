@@ -5,7 +5,7 @@
 
 #include <QJsonArray>
 
-struct PumpReportData;
+struct PumpRecords;
 
 // The two files a Nightscout site takes through its API: treatments (boluses, site changes,
 // alarms) and the profile (basal rates, carb ratio, sensitivity, target).
@@ -18,12 +18,12 @@ inline const QString profileName = QStringLiteral("泵设置");
 inline constexpr double defaultDiaHours = 4;
 
 QJsonArray treatments(const ExchangeRecords &records, ExchangeSummary *summary);
-QJsonArray profile(const PumpReportData &data, const ExchangeRecords &records, ExchangeSummary *summary);
+QJsonArray profile(const PumpRecords &data, const ExchangeRecords &records, ExchangeSummary *summary);
 // Both, with one summary.
 struct Files {
     QJsonArray treatments;
     QJsonArray profile;
     ExchangeSummary summary;
 };
-Files files(const PumpReportData &data, const ExchangeRecords &records);
+Files files(const PumpRecords &data, const ExchangeRecords &records);
 } // namespace NightscoutExport

@@ -1,12 +1,12 @@
 #include "pumpsettings.h"
 
 #include "pumpcolumns.h"
-#include "pumpreportdata.h"
+#include "pumprecords.h"
 
-static std::optional<double> number(const PumpReportData &data, int column)
+static std::optional<double> number(const PumpRecords &data, int column)
 {
     bool ok = false;
-    const double value = PumpReportData::cell(data.parameters, column).toDouble(&ok);
+    const double value = PumpRecords::cell(data.parameters, column).toDouble(&ok);
     return ok ? std::optional<double>(value) : std::nullopt;
 }
 
@@ -18,7 +18,7 @@ double PumpSettings::basalSum() const
     return sum;
 }
 
-PumpSettings pumpSettings(const PumpReportData &data)
+PumpSettings pumpSettings(const PumpRecords &data)
 {
     PumpSettings settings;
     if (!data.basalRates.rows.isEmpty()) {

@@ -3,7 +3,7 @@
 #include <QList>
 #include <optional>
 
-struct PumpReportData;
+struct PumpRecords;
 
 // The pump's settings as numbers, for the formats that carry a profile.
 struct PumpSettings {
@@ -16,4 +16,4 @@ struct PumpSettings {
     double basalSum() const;
 };
 
-PumpSettings pumpSettings(const PumpReportData &data);
+PumpSettings pumpSettings(const PumpRecords &data);

@@ -1,7 +1,7 @@
 #include "tidepoolexport.h"
 
 #include "pumpcolumns.h"
-#include "pumpreportdata.h"
+#include "pumprecords.h"
 #include "pumpsettings.h"
 #include "recordtime.h"
 
@@ -59,7 +59,7 @@ static QJsonArray daily(const QString &key, double value)
     return {QJsonObject{{QStringLiteral("start"), 0}, {key, value}}};
 }
 
-QJsonArray data(const PumpReportData &pump, const ExchangeRecords &records, ExchangeSummary *summary)
+QJsonArray data(const PumpRecords &pump, const ExchangeRecords &records, ExchangeSummary *summary)
 {
     *summary = commonSummary(QStringLiteral("Tidepool"), records);
     const ExchangeClock &clock = records.clock;
@@ -67,7 +67,7 @@ QJsonArray data(const PumpReportData &pump, const ExchangeRecords &records, Exch
     const QString uploadId = plainId(QUuid::createUuidV5(QUuid(), QStringLiteral("upload|") + pump.bodyCode).toString(QUuid::WithoutBraces));
     const Stamp stamp{deviceId, uploadId, &clock};
     // Settings and upload stand at the download the settings were read at.
-    const QDateTime saved = RecordTime::momentFromText(PumpReportData::cell(pump.registration, RegistrationColumn::DownloadTime));
+    const QDateTime saved = RecordTime::momentFromText(PumpRecords::cell(pump.registration, RegistrationColumn::DownloadTime));
     QDateTime savedAt = saved.isValid() ? QDateTime(saved.date(), saved.time(), clock.zone) : QDateTime();
     if (!savedAt.isValid() && !records.boluses.isEmpty())
         savedAt = records.boluses.last().instant;

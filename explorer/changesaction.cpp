@@ -1,11 +1,11 @@
 #include "changesaction.h"
 
 #include "changestext.h"
+#include "chosenpump.h"
 #include "lastchanges.h"
 #include "pumpdatabase.h"
 
 #include <QAction>
-#include <QComboBox>
 #include <QMenu>
 #include <QMessageBox>
 
@@ -13,21 +13,21 @@ namespace {
 const QString title = QStringLiteral("与上次下载比较");
 } // namespace
 
-ChangesAction::ChangesAction(QWidget *window, QMenu *menu, QComboBox *selector)
-    : QObject(window), m_window(window), m_selector(selector),
+ChangesAction::ChangesAction(QWidget *window, QMenu *menu, const ChosenPump *chosen)
+    : QObject(window), m_window(window), m_chosen(chosen),
       m_action(new QAction(QStringLiteral("与上次下载比较(&C)..."), this))
 {
     m_action->setObjectName(QStringLiteral("compareDownloadsAct"));
     menu->addAction(m_action);
     connect(m_action, &QAction::triggered, this, &ChangesAction::compare);
-    const auto updateEnabled = [this] { m_action->setEnabled(!m_selector->currentText().isEmpty()); };
-    connect(selector, &QComboBox::currentIndexChanged, this, updateEnabled);
+    const auto updateEnabled = [this] { m_action->setEnabled(m_chosen->isChosen()); };
+    connect(chosen, &ChosenPump::changed, this, updateEnabled);
     updateEnabled();
 }
 
 void ChangesAction::compare()
 {
-    const QString bodyCode = m_selector->currentText();
+    const QString bodyCode = m_chosen->bodyCode();
     PumpDatabase db;
     db.open();
     LastChanges last;

@@ -2,18 +2,18 @@
 
 #include <QObject>
 
+class ChosenPump;
 class QAction;
-class QComboBox;
 class QMenu;
 class QWidget;
 
-// "与上次下载比较..." for the pump chosen in the selector: lists what differs between its last two
+// "与上次下载比较..." for the chosen pump: lists what differs between its last two
 // saved downloads. Added at the end of the given menu; disabled while no pump is chosen.
 class ChangesAction : public QObject
 {
     Q_OBJECT
 public:
-    ChangesAction(QWidget *window, QMenu *menu, QComboBox *selector);
+    ChangesAction(QWidget *window, QMenu *menu, const ChosenPump *chosen);
 
     QAction *action() const { return m_action; }
 
@@ -22,6 +22,6 @@ public slots:
 
 private:
     QWidget *m_window;
-    QComboBox *m_selector;
+    const ChosenPump *m_chosen;
     QAction *m_action;
 };

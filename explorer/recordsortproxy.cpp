@@ -7,8 +7,7 @@
 
 #include <QDate>
 
-// Amounts are stored with at most one decimal; all show one so that a column lines up.
-static constexpr int amountDecimals = 1;
+using StoredNumber::amountDecimals;
 
 static bool asNumber(const QVariant &value, double *number)
 {

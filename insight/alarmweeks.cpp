@@ -7,15 +7,14 @@
 
 #include <algorithm>
 
-namespace {
-
-constexpr int daysPerWeek = 7;
-
-} // namespace
-
 QDate weekStartOf(const QDate &date)
 {
     return date.addDays(Qt::Monday - date.dayOfWeek());
+}
+
+DayRange weekDaysIn(const QDate &weekStart, const DayRange &range)
+{
+    return DayRange{weekStart, weekStart.addDays(daysPerWeek - 1)}.intersected(range);
 }
 
 AlarmWeeks alarmWeeks(const QList<QStringList> &alarmRecords, const DayRange &range, const RecordTime::Latest &latestYear)

@@ -15,6 +15,8 @@ struct AlarmSeries {
     int total = 0;
 };
 
+inline constexpr int daysPerWeek = 7;
+
 // Weeks run Monday to Sunday; the first and last week of a range may be cut by it.
 struct AlarmWeeks {
     QList<QDate> weekStarts; // the Monday of every week the range touches, oldest first
@@ -22,4 +24,6 @@ struct AlarmWeeks {
 };
 
 QDate weekStartOf(const QDate &date);
+// The days of the week from weekStart that the range holds: fewer than seven where it cuts the week.
+DayRange weekDaysIn(const QDate &weekStart, const DayRange &range);
 AlarmWeeks alarmWeeks(const QList<QStringList> &alarmRecords, const DayRange &range, const RecordTime::Latest &latestYear);

@@ -2,7 +2,7 @@
 
 #include "alarmweeks.h"
 #include "pumpcolumns.h"
-#include "pumpreportdata.h"
+#include "pumprecords.h"
 #include "recordtime.h"
 
 #include <QHash>
@@ -26,7 +26,7 @@ QHash<QDate, int> recordsPerDay(const QList<QStringList> &records, const DayRang
 
 } // namespace
 
-QList<CalendarWeek> calendarWeeks(const PumpReportData &data, const InsightFigures &figures)
+QList<CalendarWeek> calendarWeeks(const PumpRecords &data, const InsightFigures &figures)
 {
     const DayRange &range = figures.range;
     QList<CalendarWeek> weeks;

@@ -7,7 +7,7 @@
 
 #include <optional>
 
-struct PumpReportData;
+struct PumpRecords;
 
 inline constexpr int daysPerCalendarWeek = 7;
 // As many weeks as a printed page holds; a longer range goes on to further pages.
@@ -35,7 +35,7 @@ struct CalendarWeek {
 
 // The weeks the figures' range touches, Monday first, each day filled from the stored records.
 // The flags are those of the figures themselves, so the calendar marks what they report.
-QList<CalendarWeek> calendarWeeks(const PumpReportData &data, const InsightFigures &figures);
+QList<CalendarWeek> calendarWeeks(const PumpRecords &data, const InsightFigures &figures);
 
 // The weeks cut into pages of at most weeksPerPage, in order.
 QList<QList<CalendarWeek>> calendarPages(const QList<CalendarWeek> &weeks, int weeksPerPage = weeksPerCalendarPage);

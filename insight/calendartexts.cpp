@@ -3,11 +3,7 @@
 #include "sitechanges.h"
 #include "storednumber.h"
 
-namespace {
-
-constexpr int amountDecimals = 1;
-
-} // namespace
+using StoredNumber::amountDecimals;
 
 namespace CalendarText {
 

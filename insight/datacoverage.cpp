@@ -1,7 +1,7 @@
 #include "datacoverage.h"
 
 #include "pumpcolumns.h"
-#include "pumpreportdata.h"
+#include "pumprecords.h"
 #include "recordtime.h"
 
 #include <QSet>
@@ -30,12 +30,10 @@ TableCoverage tableCoverage(const StoredTable &table, const RecordTime::Latest &
     return coverage;
 }
 
-DataCoverage dataCoverage(const PumpReportData &data)
+DataCoverage dataCoverage(const QList<TableCoverage> &tables)
 {
     DataCoverage coverage;
-    const RecordTime::Latest latestYear = data.latestYear();
-    for (const StoredTable *table : data.recordTables()) {
-        const TableCoverage one = tableCoverage(*table, latestYear);
+    for (const TableCoverage &one : tables) {
         coverage.tables << one;
         coverage.recordedDays.unite(one.days);
         if (!one.first.isValid())
@@ -44,4 +42,13 @@ DataCoverage dataCoverage(const PumpReportData &data)
         coverage.span.last = coverage.span.last.isValid() ? std::max(coverage.span.last, one.last) : one.last;
     }
     return coverage;
+}
+
+DataCoverage dataCoverage(const PumpRecords &data)
+{
+    const RecordTime::Latest latestYear = data.latestYear();
+    QList<TableCoverage> tables;
+    for (const StoredTable *table : data.recordTables())
+        tables << tableCoverage(*table, latestYear);
+    return dataCoverage(tables);
 }

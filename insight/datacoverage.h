@@ -8,7 +8,7 @@
 #include <QSet>
 #include <QString>
 
-struct PumpReportData;
+struct PumpRecords;
 struct StoredTable;
 
 // What one record table holds: its valid dates and how many rows have none.
@@ -31,4 +31,6 @@ struct DataCoverage {
 };
 
 TableCoverage tableCoverage(const StoredTable &table, const RecordTime::Latest &latestYear);
-DataCoverage dataCoverage(const PumpReportData &data);
+DataCoverage dataCoverage(const PumpRecords &data);
+// The same from each record table's coverage, in the order they are printed.
+DataCoverage dataCoverage(const QList<TableCoverage> &tables);

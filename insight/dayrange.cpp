@@ -1,24 +1,20 @@
 #include "dayrange.h"
 
 #include "dailytotals.h"
-#include "pumpsummary.h"
 
 #include <algorithm>
 
 namespace {
 
-// The report's first page names the same 7 and 14 days.
-constexpr int shortDays = PumpSummary::shortSpan;
-constexpr int middleDays = PumpSummary::longSpan;
 constexpr int longDays = 30;
 
 int calendarDaysOf(RangeChoice choice)
 {
     switch (choice) {
     case RangeChoice::Last7Days:
-        return shortDays;
+        return RangeSpan::shortDays;
     case RangeChoice::Last14Days:
-        return middleDays;
+        return RangeSpan::longDays;
     case RangeChoice::Last30Days:
         return longDays;
     case RangeChoice::All:

@@ -17,6 +17,12 @@ struct DayRange {
     DayRange intersected(const DayRange &other) const;
 };
 
+// The short and long spans the report's first page and the 概览 both name: 最近7天, 最近14天.
+namespace RangeSpan {
+inline constexpr int shortDays = 7;
+inline constexpr int longDays = 14;
+} // namespace RangeSpan
+
 // The ranges a doctor picks from. "最近N天" are the N calendar days ending at the newest daily
 // total, as on the report's first page (the newest record of any table when there is no total).
 enum class RangeChoice { Last7Days, Last14Days, Last30Days, All, Custom };

@@ -10,7 +10,8 @@
 
 #include <optional>
 
-struct PumpReportData;
+struct PumpRecords;
+class RecordSource;
 
 // Everything the overview shows of one pump over one range, from its stored rows only.
 struct InsightFigures {
@@ -26,6 +27,10 @@ struct InsightFigures {
 
 RangeAnchors rangeAnchors(const DataCoverage &coverage, const QList<DailyTotal> &totals);
 
-InsightFigures insightFigures(const PumpReportData &data, const RangeRequest &request);
-InsightFigures insightFigures(const PumpReportData &data, RangeChoice choice, const QDate &from = {},
+InsightFigures insightFigures(const PumpRecords &data, const RangeRequest &request);
+// The same with the records taken from source one table at a time (data holds the other tables):
+// a long history is never held whole. False when a table could not be read; error says why.
+bool insightFigures(const PumpRecords &data, RecordSource &source, const RangeRequest &request,
+                    InsightFigures *figures, QString *error);
+InsightFigures insightFigures(const PumpRecords &data, RangeChoice choice, const QDate &from = {},
                               const QDate &to = {});

@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr int amountDecimals = 1;
+using StoredNumber::amountDecimals;
 constexpr int percentDecimals = 0;
 constexpr int doseDecimals = 2;
 constexpr int dayDecimals = 1;
@@ -113,11 +113,11 @@ QString noDoseReason(const QString &storedWeight)
 
 QStringList bolusTimes(const BolusTimes &times)
 {
-    QStringList windows;
+    // A window a line: a narrow column would otherwise break a line inside a window's name.
+    QStringList lines{QStringLiteral("大剂量 %1 次").arg(times.boluses)};
     for (int window = 0; window < mealWindows; ++window)
-        windows << QStringLiteral("%1：%2 次").arg(mealWindowText(MealWindow(window))).arg(times.perWindow.at(window));
-    return {QStringLiteral("大剂量 %1 次").arg(times.boluses), windows.join(QStringLiteral(" · ")),
-            QStringLiteral("无大剂量的天数 %1").arg(times.daysWithoutBolus)};
+        lines << QStringLiteral("%1：%2 次").arg(mealWindowText(MealWindow(window))).arg(times.perWindow.at(window));
+    return lines << QStringLiteral("无大剂量的天数 %1").arg(times.daysWithoutBolus);
 }
 
 QStringList siteChanges(const SiteChanges &changes)
@@ -145,6 +145,22 @@ QStringList coverage(const DataCoverage &coverage)
         lines << line;
     }
     lines << QStringLiteral("泵内记录跨度：%1").arg(range(coverage.span));
+    return lines;
+}
+
+QStringList weekHeading(const QDate &weekStart, const DayRange &range, bool withYear)
+{
+    const DayRange days = weekDaysIn(weekStart, range);
+    if (days.isEmpty())
+        return {};
+    const auto date = [withYear](const QDate &day) {
+        return withYear ? RecordTime::dateText(day) : day.toString(QStringLiteral("MM-dd"));
+    };
+    QStringList lines{date(days.first)};
+    if (days.last != days.first)
+        lines << QStringLiteral("至") + date(days.last);
+    if (days.days() < daysPerWeek)
+        lines << QStringLiteral("仅%1天").arg(days.days());
     return lines;
 }
 

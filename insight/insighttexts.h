@@ -23,6 +23,9 @@ QStringList bolusTimes(const BolusTimes &times);
 QStringList siteChanges(const SiteChanges &changes);
 // One line per record table: its dates, days with records and invalid dates; then the span.
 QStringList coverage(const DataCoverage &coverage);
+// A weekly column's heading, a line each: the week's first day in the range, "至" its last (unless
+// the same), and "仅N天" where the range cuts the week. Dates are "01-05", or "2025-01-05" with the year.
+QStringList weekHeading(const QDate &weekStart, const DayRange &range, bool withYear);
 // The shown name of an alarm: an alarm code without a name is stored empty.
 QString alarmName(const QString &stored);
 

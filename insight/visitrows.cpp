@@ -3,7 +3,7 @@
 #include "downloadsave.h"
 #include "insightfigures.h"
 #include "pumpdownloads.h"
-#include "pumpreportdata.h"
+#include "pumprecords.h"
 #include "pumptables.h"
 #include "recordorder.h"
 
@@ -18,7 +18,7 @@ QStringList textRow(const QVariantList &row)
     return texts;
 }
 
-StoredTable *recordTable(PumpReportData &data, const QString &name)
+StoredTable *recordTable(PumpRecords &data, const QString &name)
 {
     for (StoredTable *table : {&data.bolusRecords, &data.dailyTotalRecords, &data.primingRecords, &data.alarmRecords})
         if (table->name == name)
@@ -27,10 +27,10 @@ StoredTable *recordTable(PumpReportData &data, const QString &name)
 }
 
 // The rows a save of this download alone would store, so that the figures are the stored ones.
-PumpReportData storedRowsOf(const PumpDownload &download)
+PumpRecords storedRowsOf(const PumpDownload &download)
 {
     const DownloadedData &downloaded = download.decoded.data;
-    PumpReportData data;
+    PumpRecords data;
     data.bodyCode = downloaded.bodyCode;
     data.bolusRecords.name = PumpTables::bolusRecords;
     data.dailyTotalRecords.name = PumpTables::dailyTotalRecords;
@@ -55,7 +55,7 @@ VisitRow visitRow(const PumpDownload &download)
     VisitRow row;
     row.pumpTime = download.pumpTime;
     row.logged = download.logged;
-    const PumpReportData data = storedRowsOf(download);
+    const PumpRecords data = storedRowsOf(download);
     const QDate day = download.pumpTime.date();
     // Without a valid clock there are no days before it; an empty custom range gives no figures.
     const InsightFigures figures = day.isValid()

@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr int amountDecimals = 1;
+using StoredNumber::amountDecimals;
 constexpr int percentDecimals = 0;
 constexpr int perDayDecimals = 1;
 // Each on a line of its own, so that the column stays narrow.

@@ -1,7 +1,6 @@
 #include "importcommand.h"
 
 #include "accessfile.h"
-#include "exitcode.h"
 #include "legacyimport.h"
 #include "legacysource.h"
 #include "pumpdatabase.h"
@@ -13,19 +12,19 @@ ImportCommandOutcome runImportCommand(const QString &accessFile)
     QString error;
     std::unique_ptr<AccessFile> file = AccessFile::open(accessFile, &error);
     if (!file)
-        return {ExitCode::unreadable, error};
+        return {ImportCommandOutcome::End::Unreadable, error};
     PumpDatabase db;
     db.open();
     if (const QString problem = db.unusableReason(); !problem.isEmpty())
-        return {ExitCode::unusableDatabase, problem};
+        return {ImportCommandOutcome::End::UnusableDatabase, problem};
     LegacySource source(*file);
     const LegacyPreview preview = previewLegacyFile(source, &db);
     const QString name = QFileInfo(accessFile).absoluteFilePath();
     const LegacyImportSummary summary = importLegacyFile(source, preview, db, name);
     const QString text = summary.text(name);
     if (!summary.failure.isEmpty())
-        return {ExitCode::saveFailed, text};
+        return {ImportCommandOutcome::End::SaveFailed, text};
     if (!summary.refused.isEmpty() || !preview.notes.isEmpty())
-        return {ExitCode::contentRefused, text};
-    return {ExitCode::done, text};
+        return {ImportCommandOutcome::End::ContentRefused, text};
+    return {ImportCommandOutcome::End::Imported, text};
 }

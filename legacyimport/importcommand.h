@@ -3,7 +3,9 @@
 #include <QString>
 
 struct ImportCommandOutcome {
-    int exitCode = 0;
+    // How the run ended; the program turns it into its exit code.
+    enum class End { Imported, Unreadable, UnusableDatabase, SaveFailed, ContentRefused };
+    End end = End::Imported;
     QString message; // for the user, on success too
 };
 

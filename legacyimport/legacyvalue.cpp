@@ -15,7 +15,6 @@ namespace {
 
 // As the reader writes a Date/Time value.
 const QString readDateFormat = QStringLiteral("yyyy-MM-dd hh:mm:ss");
-constexpr int mostAmountDecimals = 1;
 constexpr int basalDecimals = 1;
 
 bool isRecordTable(const QString &table)
@@ -45,11 +44,11 @@ Stored amount(AccessFile::ValueType type, const QString &text, bool exactlyOneDe
         return {text, false};
     if (type == AccessFile::ValueType::Text) {
         const int decimals = StoredNumber::decimals(text);
-        return {text, exactlyOneDecimal ? decimals == basalDecimals : decimals <= mostAmountDecimals};
+        return {text, exactlyOneDecimal ? decimals == basalDecimals : decimals <= StoredNumber::amountDecimals};
     }
     // A download's amounts are single precision: a Double column's 8.300000000000001 is its 8.3.
     const QString downloaded = numberText(float(*value));
-    if (StoredNumber::decimals(downloaded) > mostAmountDecimals)
+    if (StoredNumber::decimals(downloaded) > StoredNumber::amountDecimals)
         return {downloaded, false};
     return {exactlyOneDecimal ? basalText(float(*value)) : downloaded, true};
 }

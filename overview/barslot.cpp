@@ -1,6 +1,6 @@
 #include "barslot.h"
 
-#include "dailytotalchart.h"
+#include "chartaxis.h"
 
 #include <QHash>
 
@@ -8,9 +8,9 @@ static QString dayLabel(const QDate &date, const DayRange &range)
 {
     const bool withYear = range.first.year() != range.last.year();
     if (range.days() <= dailyLabelDays)
-        return DailyTotalChart::dateLabel(date, withYear);
+        return ChartAxis::dateLabel(date, withYear);
     if (range.days() <= weeklyLabelDays)
-        return date.dayOfWeek() == Qt::Monday ? DailyTotalChart::dateLabel(date, withYear) : QString();
+        return date.dayOfWeek() == Qt::Monday ? ChartAxis::dateLabel(date, withYear) : QString();
     return date.day() == 1 ? date.toString(QStringLiteral("yyyy-MM")) : QString();
 }
 

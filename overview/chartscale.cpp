@@ -1,13 +1,13 @@
 #include "chartscale.h"
 
-#include "dailytotalchart.h"
+#include "chartaxis.h"
 
 #include <algorithm>
 #include <cmath>
 
 QList<double> chartScale(double highest, int lines, bool wholeSteps)
 {
-    double top = DailyTotalChart::scaleTop(highest);
+    double top = ChartAxis::scaleTop(highest);
     if (wholeSteps) {
         // The least whole step that reaches the highest bar.
         const double step = std::max(1.0, std::ceil(highest / lines));

@@ -3,7 +3,6 @@
 #include "barslot.h"
 #include "calendardays.h"
 #include "calendarview.h"
-#include "dailytotalchart.h"
 #include "insightfigures.h"
 #include "insighttexts.h"
 #include "rangeselector.h"
@@ -15,6 +14,8 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -34,6 +35,28 @@ QLabel *textLabel(const QString &objectName)
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     return label;
+}
+
+// Lines whose phrases (each up to and with its "，") a narrow column breaks only between them,
+// not inside a word as it would between any two Chinese characters: a word joiner (U+2060, no
+// width) holds each phrase's characters together, a no-break space stands for its spaces.
+QString unbrokenPhrases(const QStringList &lines)
+{
+    const QChar comma(0xFF0C);
+    const QChar joiner(0x2060);
+    QStringList shown;
+    for (const QString &line : lines) {
+        QString held;
+        for (qsizetype i = 0; i < line.size(); ++i) {
+            held += line.at(i) == u' ' ? QChar(QChar::Nbsp) : line.at(i);
+            const bool phraseGoesOn = line.at(i) != comma && i + 1 < line.size();
+            // Not inside a surrogate pair.
+            if (phraseGoesOn && !line.at(i).isHighSurrogate())
+                held += joiner;
+        }
+        shown << held;
+    }
+    return shown.join(u'\n');
 }
 
 QGroupBox *group(const QString &title, QWidget *content)
@@ -66,8 +89,10 @@ InsightTab::InsightTab(QWidget *parent)
     dayChart->setObjectName(QStringLiteral("chart_daySplit"));
     hourChart->setObjectName(QStringLiteral("chart_bolusHours"));
     hourChart->setWholeSteps(true);
+    coverageText->setTextFormat(Qt::PlainText);
     alarmTable->setObjectName(QStringLiteral("tableWidget_alarmWeeks"));
     alarmTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    alarmTable->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
     auto *top = new QHBoxLayout;
     top->addWidget(range);
@@ -92,9 +117,16 @@ InsightTab::InsightTab(QWidget *parent)
     // The figures, the 日历 and the 就诊对比 share the tab, each on a page of its own.
     auto *figuresPage = new QWidget;
     figuresPage->setLayout(body);
+    // Every alarm row is shown: where the window is too low for all of them, the page scrolls.
+    auto *figuresScroll = new QScrollArea;
+    figuresScroll->setObjectName(QStringLiteral("scrollArea_figures"));
+    figuresScroll->setFrameShape(QFrame::NoFrame);
+    figuresScroll->setWidgetResizable(true);
+    figuresScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    figuresScroll->setWidget(figuresPage);
     auto *pages = new QTabWidget;
     pages->setObjectName(QStringLiteral("tabWidget_overview"));
-    pages->addTab(figuresPage, QStringLiteral("概况"));
+    pages->addTab(figuresScroll, QStringLiteral("概况"));
     pages->addTab(calendar, QStringLiteral("日历"));
     pages->addTab(visits, QStringLiteral("就诊对比"));
 
@@ -129,11 +161,11 @@ void InsightTab::showEvent(QShowEvent *event)
 void InsightTab::readPump()
 {
     stale = false;
-    pump = PumpReportData{};
+    pump = PumpRecords{};
     QString error;
     if (bodyCode.isEmpty())
         unread = QStringLiteral("未选择泵");
-    else if (readPumpReportData(database, bodyCode, &pump, &error) == ReadResult::DatabaseError)
+    else if (readPumpRecords(database, bodyCode, &pump, &error) == ReadResult::DatabaseError)
         unread = QStringLiteral("读取失败：%1").arg(error);
     else
         unread.clear();
@@ -166,7 +198,7 @@ void InsightTab::showFigures(const InsightFigures &figures)
     splitText->setText(split.join(u'\n'));
     bolusText->setText(InsightText::bolusTimes(figures.bolusTimes).join(u'\n'));
     siteText->setText(InsightText::siteChanges(figures.siteChanges).join(u'\n'));
-    coverageText->setText(InsightText::coverage(figures.coverage).join(u'\n'));
+    coverageText->setText(unbrokenPhrases(InsightText::coverage(figures.coverage)));
     dayChart->setColumns(daySplitSlots(figures.split, figures.range));
     hourChart->setColumns(bolusHourSlots(figures.bolusTimes));
     showAlarms(figures);
@@ -181,7 +213,7 @@ void InsightTab::showAlarms(const InsightFigures &figures)
     const bool withYear = !weeks.weekStarts.isEmpty() && weeks.weekStarts.first().year() != figures.range.last.year();
     QStringList weekLabels;
     for (const QDate &week : weeks.weekStarts)
-        weekLabels << QStringLiteral("%1周").arg(DailyTotalChart::dateLabel(week, withYear));
+        weekLabels << InsightText::weekHeading(week, figures.range, withYear).join(u'\n');
     alarmTable->setHorizontalHeaderLabels(weekLabels);
     QStringList names;
     for (int row = 0; row < weeks.series.size(); ++row) {
@@ -195,4 +227,10 @@ void InsightTab::showAlarms(const InsightFigures &figures)
     }
     alarmTable->setVerticalHeaderLabels(names);
     alarmTable->resizeColumnsToContents();
+    alarmTable->resizeRowsToContents();
+    // As high as its rows, so that none is hidden behind a scroll bar; the weeks scroll sideways.
+    const int frame = 2 * alarmTable->frameWidth();
+    alarmTable->setMinimumHeight(frame + alarmTable->horizontalHeader()->sizeHint().height()
+                                 + alarmTable->verticalHeader()->length()
+                                 + alarmTable->horizontalScrollBar()->sizeHint().height());
 }

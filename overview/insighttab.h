@@ -1,7 +1,7 @@
 #pragma once
 
 #include "pumpdatabase.h"
-#include "pumpreportdata.h"
+#include "pumprecords.h"
 #include "rangerequest.h"
 
 #include <QDate>
@@ -47,7 +47,7 @@ private:
     QString bodyCode;
     bool stale = true;
     // The shown pump's rows, or why they could not be read.
-    PumpReportData pump;
+    PumpRecords pump;
     QString unread;
     RangeSelector *range;
     QLabel *rangeText;

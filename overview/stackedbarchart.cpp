@@ -2,8 +2,6 @@
 
 #include "chartscale.h"
 
-#include "dailytotalchart.h"
-
 #include <QPainter>
 
 #include <algorithm>
@@ -46,6 +44,38 @@ QSize StackedBarChart::minimumSizeHint() const
     return {leastWidth, leastHeight};
 }
 
+int StackedBarChart::widestLabel(const QFontMetrics &metrics) const
+{
+    int widest = 0;
+    for (const BarSlot &slot : bars)
+        widest = std::max(widest, metrics.horizontalAdvance(slot.label));
+    return widest;
+}
+
+// Right of the plot there is room for half of the newest column's label, centred under it.
+QRectF StackedBarChart::plotArea(const QFontMetrics &metrics) const
+{
+    const int line = metrics.height();
+    const int right = margin + (widestLabel(metrics) + 1) / 2;
+    return QRectF(axisLeft, margin + 2 * line, width() - axisLeft - right, height() - 4 * line - 2 * margin);
+}
+
+QList<QRectF> StackedBarChart::labelRects() const
+{
+    const QFontMetrics metrics = fontMetrics();
+    const QRectF plot = plotArea(metrics);
+    QList<QRectF> rects;
+    if (bars.isEmpty() || plot.width() <= 0)
+        return rects;
+    const qreal slotWidth = plot.width() / bars.size();
+    for (int i : labelledColumns(bars, slotWidth, widestLabel(metrics), labelGap)) {
+        const qreal centre = plot.left() + slotWidth * (i + 0.5);
+        const int advance = metrics.horizontalAdvance(bars.at(i).label);
+        rects << QRectF(centre - advance / 2.0, plot.bottom() + margin / 2.0, advance, metrics.height());
+    }
+    return rects;
+}
+
 void StackedBarChart::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
@@ -68,7 +98,7 @@ void StackedBarChart::paintEvent(QPaintEvent *)
         legendRight -= 2 * margin;
     }
 
-    const QRectF plot(axisLeft, margin + 2 * line, width() - axisLeft - margin, height() - 4 * line - 2 * margin);
+    const QRectF plot = plotArea(metrics);
     if (plot.width() <= 0 || plot.height() <= 0)
         return;
     double highest = 0;
@@ -109,12 +139,8 @@ void StackedBarChart::paintEvent(QPaintEvent *)
             painter.setPen(Qt::black);
         }
     }
-    int widest = 0;
-    for (const BarSlot &slot : bars)
-        widest = std::max(widest, metrics.horizontalAdvance(slot.label));
-    for (int i : labelledColumns(bars, slotWidth, widest, labelGap)) {
-        const qreal centre = plot.left() + slotWidth * (i + 0.5);
-        painter.drawText(QRectF(centre - widest, plot.bottom() + margin / 2.0, 2.0 * widest, line), Qt::AlignHCenter,
-                         bars.at(i).label);
-    }
+    const QList<int> labelled = labelledColumns(bars, slotWidth, widestLabel(metrics), labelGap);
+    const QList<QRectF> rects = labelRects();
+    for (qsizetype i = 0; i < labelled.size() && i < rects.size(); ++i)
+        painter.drawText(rects.at(i).adjusted(-margin, 0, margin, 0), Qt::AlignHCenter, bars.at(labelled.at(i)).label);
 }

@@ -22,11 +22,15 @@ public:
     void setWholeSteps(bool whole) { wholeSteps = whole; }
     const QList<BarSlot> &shownColumns() const { return bars; }
     QSize minimumSizeHint() const override;
+    // Where each written label's text lies, as painted at the chart's present size.
+    QList<QRectF> labelRects() const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    QRectF plotArea(const QFontMetrics &metrics) const;
+    int widestLabel(const QFontMetrics &metrics) const;
     QString title;
     QString unit;
     QStringList partNames;

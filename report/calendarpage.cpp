@@ -63,7 +63,7 @@ void drawDay(QPainter &painter, const QRectF &cell, const CalendarDay &day)
 
 } // namespace
 
-QList<CalendarPrint> calendarPrints(const PumpReportData &data, const InsightFigures &figures)
+QList<CalendarPrint> calendarPrints(const PumpRecords &data, const InsightFigures &figures)
 {
     QList<CalendarPrint> prints;
     for (const QList<CalendarWeek> &weeks : calendarPages(calendarWeeks(data, figures)))

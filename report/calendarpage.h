@@ -5,7 +5,7 @@
 #include <QList>
 
 class QPainter;
-struct PumpReportData;
+struct PumpRecords;
 
 // One printed page of the 日历: its range and the weeks on it.
 struct CalendarPrint {
@@ -15,6 +15,6 @@ struct CalendarPrint {
 };
 
 // The figures' range on pages of up to 5 weeks; one page, saying so, when the range is empty.
-QList<CalendarPrint> calendarPrints(const PumpReportData &data, const InsightFigures &figures);
+QList<CalendarPrint> calendarPrints(const PumpRecords &data, const InsightFigures &figures);
 
 void drawCalendarPage(QPainter &painter, const CalendarPrint &page);

@@ -9,7 +9,7 @@
 
 namespace CsvExport {
 
-QStringList filePaths(const QString &folder, const PumpReportData &data)
+QStringList filePaths(const QString &folder, const PumpRecords &data)
 {
     const QDir dir(folder);
     QStringList paths;
@@ -18,7 +18,7 @@ QStringList filePaths(const QString &folder, const PumpReportData &data)
     return paths;
 }
 
-QStringList existingFiles(const QString &folder, const PumpReportData &data)
+QStringList existingFiles(const QString &folder, const PumpRecords &data)
 {
     QStringList existing;
     for (const QString &path : filePaths(folder, data))
@@ -27,7 +27,7 @@ QStringList existingFiles(const QString &folder, const PumpReportData &data)
     return existing;
 }
 
-bool write(const QString &folder, const PumpReportData &data, QString *error)
+bool write(const QString &folder, const PumpRecords &data, QString *error)
 {
     if (!QFileInfo(folder).isDir()) {
         *error = QStringLiteral("文件夹“%1”不存在").arg(QDir::toNativeSeparators(folder));

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pumpreportdata.h"
+#include "pumprecords.h"
 #include "recordtime.h"
 
 #include <QByteArray>
@@ -18,7 +18,7 @@ inline const QString momentColumn = QStringLiteral("日期时间（公历）");
 // doubled. A text a spreadsheet would run as a formula (=, +, -, @, a tab or a carriage return
 // first, and no number) gets a leading apostrophe.
 QString field(const QString &value);
-// Records' dates and times are read with the year of the newest download (PumpReportData::latestYear).
+// Records' dates and times are read with the year of the newest download (PumpRecords::latestYear).
 QByteArray table(const StoredTable &table, const RecordTime::Latest &latestYear);
 
 } // namespace CsvText

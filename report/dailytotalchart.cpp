@@ -1,7 +1,7 @@
 #include "dailytotalchart.h"
 
+#include "chartaxis.h"
 #include "columnunits.h"
-#include "recordtime.h"
 #include "reportfonts.h"
 #include "reportpage.h"
 
@@ -20,15 +20,6 @@ static constexpr int scaleLines = 4;
 static constexpr int narrowestSlots = 7;
 static constexpr qreal barShare = 0.7;
 
-double scaleTop(double highest)
-{
-    double unit = std::pow(10.0, std::floor(std::log10(std::max(highest, 1.0))));
-    for (double factor : {1.0, 1.5, 2.0, 2.5, 3.0, 4.0, 5.0, 6.0, 8.0, 10.0})
-        if (unit * factor >= highest)
-            return unit * factor;
-    return unit * 10;
-}
-
 QDate firstShownDay(const QList<DailyTotal> &totals)
 {
     return std::max(totals.first().date, totals.last().date.addDays(1 - maxDays));
@@ -41,11 +32,6 @@ QList<int> labelledSlots(int days, qreal slotWidth, qreal labelWidth)
     for (int slot = days - 1; slot >= 0; slot -= every)
         labelled.prepend(slot);
     return labelled;
-}
-
-QString dateLabel(const QDate &date, bool withYear)
-{
-    return withYear ? RecordTime::dateText(date) : date.toString(QStringLiteral("MM-dd"));
 }
 
 static void drawScale(QPainter &painter, const QRectF &area, const QRectF &plot, double top)
@@ -78,7 +64,7 @@ void draw(QPainter &painter, const QRectF &area, const QList<DailyTotal> &totals
     for (const DailyTotal &total : totals)
         if (total.date >= first)
             highest = std::max(highest, total.units);
-    const double top = scaleTop(highest);
+    const double top = ChartAxis::scaleTop(highest);
     drawScale(painter, area, plot, top);
 
     const qreal step = plot.width() / std::max(days, narrowestSlots);
@@ -92,11 +78,11 @@ void draw(QPainter &painter, const QRectF &area, const QList<DailyTotal> &totals
     }
     const bool withYear = first.year() != last.year();
     const QFontMetricsF metrics(painter.font(), painter.device());
-    const qreal labelWidth = metrics.horizontalAdvance(dateLabel(last, withYear));
+    const qreal labelWidth = metrics.horizontalAdvance(ChartAxis::dateLabel(last, withYear));
     for (int slot : labelledSlots(days, step, labelWidth)) {
         const qreal centre = plot.left() + (slot + 0.5) * step;
         painter.drawText(QRectF(centre - labelWidth, plot.bottom() + labelDrop, 2 * labelWidth, axisBottom - 2 * labelDrop),
-                         Qt::AlignHCenter | Qt::AlignTop, dateLabel(first.addDays(slot), withYear));
+                         Qt::AlignHCenter | Qt::AlignTop, ChartAxis::dateLabel(first.addDays(slot), withYear));
     }
     painter.restore();
 }

@@ -18,11 +18,8 @@ QDate firstShownDay(const QList<DailyTotal> &totals);
 // The days (0 = the first shown day) whose date is written under the axis: counted back from
 // the newest, every how many days it takes for labels of labelWidth to clear each other.
 QList<int> labelledSlots(int days, qreal slotWidth, qreal labelWidth);
-// A round top for a scale just above the highest bar: 10, 15, 20, 25, 30, 40, 50, 60, 80, 100, ...
-double scaleTop(double highest);
-// "01-05", or "2025-01-05" where the shown days cross a year.
-QString dateLabel(const QDate &date, bool withYear);
 
+// The scale's top and the date labels are ChartAxis's.
 void draw(QPainter &painter, const QRectF &area, const QList<DailyTotal> &totals);
 
 } // namespace DailyTotalChart

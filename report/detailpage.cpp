@@ -20,8 +20,7 @@ static const QList<qreal> columnWidths{numberWidth, dateWidth, timeWidth, valueW
 static const QList<int> numberColumn{0};
 static const QList<int> amountColumns{0, 3};
 
-// Amounts have at most one decimal as stored; all are shown with one so that a column lines up.
-static constexpr int amountDecimals = 1;
+using StoredNumber::amountDecimals;
 
 static QStringList shown(const QStringList &row)
 {

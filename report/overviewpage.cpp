@@ -69,12 +69,8 @@ qreal bolusTimesBlock(QPainter &painter, qreal y, const BolusTimes &times)
 {
     y = sectionHeading(painter, y, QStringLiteral("大剂量时间（每小时次数）"));
     hourChart(painter, QRectF(left, y, hourChartWidth, hourChartHeight), times);
-    QStringList texts{QStringLiteral("大剂量 %1 次").arg(times.boluses)};
-    for (int window = 0; window < mealWindows; ++window)
-        texts << QStringLiteral("%1：%2 次").arg(mealWindowText(MealWindow(window))).arg(times.perWindow.at(window));
-    texts << QStringLiteral("无大剂量的天数 %1").arg(times.daysWithoutBolus);
     qreal textY = y;
-    for (const QString &text : texts) {
+    for (const QString &text : InsightText::bolusTimes(times)) {
         drawCells(painter, windowTextLeft, textY, {windowTextWidth}, lineHeight, {text}, false);
         textY += lineHeight;
     }
@@ -82,29 +78,38 @@ qreal bolusTimesBlock(QPainter &painter, qreal y, const BolusTimes &times)
 }
 
 // The most frequent alarms per week over the newest weeks of the range; what is left out is said.
-qreal alarmBlock(QPainter &painter, qreal y, const AlarmWeeks &weeks)
+qreal alarmBlock(QPainter &painter, qreal y, const AlarmWeeks &weeks, const DayRange &range)
 {
     y = sectionHeading(painter, y, QStringLiteral("每周报警次数（次）"));
     if (weeks.series.isEmpty())
         return lines(painter, y, {QStringLiteral("范围内无报警记录")});
     const qsizetype firstWeek = std::max<qsizetype>(0, weeks.weekStarts.size() - alarmWeekColumns);
     const QList<QDate> shownWeeks = weeks.weekStarts.mid(firstWeek);
-    const bool withYear = shownWeeks.first().year() != shownWeeks.last().year();
+    // Ten weeks never hold a date twice, and the page's header gives the year.
     QList<qreal> widths{alarmNameWidth};
-    QStringList head{QStringLiteral("报警（周一起）")};
+    QList<QStringList> head{{QStringLiteral("报警（周一至周日）")}};
     QList<int> numbers;
+    bool anyCut = false;
     for (const QDate &week : shownWeeks) {
         numbers << int(widths.size());
         widths << alarmWeekWidth;
-        head << (withYear ? RecordTime::dateText(week) : week.toString(QStringLiteral("MM-dd")));
+        head << InsightText::weekHeading(week, range, false);
+        anyCut = anyCut || weekDaysIn(week, range).days() < daysPerWeek;
     }
     numbers << int(widths.size());
     widths << alarmTotalWidth;
-    head << QStringLiteral("合计");
+    head << QStringList{QStringLiteral("合计")};
     painter.setFont(reportFont(chartFont));
-    drawCells(painter, left, y, widths, lineHeight, head, true, numbers);
+    drawCells(painter, left, y, widths, alarmHeadHeight, {}, true);
+    for (int line = 0; line < alarmHeadLines; ++line) {
+        QStringList texts;
+        for (const QStringList &lines : head)
+            texts << lines.value(line);
+        drawCells(painter, left, y + alarmHeadPadding + line * alarmHeadLineHeight, widths, alarmHeadLineHeight, texts,
+                  false, numbers);
+    }
     painter.setFont(reportFont(smallFont));
-    y += lineHeight;
+    y += alarmHeadHeight;
     for (const AlarmSeries &series : weeks.series.mid(0, alarmRows)) {
         QStringList row{InsightText::alarmName(series.name)};
         for (int count : series.perWeek.mid(firstWeek))
@@ -116,6 +121,8 @@ qreal alarmBlock(QPainter &painter, qreal y, const AlarmWeeks &weeks)
     QStringList notes;
     if (firstWeek > 0)
         notes << QStringLiteral("只列出最近 %1 周（合计为整个范围）").arg(alarmWeekColumns);
+    if (anyCut)
+        notes << QStringLiteral("“仅N天”：报告范围只含该周的 N 天");
     if (weeks.series.size() > alarmRows)
         notes << QStringLiteral("另有 %1 种报警未列出").arg(weeks.series.size() - alarmRows);
     painter.setFont(reportFont(textFont));
@@ -134,7 +141,7 @@ qreal drawOverviewPage(QPainter &painter, const InsightFigures &figures)
     y = bolusTimesBlock(painter, y, figures.bolusTimes) + sectionGap;
     y = sectionHeading(painter, y, QStringLiteral("换管间隔（天）"));
     y = lines(painter, y, InsightText::siteChanges(figures.siteChanges)) + sectionGap;
-    y = alarmBlock(painter, y, figures.alarms) + sectionGap;
+    y = alarmBlock(painter, y, figures.alarms, figures.range) + sectionGap;
     y = sectionHeading(painter, y, QStringLiteral("数据覆盖（全部记录）"));
     return lines(painter, y, InsightText::coverage(figures.coverage));
 }

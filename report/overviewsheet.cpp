@@ -13,7 +13,7 @@ namespace WorkbookSheets {
 namespace {
 
 // As the printed 概览 rounds them.
-constexpr int amountDecimals = 1;
+using StoredNumber::amountDecimals;
 constexpr int percentDecimals = 0;
 constexpr int doseDecimals = 2;
 constexpr int dayDecimals = 1;
@@ -92,7 +92,7 @@ void siteRows(Rows &rows, const SiteChanges &changes)
                changes.tooLong);
 }
 
-QStringList alarmWeekLines(const AlarmWeeks &alarms)
+QStringList alarmWeekLines(const AlarmWeeks &alarms, const DayRange &range)
 {
     QStringList lines;
     for (qsizetype week = 0; week < alarms.weekStarts.size(); ++week) {
@@ -101,21 +101,22 @@ QStringList alarmWeekLines(const AlarmWeeks &alarms)
             if (series.perWeek.value(week) > 0)
                 counts << QStringLiteral("%1 %2 次").arg(InsightText::alarmName(series.name)).arg(series.perWeek.at(week));
         if (!counts.isEmpty())
-            lines << QStringLiteral("%1 起的一周：%2")
-                         .arg(RecordTime::dateText(alarms.weekStarts.at(week)), counts.join(QStringLiteral(" · ")));
+            // The week named by its days in the range, as the columns head it, on one line.
+            lines << QStringLiteral("%1：%2").arg(InsightText::weekHeading(alarms.weekStarts.at(week), range, true).join(u' '),
+                                                 counts.join(QStringLiteral(" · ")));
     }
     return lines.isEmpty() ? QStringList{QStringLiteral("无报警")} : lines;
 }
 
 } // namespace
 
-Sheet overviewSheet(const PumpReportData &data, const InsightFigures &figures, const QStringList &cuts)
+Sheet overviewSheet(const PumpRecords &data, const InsightFigures &figures, const QStringList &cuts)
 {
     Sheet sheet{overviewName, overviewHeadings, {}};
     Rows rows(sheet);
-    const QString downloaded = PumpReportData::cell(data.registration, RegistrationColumn::DownloadTime);
+    const QString downloaded = PumpRecords::cell(data.registration, RegistrationColumn::DownloadTime);
     rows.text(PumpTables::bodyCodeColumn, data.bodyCode);
-    rows.text(QStringLiteral("使用者"), PumpReportData::cell(data.registration, RegistrationColumn::UserName));
+    rows.text(QStringLiteral("使用者"), PumpRecords::cell(data.registration, RegistrationColumn::UserName));
     sheet.rows << QList<SheetCell>{SheetCells::text(QStringLiteral("下载时间")),
                                    SheetCells::moment(RecordTime::momentFromText(downloaded), downloaded), SheetCell{}};
     rows.text(QStringLiteral("范围"), InsightText::range(figures.range));
@@ -131,7 +132,7 @@ Sheet overviewSheet(const PumpReportData &data, const InsightFigures &figures, c
                 doseDecimals, figures.dosePerKilogram ? QString() : InsightText::noDoseReason(figures.storedWeight));
     bolusRows(rows, figures.bolusTimes);
     siteRows(rows, figures.siteChanges);
-    rows.lines(QStringLiteral("报警（每周）"), alarmWeekLines(figures.alarms));
+    rows.lines(QStringLiteral("报警（每周）"), alarmWeekLines(figures.alarms, figures.range));
     rows.lines(QStringLiteral("记录覆盖"), InsightText::coverage(figures.coverage));
     rows.lines(QStringLiteral("截断的文本"), cuts.isEmpty() ? QStringList{QStringLiteral("无")} : cuts);
     return sheet;

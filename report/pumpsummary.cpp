@@ -1,5 +1,6 @@
 #include "pumpsummary.h"
 
+#include "dayrange.h"
 #include "pumpcolumns.h"
 #include "recordtime.h"
 #include "storednumber.h"
@@ -108,7 +109,7 @@ static int invalidDatesIn(const QList<const StoredTable *> &tables, const Record
     return invalid;
 }
 
-PumpSummary summarize(const PumpReportData &data)
+PumpSummary summarize(const PumpRecords &data)
 {
     PumpSummary summary;
     const RecordTime::Latest latestYear = data.latestYear();
@@ -125,8 +126,8 @@ PumpSummary summarize(const PumpReportData &data)
     summary.sameDayRowsSetAside = totals.sameDayRowsSetAside;
     summary.uncountableDailyTotals = totals.uncountable;
     summary.undatedDailyTotals = totals.undated;
-    summary.lastShortSpan = statsOfLast(summary.dailyTotals, PumpSummary::shortSpan);
-    summary.lastLongSpan = statsOfLast(summary.dailyTotals, PumpSummary::longSpan);
+    summary.lastShortSpan = statsOfLast(summary.dailyTotals, RangeSpan::shortDays);
+    summary.lastLongSpan = statsOfLast(summary.dailyTotals, RangeSpan::longDays);
     if (!summary.dailyTotals.isEmpty())
         summary.allDays = statsFrom(summary.dailyTotals, summary.dailyTotals.first().date);
 

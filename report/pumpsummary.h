@@ -1,7 +1,7 @@
 #pragma once
 
 #include "dailytotals.h"
-#include "pumpreportdata.h"
+#include "pumprecords.h"
 
 #include <QDate>
 #include <QList>
@@ -28,8 +28,6 @@ struct AlarmCount {
 // What the report's first page says about a pump, computed from its stored rows only.
 struct PumpSummary {
     static constexpr int listedAlarms = 8;
-    static constexpr int shortSpan = 7;
-    static constexpr int longSpan = 14;
 
     QStringList basalRates;  // the 24 stored texts; empty without a basal row
     QString basalTotal;      // the sum of basalRates as printed
@@ -40,8 +38,8 @@ struct PumpSummary {
     int sameDayRowsSetAside = 0;
     int uncountableDailyTotals = 0; // validly dated rows whose total is not a number
     int undatedDailyTotals = 0;     // rows whose date or time is not a real moment
-    // The 7 and 14 calendar days ending at the newest total, and all days from the first to the
-    // newest; nothing when there is no total.
+    // The RangeSpan's short and long days ending at the newest total, and all days from the
+    // first to the newest; nothing when there is no total.
     std::optional<DailyTotalStats> lastShortSpan, lastLongSpan, allDays;
 
     int bolusCount = 0;
@@ -62,4 +60,4 @@ struct PumpSummary {
     bool hasRecords = false;
 };
 
-PumpSummary summarize(const PumpReportData &data);
+PumpSummary summarize(const PumpRecords &data);

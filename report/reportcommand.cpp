@@ -1,9 +1,9 @@
 #include "reportcommand.h"
-#include "exitcode.h"
 
 #include "csvexport.h"
 #include "exchangefiles.h"
 #include "pumpdatabase.h"
+#include "recordsource.h"
 #include "reportpdf.h"
 #include "xlsxexport.h"
 
@@ -14,9 +14,9 @@
 #include <optional>
 #include <utility>
 
-static ReportOutcome failure(int exitCode, const QString &message)
+static ReportOutcome failure(ReportOutcome::End end, const QString &message)
 {
-    return {exitCode, message, {}};
+    return {end, message, {}};
 }
 
 // The exchange format asked for, and where it goes.
@@ -31,7 +31,7 @@ static std::optional<std::pair<ExchangeFiles::Format, QString>> exchangeTarget(c
     return std::nullopt;
 }
 
-static QStringList existingOutputs(const ReportRequest &request, const PumpReportData &data)
+static QStringList existingOutputs(const ReportRequest &request, const PumpRecords &data)
 {
     if (const auto exchange = exchangeTarget(request))
         return ExchangeFiles::existingFiles(exchange->first, exchange->second);
@@ -41,7 +41,8 @@ static QStringList existingOutputs(const ReportRequest &request, const PumpRepor
     return QFileInfo::exists(file) ? QStringList{file} : QStringList{};
 }
 
-static bool writeOutput(const ReportRequest &request, const PumpReportData &data, QString *summary, QString *error)
+static bool writeOutput(const ReportRequest &request, PumpDatabase &db, const PumpRecords &data, QString *summary,
+                        QString *error)
 {
     if (const auto exchange = exchangeTarget(request)) {
         ExchangeSummary said;
@@ -51,8 +52,10 @@ static bool writeOutput(const ReportRequest &request, const PumpReportData &data
     }
     if (!request.csvFolder.isEmpty())
         return CsvExport::write(request.csvFolder, data, error);
-    if (!request.xlsxPath.isEmpty())
-        return XlsxExport::write(request.xlsxPath, data, error, request.range);
+    if (!request.xlsxPath.isEmpty()) {
+        StoredRecords records(db, request.bodyCode);
+        return XlsxExport::write(request.xlsxPath, data, records, error, request.range);
+    }
     return writeReportPdf(request.pdfPath, data, QDateTime::currentDateTime(), error, request.range);
 }
 
@@ -63,29 +66,31 @@ ReportOutcome runReportRequest(const ReportRequest &request)
     url.readOnly = true;
     PumpDatabase::configure(url);
     if (url.backend == DatabaseUrl::Backend::Sqlite && !QFileInfo::exists(url.path))
-        return failure(ExitCode::unusableDatabase,
+        return failure(ReportOutcome::End::UnusableDatabase,
                        QStringLiteral("找不到数据库文件“%1”").arg(QDir::current().absoluteFilePath(url.path)));
     PumpDatabase db;
     db.open();
     if (const QString problem = db.unusableReason(); !problem.isEmpty())
-        return failure(ExitCode::unusableDatabase, problem);
+        return failure(ReportOutcome::End::UnusableDatabase, problem);
 
-    PumpReportData data;
+    PumpRecords data;
     QString error;
-    switch (readPumpReportData(db, request.bodyCode, &data, &error)) {
+    // The workbook reads each record table itself as it writes its sheet.
+    const RecordsRead records = request.xlsxPath.isEmpty() ? RecordsRead::All : RecordsRead::None;
+    switch (readPumpRecords(db, request.bodyCode, &data, &error, records)) {
     case ReadResult::UnknownPump:
-        return failure(ExitCode::unknownPump, QStringLiteral("数据库中没有机身码为“%1”的记录").arg(request.bodyCode));
+        return failure(ReportOutcome::End::UnknownPump, QStringLiteral("数据库中没有机身码为“%1”的记录").arg(request.bodyCode));
     case ReadResult::DatabaseError:
-        return failure(ExitCode::unusableDatabase, QStringLiteral("读取记录失败：%1").arg(error));
+        return failure(ReportOutcome::End::UnusableDatabase, QStringLiteral("读取记录失败：%1").arg(error));
     case ReadResult::Found:
         break;
     }
 
     if (const QStringList existing = existingOutputs(request, data); !request.overwrite && !existing.isEmpty())
-        return failure(ExitCode::unwritable, QStringLiteral("文件已存在，未覆盖（需要覆盖时加 --overwrite）：%1")
+        return failure(ReportOutcome::End::Unwritable, QStringLiteral("文件已存在，未覆盖（需要覆盖时加 --overwrite）：%1")
                                                    .arg(QDir::toNativeSeparators(existing.join(QStringLiteral("，")))));
     QString summary;
-    if (!writeOutput(request, data, &summary, &error))
-        return failure(ExitCode::unwritable, error);
-    return {ExitCode::done, {}, summary};
+    if (!writeOutput(request, db, data, &summary, &error))
+        return failure(ReportOutcome::End::Unwritable, error);
+    return {ReportOutcome::End::Written, {}, summary};
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "exitcode.h"
 #include "rangerequest.h"
 
 #include <QString>
@@ -20,7 +19,9 @@ struct ReportRequest {
 
 
 struct ReportOutcome {
-    int exitCode = ExitCode::done;
+    // How the run ended; the program turns it into its exit code.
+    enum class End { Written, UnknownPump, UnusableDatabase, Unwritable };
+    End end = End::Written;
     QString message; // for the user, empty on success
     QString summary; // of an exchange export: what it carried and what it left out
 };

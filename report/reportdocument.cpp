@@ -17,7 +17,7 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 
-static QList<DetailPage> detailPagesOf(const PumpReportData &data)
+static QList<DetailPage> detailPagesOf(const PumpRecords &data)
 {
     QList<int> rowCounts;
     for (const StoredTable *table : data.recordTables())
@@ -28,18 +28,18 @@ static QList<DetailPage> detailPagesOf(const PumpReportData &data)
 // Page 1 and the 概览 page come before the calendar.
 static constexpr int leadingPages = 2;
 
-static Visits visitsOf(const PumpReportData &data)
+static Visits visitsOf(const PumpRecords &data)
 {
     return visitRows(data.savedDownloads, data.bodyCode);
 }
 
-int reportPageCount(const PumpReportData &data, const RangeRequest &range)
+int reportPageCount(const PumpRecords &data, const RangeRequest &range)
 {
     return leadingPages + int(calendarPrints(data, insightFigures(data, range)).size())
            + int(visitPages(visitsOf(data), data.downloadsUnread).size()) + int(detailPagesOf(data).size());
 }
 
-bool paintReport(QPagedPaintDevice &device, const PumpReportData &data, const QDateTime &printedAt,
+bool paintReport(QPagedPaintDevice &device, const PumpRecords &data, const QDateTime &printedAt,
                  const RangeRequest &range)
 {
     device.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
@@ -51,7 +51,7 @@ bool paintReport(QPagedPaintDevice &device, const PumpReportData &data, const QD
     painter.scale(scale, scale);
 
     const InsightFigures figures = insightFigures(data, range);
-    const PageFrame frame{PumpReportData::cell(data.registration, RegistrationColumn::UserName), data.bodyCode,
+    const PageFrame frame{PumpRecords::cell(data.registration, RegistrationColumn::UserName), data.bodyCode,
                           printedAt, figures.range};
     const QList<CalendarPrint> calendar = calendarPrints(data, figures);
     const Visits visits = visitsOf(data);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pumpreportdata.h"
+#include "pumprecords.h"
 #include "rangerequest.h"
 
 #include <QDateTime>
@@ -12,8 +12,8 @@ class QPagedPaintDevice;
 // page's header names the range. The device's page is set to A4 portrait without margins (the page
 // has its own).
 // False when the device cannot be painted on.
-bool paintReport(QPagedPaintDevice &device, const PumpReportData &data, const QDateTime &printedAt,
+bool paintReport(QPagedPaintDevice &device, const PumpRecords &data, const QDateTime &printedAt,
                  const RangeRequest &range = {});
 
 // How many pages the report of this pump has.
-int reportPageCount(const PumpReportData &data, const RangeRequest &range = {});
+int reportPageCount(const PumpRecords &data, const RangeRequest &range = {});

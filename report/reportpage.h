@@ -80,10 +80,11 @@ inline constexpr int basalTotalLabel = 200;
 
 // The daily-total section: the chart, the ranges' table and the notes under it.
 inline constexpr int dailyChartHeight = 400;
-inline constexpr int spanWidth = 150;
-inline constexpr int recordedWidth = 120;
-inline constexpr int meanWidth = 150;
-inline constexpr int highestWidth = 150;
+// 有记录 holds "recorded/calendar" days: two-digit years span up to 36,525 days, "36525/36525".
+inline constexpr int spanWidth = 135;
+inline constexpr int recordedWidth = 185;
+inline constexpr int meanWidth = 145;
+inline constexpr int highestWidth = 108;
 inline constexpr int lowestWidth = sideTableWidth - spanWidth - recordedWidth - meanWidth - highestWidth;
 inline constexpr int noteGap = 6;
 inline constexpr int noteHeight = 38;
@@ -119,6 +120,11 @@ inline constexpr int alarmTotalWidth = 140;
 inline constexpr int alarmRows = 8;
 inline constexpr int alarmWeekColumns = 10;
 inline constexpr int alarmWeekWidth = (Summary::fullWidth - alarmNameWidth - alarmTotalWidth) / alarmWeekColumns;
+// A week's heading: its first day, its last, and how many days of it the range holds.
+inline constexpr int alarmHeadLines = 3;
+inline constexpr int alarmHeadLineHeight = 30;
+inline constexpr int alarmHeadPadding = 4;
+inline constexpr int alarmHeadHeight = alarmHeadLines * alarmHeadLineHeight + 2 * alarmHeadPadding;
 } // namespace Overview
 
 // The 日历 page: a title, the range, a legend, the weekday names, then up to 5 weeks of day cells.

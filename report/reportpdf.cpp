@@ -9,7 +9,7 @@
 // Fine enough for the charts' hairlines; text and rules are vector drawings anyway.
 static constexpr int pdfResolution = 600;
 
-bool writeReportPdf(const QString &path, const PumpReportData &data, const QDateTime &printedAt, QString *error,
+bool writeReportPdf(const QString &path, const PumpRecords &data, const QDateTime &printedAt, QString *error,
                     const RangeRequest &range)
 {
     WholeFile file(path);

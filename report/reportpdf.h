@@ -1,11 +1,11 @@
 #pragma once
 
-#include "pumpreportdata.h"
+#include "pumprecords.h"
 #include "rangerequest.h"
 
 #include <QDateTime>
 #include <QString>
 
 // Writes the report of a pump as a PDF file, whole or not at all; false with a reason for the user.
-bool writeReportPdf(const QString &path, const PumpReportData &data, const QDateTime &printedAt, QString *error,
+bool writeReportPdf(const QString &path, const PumpRecords &data, const QDateTime &printedAt, QString *error,
                     const RangeRequest &range = {});

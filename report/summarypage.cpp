@@ -6,6 +6,7 @@
 #include "bodymeasures.h"
 #include "columnunits.h"
 #include "dailytotalchart.h"
+#include "dayrange.h"
 #include "insighttexts.h"
 #include "pumpcolumns.h"
 #include "recordtime.h"
@@ -26,7 +27,7 @@ namespace {
 
 // Means are printed with two decimals, amounts as the pump stores them with one.
 constexpr int meanDecimals = 2;
-constexpr int amountDecimals = 1;
+using StoredNumber::amountDecimals;
 
 const QString none = QStringLiteral("—");
 const QString noRecords = QStringLiteral("无记录");
@@ -54,10 +55,10 @@ qreal pairs(QPainter &painter, qreal y, const QList<QStringList> &items, int col
     return y + ((items.size() + columns - 1) / columns) * lineHeight;
 }
 
-qreal userBlock(QPainter &painter, qreal y, const PumpReportData &data)
+qreal userBlock(QPainter &painter, qreal y, const PumpRecords &data)
 {
-    const auto registered = [&](int column) { return PumpReportData::cell(data.registration, column); };
-    const auto parameter = [&](int column) { return PumpReportData::cell(data.parameters, column); };
+    const auto registered = [&](int column) { return PumpRecords::cell(data.registration, column); };
+    const auto parameter = [&](int column) { return PumpRecords::cell(data.parameters, column); };
     y = sectionHeading(painter, y, QStringLiteral("使用者资料"));
     return pairs(painter, y,
                  // One line, as the header prints it: a name stored with a line break by an older
@@ -75,10 +76,10 @@ qreal userBlock(QPainter &painter, qreal y, const PumpReportData &data)
                  userColumns, userLabelWidth);
 }
 
-qreal parameterBlock(QPainter &painter, qreal y, const PumpReportData &data)
+qreal parameterBlock(QPainter &painter, qreal y, const PumpRecords &data)
 {
     const auto value = [&](int column) {
-        return withUnit(PumpReportData::cell(data.parameters, column), ColumnUnits::parameter(column));
+        return withUnit(PumpRecords::cell(data.parameters, column), ColumnUnits::parameter(column));
     };
     y = sectionHeading(painter, y, QStringLiteral("仪器基本参数"));
     // The labels and units of the panel's fields; the panel has no value for 代谢速度.
@@ -194,8 +195,8 @@ qreal dailyBlock(QPainter &painter, qreal y, const PumpSummary &summary)
     drawCells(painter, sideTableLeft, y, widths, lineHeight,
               {QStringLiteral("范围"), QStringLiteral("有记录"), QStringLiteral("平均（U）"), QStringLiteral("最低"),
                QStringLiteral("最高")});
-    const QString shortSpan = QStringLiteral("最近%1天").arg(PumpSummary::shortSpan);
-    const QString longSpan = QStringLiteral("最近%1天").arg(PumpSummary::longSpan);
+    const QString shortSpan = QStringLiteral("最近%1天").arg(RangeSpan::shortDays);
+    const QString longSpan = QStringLiteral("最近%1天").arg(RangeSpan::longDays);
     const QString allDays = QStringLiteral("全部");
     const QList<int> numbers{1, 2, 3, 4};
     drawCells(painter, sideTableLeft, y + lineHeight, widths, lineHeight, statsRow(shortSpan, summary.lastShortSpan),
@@ -284,7 +285,7 @@ qreal splitBlock(QPainter &painter, qreal y, const InsightFigures &figures)
     return y + lineHeight;
 }
 
-void recordsLine(QPainter &painter, qreal y, const PumpReportData &data, const PumpSummary &summary)
+void recordsLine(QPainter &painter, qreal y, const PumpRecords &data, const PumpSummary &summary)
 {
     QStringList counts;
     for (const StoredTable *table : data.recordTables())
@@ -298,7 +299,7 @@ void recordsLine(QPainter &painter, qreal y, const PumpReportData &data, const P
 
 } // namespace
 
-qreal drawSummaryPage(QPainter &painter, const PumpReportData &data, const PumpSummary &summary,
+qreal drawSummaryPage(QPainter &painter, const PumpRecords &data, const PumpSummary &summary,
                       const InsightFigures &figures)
 {
     qreal y = bodyTop;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "insightfigures.h"
-#include "pumpreportdata.h"
+#include "pumprecords.h"
 #include "pumpsummary.h"
 
 class QPainter;
@@ -9,5 +9,5 @@ class QPainter;
 // The report's first page. Every part has a fixed place and size and long texts are cut to
 // their cells, so whatever the data the summary fits on this one page; the last section holds
 // the chosen range's basal/bolus split and dose per kilogram. Returns the y below it.
-qreal drawSummaryPage(QPainter &painter, const PumpReportData &data, const PumpSummary &summary,
+qreal drawSummaryPage(QPainter &painter, const PumpRecords &data, const PumpSummary &summary,
                       const InsightFigures &figures);

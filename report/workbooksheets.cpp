@@ -40,47 +40,73 @@ SheetCell otherCell(const QString &table, const QStringList &row, int column, bo
 
 } // namespace
 
+QStringList tableHeadings(const QString &table, const QStringList &columns)
+{
+    return ColumnUnits::headings(table, columns);
+}
+
+QList<SheetCell> rowCells(const QString &table, const QStringList &columns, const QStringList &headings,
+                          const QStringList &row, bool records, const RecordTime::Latest &latestYear)
+{
+    QList<SheetCell> cells;
+    cells.reserve(row.size());
+    for (int column = 0; column < row.size(); ++column) {
+        const bool amount = headings.value(column) != columns.value(column);
+        cells << (records ? recordCell(row, column, amount, latestYear) : otherCell(table, row, column, amount));
+    }
+    return cells;
+}
+
+void widenDecimals(QList<int> &decimals, const QList<SheetCell> &cells)
+{
+    if (decimals.size() < cells.size())
+        decimals.resize(cells.size(), 0);
+    for (qsizetype column = 0; column < cells.size(); ++column)
+        if (cells.at(column).kind == SheetCell::Kind::Number)
+            decimals[column] = std::max(decimals.at(column), cells.at(column).decimals);
+}
+
+void applyDecimals(QList<SheetCell> &cells, const QList<int> &decimals)
+{
+    for (qsizetype column = 0; column < cells.size() && column < decimals.size(); ++column)
+        if (cells.at(column).kind == SheetCell::Kind::Number)
+            cells[column].decimals = decimals.at(column);
+}
+
 Sheet tableSheet(const StoredTable &table, bool records, const RecordTime::Latest &latestYear)
 {
-    Sheet sheet{table.name, ColumnUnits::headings(table.name, table.columns), {}};
+    Sheet sheet{table.name, tableHeadings(table.name, table.columns), {}};
     sheet.rows.reserve(table.rows.size());
+    QList<int> decimals;
     for (const QStringList &row : table.rows) {
-        QList<SheetCell> cells;
-        cells.reserve(row.size());
-        for (int column = 0; column < row.size(); ++column) {
-            const bool amount = sheet.headings.value(column) != table.columns.value(column);
-            cells << (records ? recordCell(row, column, amount, latestYear) : otherCell(table.name, row, column, amount));
-        }
-        sheet.rows << cells;
+        sheet.rows << rowCells(table.name, table.columns, sheet.headings, row, records, latestYear);
+        widenDecimals(decimals, sheet.rows.last());
     }
-    // A column's numbers with the same decimal places, as the record tables show them ("3.0").
-    for (int column = 0; column < sheet.headings.size(); ++column) {
-        int decimals = 0;
-        for (const QList<SheetCell> &cells : std::as_const(sheet.rows))
-            if (column < cells.size() && cells.at(column).kind == SheetCell::Kind::Number)
-                decimals = std::max(decimals, cells.at(column).decimals);
-        for (QList<SheetCell> &cells : sheet.rows)
-            if (column < cells.size() && cells.at(column).kind == SheetCell::Kind::Number)
-                cells[column].decimals = decimals;
-    }
+    for (QList<SheetCell> &cells : sheet.rows)
+        applyDecimals(cells, decimals);
     return sheet;
+}
+
+QStringList cutNotes(const QString &sheetName, const QStringList &headings, qsizetype row, const QList<SheetCell> &cells)
+{
+    QStringList notes;
+    for (qsizetype column = 0; column < cells.size(); ++column)
+        if (cells.at(column).cutFrom > 0)
+            notes << QStringLiteral("“%1”第 %2 行“%3”列：原文 %4 个字符，超过单元格的上限 %5，已截断并以“%6”结尾")
+                         .arg(sheetName)
+                         .arg(row + firstDataRow)
+                         .arg(headings.value(column))
+                         .arg(cells.at(column).cutFrom)
+                         .arg(SheetCells::maxTextLength)
+                         .arg(SheetCells::cutMark);
+    return notes;
 }
 
 QStringList cutNotes(const Sheet &sheet)
 {
     QStringList notes;
-    for (qsizetype row = 0; row < sheet.rows.size(); ++row) {
-        const QList<SheetCell> &cells = sheet.rows.at(row);
-        for (qsizetype column = 0; column < cells.size(); ++column)
-            if (cells.at(column).cutFrom > 0)
-                notes << QStringLiteral("“%1”第 %2 行“%3”列：原文 %4 个字符，超过单元格的上限 %5，已截断并以“%6”结尾")
-                             .arg(sheet.name)
-                             .arg(row + firstDataRow)
-                             .arg(sheet.headings.value(column))
-                             .arg(cells.at(column).cutFrom)
-                             .arg(SheetCells::maxTextLength)
-                             .arg(SheetCells::cutMark);
-    }
+    for (qsizetype row = 0; row < sheet.rows.size(); ++row)
+        notes << cutNotes(sheet.name, sheet.headings, row, sheet.rows.at(row));
     return notes;
 }
 

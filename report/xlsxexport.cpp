@@ -5,6 +5,9 @@
 #include "filenamepart.h"
 #include "wholefile.h"
 #include "overviewsheet.h"
+#include "pumpcolumns.h"
+#include "recordsource.h"
+#include "recordtime.h"
 #include "workbooksheets.h"
 
 #include <QDir>
@@ -109,36 +112,154 @@ lxw_error writeCell(lxw_worksheet *sheet, lxw_row_t row, lxw_col_t column, const
     return LXW_NO_ERROR;
 }
 
-// The sheet's cells, its header row frozen and its columns as wide as their texts.
-lxw_error writeSheet(lxw_worksheet *target, const Sheet &sheet, const Formats &formats)
+// A sheet written row by row as the rows come: the header row first (frozen), then each row;
+// the columns are made as wide as their texts once every row is in.
+class SheetWriter
 {
-    QList<int> widths(sheet.headings.size(), 0);
-    for (qsizetype column = 0; column < sheet.headings.size(); ++column) {
-        widths[column] = ColumnWidth::textWidth(sheet.headings.at(column));
-        if (const lxw_error result = worksheet_write_string(target, headerRow, lxw_col_t(column),
-                                                            sheet.headings.at(column).toUtf8().constData(), formats.heading))
-            return result;
-    }
-    for (qsizetype row = 0; row < sheet.rows.size(); ++row) {
-        const QList<SheetCell> &cells = sheet.rows.at(row);
-        for (qsizetype column = 0; column < cells.size() && column < widths.size(); ++column) {
-            widths[column] = std::max(widths.at(column), ColumnWidth::textWidth(cells.at(column).shown()));
-            if (const lxw_error result = writeCell(target, lxw_row_t(firstDataRow + row), lxw_col_t(column),
-                                                   cells.at(column), formats))
-                return result;
+public:
+    SheetWriter(lxw_worksheet *target, const QStringList &headings, const Formats &formats)
+        : m_target(target), m_formats(formats), m_widths(headings.size(), 0)
+    {
+        for (qsizetype column = 0; column < headings.size() && m_result == LXW_NO_ERROR; ++column) {
+            m_widths[column] = ColumnWidth::textWidth(headings.at(column));
+            m_result = worksheet_write_string(target, headerRow, lxw_col_t(column),
+                                              headings.at(column).toUtf8().constData(), formats.heading);
         }
     }
-    for (qsizetype column = 0; column < widths.size(); ++column)
-        if (const lxw_error result = worksheet_set_column(target, lxw_col_t(column), lxw_col_t(column),
-                                                          ColumnWidth::columnWidth(widths.at(column)), nullptr))
-            return result;
-    worksheet_freeze_panes(target, firstDataRow, 0);
-    return LXW_NO_ERROR;
+
+    bool add(const QList<SheetCell> &cells)
+    {
+        const lxw_row_t row = lxw_row_t(firstDataRow + m_rows++);
+        for (qsizetype column = 0; column < cells.size() && column < m_widths.size() && m_result == LXW_NO_ERROR;
+             ++column) {
+            m_widths[column] = std::max(m_widths.at(column), ColumnWidth::textWidth(cells.at(column).shown()));
+            m_result = writeCell(m_target, row, lxw_col_t(column), cells.at(column), m_formats);
+        }
+        return m_result == LXW_NO_ERROR;
+    }
+
+    // The first failure, or LXW_NO_ERROR.
+    lxw_error finish()
+    {
+        for (qsizetype column = 0; column < m_widths.size() && m_result == LXW_NO_ERROR; ++column)
+            m_result = worksheet_set_column(m_target, lxw_col_t(column), lxw_col_t(column),
+                                            ColumnWidth::columnWidth(m_widths.at(column)), nullptr);
+        if (m_result == LXW_NO_ERROR)
+            worksheet_freeze_panes(m_target, firstDataRow, 0);
+        return m_result;
+    }
+
+    qsizetype rows() const { return m_rows; }
+
+private:
+    lxw_worksheet *m_target;
+    const Formats &m_formats;
+    QList<int> m_widths;
+    qsizetype m_rows = 0;
+    lxw_error m_result = LXW_NO_ERROR;
+};
+
+lxw_error writeSheet(lxw_worksheet *target, const Sheet &sheet, const Formats &formats)
+{
+    SheetWriter writer(target, sheet.headings, formats);
+    for (const QList<SheetCell> &cells : sheet.rows)
+        if (!writer.add(cells))
+            break;
+    return writer.finish();
 }
 
-// 概览 over range and the seven table sheets into the workbook; the first failure, or
-// LXW_NO_ERROR. One table's sheet is held at a time: built, written and let go.
-lxw_error fill(lxw_workbook *book, const PumpReportData &data, const RangeRequest &range)
+// Whether records come in the order sortRecordsByTime gives them: by moment, those without one last.
+class TimeOrderCheck
+{
+public:
+    explicit TimeOrderCheck(int latestYear) : m_latestYear(latestYear) {}
+
+    void take(const QStringList &record)
+    {
+        const QDateTime moment =
+            RecordTime::moment(record.at(RecordColumn::Date), record.at(RecordColumn::Time), m_latestYear);
+        const bool before = moment.isValid() != m_last.isValid() ? moment.isValid()
+                                                                 : moment.isValid() && moment < m_last;
+        if (m_any && before)
+            m_inOrder = false;
+        m_last = moment;
+        m_any = true;
+    }
+    bool inOrder() const { return m_inOrder; }
+
+private:
+    int m_latestYear;
+    QDateTime m_last;
+    bool m_any = false;
+    bool m_inOrder = true;
+};
+
+// Where a table's sheet takes its rows from, and what a failed read said.
+struct TableRows {
+    const StoredTable &table;
+    bool records;
+    RecordSource &source;
+    QString readError;
+
+    bool forEach(const RecordSource::Visit &visit)
+    {
+        if (!records) {
+            for (const QStringList &row : table.rows)
+                if (!visit(row))
+                    return false;
+            return true;
+        }
+        return source.forEachRecord(table, visit, &readError);
+    }
+};
+
+// One table's sheet, its rows as they are read: a first pass finds each column's decimal places
+// (a column's numbers share them) and whether the records already come by time; the second
+// writes each row as it comes. Records that two downloads interleave are held, this table alone,
+// to be written by time. Failures of the library are returned, a failed read in rows.readError.
+lxw_error writeTableSheet(lxw_workbook *book, TableRows &rows, const RecordTime::Latest &latestYear,
+                          const Formats &formats, QStringList *cuts)
+{
+    const StoredTable &table = rows.table;
+    const QStringList headings = WorkbookSheets::tableHeadings(table.name, table.columns);
+    const auto cellsOf = [&](const QStringList &row) {
+        return WorkbookSheets::rowCells(table.name, table.columns, headings, row, rows.records, latestYear);
+    };
+    QList<int> decimals;
+    TimeOrderCheck order(latestYear.year);
+    if (!rows.forEach([&](const QStringList &row) {
+            WorkbookSheets::widenDecimals(decimals, cellsOf(row));
+            if (rows.records)
+                order.take(row);
+            return true;
+        }))
+        return LXW_NO_ERROR;
+    lxw_worksheet *target = workbook_add_worksheet(book, table.name.toUtf8().constData());
+    if (!target)
+        return LXW_ERROR_MEMORY_MALLOC_FAILED;
+    SheetWriter writer(target, headings, formats);
+    const RecordSource::Visit write = [&](const QStringList &row) {
+        QList<SheetCell> cells = cellsOf(row);
+        WorkbookSheets::applyDecimals(cells, decimals);
+        *cuts << WorkbookSheets::cutNotes(table.name, headings, writer.rows(), cells);
+        return writer.add(cells);
+    };
+    if (order.inOrder()) {
+        rows.forEach(write);
+    } else {
+        QList<QStringList> sorted;
+        if (rows.source.sortedRecords(table, latestYear, &sorted, &rows.readError))
+            for (const QStringList &row : std::as_const(sorted))
+                if (!write(row))
+                    break;
+    }
+    return writer.finish();
+}
+
+// 概览 over range and the seven table sheets into the workbook; the first failure of the library,
+// or LXW_NO_ERROR; a failed read of the records in readError. One table is read at a time.
+lxw_error fill(lxw_workbook *book, const PumpRecords &data, RecordSource &source, const RangeRequest &range,
+               QString *readError)
 {
     const Formats formats = addFormats(book);
     if (!formats.complete())
@@ -148,17 +269,20 @@ lxw_error fill(lxw_workbook *book, const PumpReportData &data, const RangeReques
     if (!overview)
         return LXW_ERROR_MEMORY_MALLOC_FAILED;
     const QList<const StoredTable *> records = data.recordTables();
+    const RecordTime::Latest latestYear = data.latestYear();
     QStringList cuts;
     for (const StoredTable *table : data.tables()) {
-        const Sheet sheet = WorkbookSheets::tableSheet(*table, records.contains(table), data.latestYear());
-        cuts << WorkbookSheets::cutNotes(sheet);
-        lxw_worksheet *target = workbook_add_worksheet(book, sheet.name.toUtf8().constData());
-        if (!target)
-            return LXW_ERROR_MEMORY_MALLOC_FAILED;
-        if (const lxw_error result = writeSheet(target, sheet, formats))
+        TableRows rows{*table, records.contains(table), source, {}};
+        const lxw_error result = writeTableSheet(book, rows, latestYear, formats, &cuts);
+        if (!rows.readError.isEmpty())
+            *readError = rows.readError;
+        if (result != LXW_NO_ERROR || !readError->isEmpty())
             return result;
     }
-    return writeSheet(overview, WorkbookSheets::overviewSheet(data, insightFigures(data, range), cuts), formats);
+    InsightFigures figures;
+    if (!insightFigures(data, source, range, &figures, readError))
+        return LXW_NO_ERROR;
+    return writeSheet(overview, WorkbookSheets::overviewSheet(data, figures, cuts), formats);
 }
 
 QString failed(const QString &path, const QString &reason)
@@ -178,7 +302,14 @@ QString suggestedFileName(const QString &bodyCode)
     return QStringLiteral("表格_%1.xlsx").arg(fileNamePart(bodyCode));
 }
 
-bool write(const QString &path, const PumpReportData &data, QString *error, const RangeRequest &range)
+bool write(const QString &path, const PumpRecords &data, QString *error, const RangeRequest &range)
+{
+    ReadRecords source(data);
+    return write(path, data, source, error, range);
+}
+
+bool write(const QString &path, const PumpRecords &data, RecordSource &source, QString *error,
+           const RangeRequest &range)
 {
     const QFileInfo info(path);
     if (!info.absoluteDir().exists()) {
@@ -212,12 +343,14 @@ bool write(const QString &path, const PumpReportData &data, QString *error, cons
         *error = failed(path, libraryReason(LXW_ERROR_MEMORY_MALLOC_FAILED));
         return false;
     }
-    const lxw_error filled = fill(book, data, range);
+    QString readError;
+    const lxw_error filled = fill(book, data, source, range, &readError);
     // Closing frees the workbook, whatever came before; only then is the file complete.
     const lxw_error closed = workbook_close(book);
-    if (filled != LXW_NO_ERROR || closed != LXW_NO_ERROR) {
+    if (filled != LXW_NO_ERROR || closed != LXW_NO_ERROR || !readError.isEmpty()) {
         QFile::remove(partialPath);
-        *error = failed(path, libraryReason(filled != LXW_NO_ERROR ? filled : closed));
+        *error = !readError.isEmpty() ? QStringLiteral("读取记录失败：%1").arg(readError)
+                                      : failed(path, libraryReason(filled != LXW_NO_ERROR ? filled : closed));
         return false;
     }
     // The library wrote through a handle of its own: read what is on disk.

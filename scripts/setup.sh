@@ -11,7 +11,7 @@ PACKAGES=(
   mdbtools-dev libmdb3 mdbtools
   xvfb xauth x11-utils poppler-utils graphviz
   clang-14 libclang-rt-14-dev
-  postgresql-15 libqt6sql6-psql libpq-dev openssl ssl-cert nftables iproute2 util-linux
+  postgresql-15 libqt6sql6-psql libpq-dev openssl ssl-cert nftables iproute2 util-linux passwd
   debhelper lintian desktop-file-utils appstream man-db librsvg2-bin
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64 mingw-w64-tools binutils-mingw-w64-x86-64
   libz-mingw-w64-dev qt6-base-dev-tools wine64 nsis xz-utils python3 x11-apps netpbm

@@ -50,7 +50,8 @@ bool append(PumpDatabase &db, Operation operation, const QString &bodyCode, cons
     if (!logged || PumpDatabase::backend() != DatabaseUrl::Backend::Server)
         return logged;
     // Sent by the server only when the transaction commits: other workstations update their pump lists.
-    return bool(db.query(QStringLiteral("select pg_notify(?, ?)"), {PumpListWatch::channel, bodyCode}));
+    // Its answer is not looked at, so it goes with the change's last message.
+    return db.exec(QStringLiteral("select pg_notify(?, ?)"), {PumpListWatch::channel, bodyCode});
 }
 
 bool read(PumpDatabase &db, const QString &bodyCode, QList<Line> *lines)

@@ -6,9 +6,11 @@
 #include "inlinedstatement.h"
 #include "logtables.h"
 #include "openchange.h"
+#include "pendingwrites.h"
 #include "pumpstatements.h"
 #include "pumptables.h"
 #include "servererrortext.h"
+#include "servermessage.h"
 #include "storeerrortext.h"
 #include "storefile.h"
 #include "storethread.h"
@@ -194,6 +196,37 @@ static bool addColumns(QSqlQuery &query, const QStringList &statements)
     return done;
 }
 
+// On a server whose store lacks only whole tables and indexes (no column of an older log), all of
+// them are made in one message: BEGIN, the schema's lock, each CREATE ... IF NOT EXISTS, COMMIT.
+// Whatever refuses it (a role that may not create) is left to the careful way, table by table.
+static bool createAllAtOnce(QSqlDatabase &db, const QStringList &present, const QStringList &indexed)
+{
+    const DatabaseUrl::Backend backend = PumpDatabase::backend();
+    const bool olderLog =
+        (present.contains(LogTables::operations) && !present.contains(LogTables::changeIdSchemaName))
+        || (present.contains(LogTables::downloads) && !present.contains(LogTables::timeZoneSchemaName));
+    if (backend != DatabaseUrl::Backend::Server || olderLog)
+        return false;
+    QStringList statements{PumpStatements::beginWrite(backend), PumpStatements::lockSchema(backend)};
+    for (const QString &table : missingOf(pumpTableNames(), present))
+        statements << PumpStatements::createTable(table);
+    for (const QString &table : missingOf(LogTables::all(), present))
+        statements << LogTables::createTable(table, backend);
+    for (const QString &table : indexed)
+        if (!present.contains(indexName(table)))
+            statements << PumpStatements::createBodyCodeIndex(table);
+    statements << QStringLiteral("COMMIT");
+    QSqlError refused;
+    if (!runServerMessage(db, statements.join(QStringLiteral(";\n")), &refused)) {
+        QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+        return false;
+    }
+    missingLogTables().clear();
+    changeIdKept() = true;
+    timeZoneKept() = true;
+    return true;
+}
+
 // Creates what is missing in one write transaction, so that two programs starting on a new
 // database take turns and the second finds everything there.
 static bool createMissingTables(QSqlDatabase &db, QString *error)
@@ -210,7 +243,7 @@ static bool createMissingTables(QSqlDatabase &db, QString *error)
     missingLogTables().clear();
     changeIdKept() = present.contains(LogTables::changeIdSchemaName);
     timeZoneKept() = present.contains(LogTables::timeZoneSchemaName);
-    if (missingOf(wanted, present).isEmpty())
+    if (missingOf(wanted, present).isEmpty() || createAllAtOnce(db, present, indexed))
         return true;
 
     QSqlQuery query(db);
@@ -340,9 +373,42 @@ bool PumpDatabase::reconnectedAfterLoss()
     return ensureOpen();
 }
 
+bool PumpDatabase::writesWait()
+{
+    return backend() == DatabaseUrl::Backend::Server && OpenChange::isOpen();
+}
+
+bool PumpDatabase::sendPending(const QString &last)
+{
+    if (PendingWrites::isEmpty() && last.isEmpty())
+        return true;
+    if (!ensureOpen())
+        return false;
+    const QString message = PendingWrites::takeWith(last);
+    if (backend() == DatabaseUrl::Backend::Server)
+        return runMessage(message);
+    auto query = std::make_unique<QSqlQuery>(m_db);
+    bool unanswered = false;
+    if (!run(*query, message, {}, &unanswered))
+        return failed(std::move(query), unanswered);
+    return true;
+}
+
+bool PumpDatabase::runMessage(const QString &statements)
+{
+    const AnswerBound bound(m_db.driver()->handle());
+    QSqlError error;
+    if (runServerMessage(m_db, statements, &error))
+        return true;
+    return fail(bound.expired() ? AnswerBound::unansweredText() : errorText(error));
+}
+
 std::unique_ptr<QSqlQuery> PumpDatabase::query(const QString &statement, const QVariantList &values)
 {
     if (!ensureOpen())
+        return nullptr;
+    // A read sees the change's writes before it.
+    if (!sendPending())
         return nullptr;
     auto query = std::make_unique<QSqlQuery>(m_db);
     bool unanswered = false;
@@ -373,6 +439,12 @@ bool PumpDatabase::exec(const QString &statement, const QVariantList &values, in
 {
     if (!ensureOpen())
         return false;
+    if (writesWait() && !rowsAffected) {
+        PendingWrites::add(values.isEmpty() ? statement : inlinedStatement(statement, values, *m_db.driver()));
+        return !PendingWrites::full() || sendPending();
+    }
+    if (!sendPending())
+        return false;
     auto query = std::make_unique<QSqlQuery>(m_db);
     bool unanswered = false;
     if (!run(*query, statement, values, &unanswered))
@@ -388,14 +460,21 @@ bool PumpDatabase::execEach(const QString &statement, const QList<QVariantList> 
         return true;
     if (!ensureOpen())
         return false;
-    auto query = std::make_unique<QSqlQuery>(m_db);
-    if (backend() == DatabaseUrl::Backend::Server) {
-        bool unanswered = false;
-        for (const QString &batch : inlinedBatches(statement, rows, *m_db.driver()))
-            if (!run(*query, batch, {}, &unanswered))
-                return failed(std::move(query), unanswered);
+    if (writesWait()) {
+        for (const QString &batch : inlinedBatches(statement, rows, *m_db.driver())) {
+            PendingWrites::add(batch);
+            if (PendingWrites::full() && !sendPending())
+                return false;
+        }
         return true;
     }
+    if (backend() == DatabaseUrl::Backend::Server) {
+        for (const QString &batch : inlinedBatches(statement, rows, *m_db.driver()))
+            if (!runMessage(batch))
+                return false;
+        return true;
+    }
+    auto query = std::make_unique<QSqlQuery>(m_db);
     if (!query->prepare(statement))
         return failed(std::move(query));
     for (const QVariantList &row : rows) {
@@ -488,19 +567,34 @@ bool PumpDatabase::inTransaction(const std::function<bool()> &work, const QStrin
         if (missingLogTables().contains(LogTables::operations))
             return fail(missingTableText(LogTables::operations) + QStringLiteral("；为使每次改动都有记录，未作任何改动"));
     }
+    // On a server the pump's lock goes with the BEGIN, in one message.
+    const QString lock = PumpStatements::lockPump(backend());
+    const bool lockWithBegin = !bodyCode.isEmpty() && !lock.isEmpty() && backend() == DatabaseUrl::Backend::Server;
+    const QString begin = lockWithBegin ? PumpStatements::beginWrite(backend()) + QStringLiteral(";\n")
+                                              + inlinedStatement(lock, {bodyCode}, *m_db.driver())
+                                        : PumpStatements::beginWrite(backend());
     // Nothing is written before BEGIN, so a session lost since the last action is replaced.
-    if (!exec(PumpStatements::beginWrite(backend()))
-        && !(reconnectedAfterLoss() && exec(PumpStatements::beginWrite(backend()))))
+    const auto beginChange = [&] { return lockWithBegin ? ensureOpen() && runMessage(begin) : exec(begin); };
+    if (!beginChange() && !(reconnectedAfterLoss() && beginChange())) {
+        // A lock not granted leaves the transaction open, aborted; the reason stays the lock's.
+        if (lockWithBegin && !sessionLost()) {
+            const QString reason = m_error;
+            exec(QStringLiteral("ROLLBACK"));
+            m_error = reason;
+        }
         return false;
+    }
     OpenChange::begin();
     m_changeId = !bodyCode.isEmpty() && changeIdKept() ? QUuid::createUuid().toString(QUuid::WithoutBraces) : QString();
     m_changeIdTaken = false;
-    const QString lock = PumpStatements::lockPump(backend());
-    const bool locked = bodyCode.isEmpty() || lock.isEmpty() || query(lock, {bodyCode});
+    const bool locked = bodyCode.isEmpty() || lock.isEmpty() || lockWithBegin || query(lock, {bodyCode});
     // A failure the work went on after (a read taken for "none") fails the change all the same.
-    const bool worked = locked && work() && OpenChange::failure().isEmpty();
-    const bool committed = worked && exec(QStringLiteral("COMMIT"));
+    // The writes nobody waited for go in one message before the COMMIT, which goes alone: a link
+    // lost before it leaves nothing saved, and only its own lost answer leaves the outcome open.
+    const bool worked = locked && work() && sendPending() && OpenChange::failure().isEmpty();
+    const bool committed = worked && sendPending(QStringLiteral("COMMIT"));
     const QString firstFailure = OpenChange::failure();
+    PendingWrites::clear();
     OpenChange::end();
     const QString changeId = m_changeIdTaken ? m_changeId : QString();
     m_changeId.clear();

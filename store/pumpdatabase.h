@@ -78,6 +78,13 @@ public:
 private:
     // Connects if not connected yet; creates missing tables and indexes on the first connect.
     bool ensureOpen();
+    // Whether a write may wait for the change's next message (PendingWrites): inside a server's
+    // change, when its answer is not looked at.
+    static bool writesWait();
+    // Sends the writes held, followed by last, as one message; true when there was nothing to send.
+    bool sendPending(const QString &last = {});
+    // Several statements as one message to the server, any failure among them caught.
+    bool runMessage(const QString &statements);
     bool fail(const QString &error);
     // unanswered: the statement was given up, its answer not come in time.
     bool failed(std::unique_ptr<QSqlQuery> query, bool unanswered = false);

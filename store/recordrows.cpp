@@ -7,6 +7,13 @@ void RecordRows::setColumns(const QStringList &names)
     m_columns = names;
 }
 
+void RecordRows::clearRows()
+{
+    // Capacity kept: the next row takes the same room again.
+    m_cells.clear();
+    m_texts.truncate(0);
+}
+
 void RecordRows::appendNull()
 {
     Cell cell;

@@ -14,6 +14,8 @@ class RecordRows
 public:
     void setColumns(const QStringList &names);
     const QStringList &columns() const { return m_columns; }
+    // Lets every row go and keeps the columns, for a read that hands rows on one at a time.
+    void clearRows();
 
     // Cells are appended row by row, left to right.
     void appendNull();

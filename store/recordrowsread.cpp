@@ -25,7 +25,11 @@ sqlite3 *fileHandle(const PumpDatabase &db)
     return *static_cast<sqlite3 *const *>(handle.constData());
 }
 
-bool readThroughSqlite(sqlite3 *connection, const QString &statement, const QString &bodyCode, RecordRows *rows)
+// After each whole row: false stops the read. Null keeps every row in *rows.
+using RowDone = std::function<bool()>;
+
+bool readThroughSqlite(sqlite3 *connection, const QString &statement, const QString &bodyCode, RecordRows *rows,
+                       const RowDone &rowDone, int *handedOn)
 {
     const QByteArray sql = statement.toUtf8();
     sqlite3_stmt *select = nullptr;
@@ -59,6 +63,11 @@ bool readThroughSqlite(sqlite3 *connection, const QString &statement, const QStr
             }
             }
         }
+        if (rowDone) {
+            ++*handedOn;
+            if (!rowDone())
+                break;
+        }
     }
     // Finalized at once: a statement left open would hold the file's read lock.
     sqlite3_finalize(select);
@@ -66,7 +75,7 @@ bool readThroughSqlite(sqlite3 *connection, const QString &statement, const QStr
 }
 
 bool readThroughDriver(PumpDatabase &db, const QString &statement, const QString &bodyCode, RecordRows *rows,
-                       QString *error)
+                       const RowDone &rowDone, QString *error)
 {
     const auto query = db.query(statement, {bodyCode});
     if (!query) {
@@ -78,9 +87,12 @@ bool readThroughDriver(PumpDatabase &db, const QString &statement, const QString
     for (int column = 0; column < record.count(); ++column)
         names << record.fieldName(column);
     rows->setColumns(names);
-    while (query->next())
+    while (query->next()) {
         for (int column = 0; column < record.count(); ++column)
             rows->appendValue(query->value(column));
+        if (rowDone && !rowDone())
+            return false;
+    }
     return true;
 }
 
@@ -91,13 +103,48 @@ bool readSelectedRows(PumpDatabase &db, const QString &statement, const QString 
 {
     *rows = RecordRows();
     sqlite3 *connection = fileHandle(db);
-    if (connection && readThroughSqlite(connection, statement, bodyCode, rows))
+    int handedOn = 0;
+    if (connection && readThroughSqlite(connection, statement, bodyCode, rows, {}, &handedOn))
         return true;
     *rows = RecordRows();
-    if (readThroughDriver(db, statement, bodyCode, rows, error))
+    if (readThroughDriver(db, statement, bodyCode, rows, {}, error))
         return true;
     *rows = RecordRows();
     return false;
+}
+
+bool forEachSelectedRow(PumpDatabase &db, const QString &statement, const QString &bodyCode,
+                        const std::function<bool(const RecordRows &row)> &visit, QString *error,
+                        QStringList *columns)
+{
+    RecordRows row;
+    bool visitStopped = false;
+    const RowDone handOn = [&] {
+        visitStopped = !visit(row);
+        row.clearRows();
+        return !visitStopped;
+    };
+    int handedOn = 0;
+    if (sqlite3 *connection = fileHandle(db)) {
+        if (readThroughSqlite(connection, statement, bodyCode, &row, handOn, &handedOn)) {
+            if (columns)
+                *columns = row.columns();
+            return true;
+        }
+        if (visitStopped)
+            return false;
+        // Rows already handed on cannot be taken back: only a select that gave none is tried again.
+        if (handedOn > 0) {
+            *error = QString::fromUtf8(sqlite3_errmsg(connection));
+            return false;
+        }
+        row = RecordRows();
+    }
+    if (!readThroughDriver(db, statement, bodyCode, &row, handOn, error) || visitStopped)
+        return false;
+    if (columns)
+        *columns = row.columns();
+    return true;
 }
 
 bool readRecordRows(PumpDatabase &db, const QString &table, const QString &bodyCode, RecordRows *rows)

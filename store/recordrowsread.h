@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
+
+#include <functional>
 
 class PumpDatabase;
 class RecordRows;
@@ -16,3 +19,11 @@ bool readRecordRows(PumpDatabase &db, const QString &table, const QString &bodyC
 // read again through the driver, so that *error says why in the program's words.
 bool readSelectedRows(PumpDatabase &db, const QString &statement, const QString &bodyCode, RecordRows *rows,
                       QString *error);
+
+// The same select forward only: each row is handed to visit as soon as it is read (row holds that
+// row alone) and let go, so that a pump's long history never sits in memory whole. False when the
+// select fails, with error saying why, or when visit returns false, which stops the read; columns,
+// when given, receives the selected names once the read is through.
+bool forEachSelectedRow(PumpDatabase &db, const QString &statement, const QString &bodyCode,
+                        const std::function<bool(const RecordRows &row)> &visit, QString *error,
+                        QStringList *columns = nullptr);

@@ -17,6 +17,8 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <algorithm>
+
 namespace RecycleBin {
 
 namespace {
@@ -93,6 +95,30 @@ bool rowInColumnOrder(const PumpTables::Table &table, const QJsonObject &kept, R
     return true;
 }
 
+// The kept rows whose record is not among the rows stored again, as objects again.
+QJsonArray recordsNotPutBack(const QString &tableName, const QJsonArray &rows, const QList<Row> &putBack)
+{
+    const auto table = std::find_if(PumpTables::all().cbegin(), PumpTables::all().cend(),
+                                    [&](const PumpTables::Table &each) { return each.name == tableName; });
+    if (table == PumpTables::all().cend())
+        return rows;
+    QList<Row> inOrder;
+    for (const QJsonValue &value : rows) {
+        Row row;
+        if (!rowInColumnOrder(*table, value.toObject(), &row))
+            return rows;
+        inOrder << row;
+    }
+    QJsonArray kept;
+    for (const Row &row : recordsNotStored(inOrder, putBack)) {
+        QJsonObject object;
+        for (qsizetype column = 0; column < table->columns.size(); ++column)
+            object.insert(table->columns.at(column), QJsonValue::fromVariant(row.at(column)));
+        kept.append(object);
+    }
+    return kept;
+}
+
 bool storedRows(PumpDatabase &db, const QString &table, const QString &bodyCode, QList<Row> *rows)
 {
     return readPumpRows(db, PumpStatements::selectInRowOrder(table, PumpDatabase::backend()), bodyCode, rows);
@@ -151,7 +177,8 @@ QString text(Removal removal)
     return removal == Removal::Delete ? QStringLiteral("删除") : QStringLiteral("覆盖");
 }
 
-bool keep(PumpDatabase &db, const QString &bodyCode, const QStringList &tables, Removal removal)
+bool keep(PumpDatabase &db, const QString &bodyCode, const QStringList &tables, Removal removal,
+          const QHash<QString, QList<QVariantList>> &putBack)
 {
     if (!db.requireTable(LogTables::recycleBin))
         return false;
@@ -162,6 +189,8 @@ bool keep(PumpDatabase &db, const QString &bodyCode, const QStringList &tables, 
         QJsonArray rows;
         if (!readRows(db, table, bodyCode, &rows))
             return false;
+        if (const auto again = putBack.constFind(table); again != putBack.cend())
+            rows = recordsNotPutBack(table, rows, *again);
         content.insert(table, rows);
         counts.insert(table, int(rows.size()));
         total += rows.size();

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QPair>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 
 class PumpDatabase;
 
@@ -17,8 +19,10 @@ QString text(Removal removal); // 删除, 覆盖
 
 // Copies the pump's rows of the given tables into one entry, with this workstation, its user and
 // the pump's user name. Runs inside the caller's transaction, before the rows are deleted. Keeps
-// nothing when there are no rows.
-bool keep(PumpDatabase &db, const QString &bodyCode, const QStringList &tables, Removal removal);
+// nothing when there are no rows. putBack: per record table, the rows the removal stores again
+// (an overwrite's download); a stored record among them is not removed, so it is not kept.
+bool keep(PumpDatabase &db, const QString &bodyCode, const QStringList &tables, Removal removal,
+          const QHash<QString, QList<QVariantList>> &putBack = {});
 
 struct Entry {
     qint64 number = 0;

@@ -8,6 +8,10 @@
 // Stored amounts are texts such as "0.8" or "12.5"; these read them without changing them.
 namespace StoredNumber {
 
+// Amounts (units of insulin) are stored with at most one decimal; every amount shown or computed
+// from them is written with one, so that a column lines up and a sum reads as the pump's own.
+inline constexpr int amountDecimals = 1;
+
 // The sum of some stored texts and how many of them were not numbers and so added nothing.
 struct Sum {
     QString text;

@@ -22,7 +22,6 @@ set(pump_windows_skips
   tst_visitspage "${readers}"
   tst_workbook "${readers}"
   tst_copycommand "${isolated}"
-  tst_exchangecommand "starts the built program as a child process, and under Wine no run ends with the expected exit code, not yet examined"
   tst_exchangefhir "${peers}"
   tst_exchangenightscout "${peers}"
   tst_exchangetidepool "${peers}"
@@ -34,7 +33,6 @@ set(pump_windows_skips
   tst_figuresagree "${readers}"
   tst_basalchart "${fonts}"
   tst_startonscreen "tries Qt's xcb platform on an X server"
-  tst_livepumplist "fails under Wine (a second instance's pump is not seen), not yet examined"
 )
 if(NOT TARGET PkgConfig::LIBMDB)
   list(APPEND pump_windows_skips tst_legacyimport "the Windows prefix has no libmdb: this build refuses Access files")

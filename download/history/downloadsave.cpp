@@ -175,8 +175,13 @@ bool saveDownload(PumpDatabase &db, const DownloadedData &data, const QString &u
         if (context.keepSettings)
             for (const QString &table : tablesClearedFor(StoredPump::KeepRecords))
                 cleared.removeAll(table);
+        // The bin keeps what the overwrite removes for good, the records the question counted as
+        // not in this download; the others are stored again as they were.
+        QHash<QString, QList<QVariantList>> storedAgain;
+        for (const RecordKind &kind : recordKinds(data))
+            storedAgain.insert(kind.table, recordRows(data.bodyCode, kind.records, kind.alarm));
         if (effective == StoredPump::Overwrite
-            && !RecycleBin::keep(db, data.bodyCode, cleared, RecycleBin::Removal::Overwrite))
+            && !RecycleBin::keep(db, data.bodyCode, cleared, RecycleBin::Removal::Overwrite, storedAgain))
             return false;
         if (!deletePumpRows(db, data.bodyCode, cleared))
             return false;

@@ -6,13 +6,15 @@ namespace HistoryRows {
 
 QStringList columnTitles()
 {
-    return {QStringLiteral("机身码"), QStringLiteral("开始时间"), QStringLiteral("结束时间"), QStringLiteral("工作站"),
+    // 记录号 is the number a re-import's 串口 names: 重新导入（记录N）.
+    return {QStringLiteral("记录号"), QStringLiteral("机身码"), QStringLiteral("开始时间"), QStringLiteral("结束时间"), QStringLiteral("工作站"),
             QStringLiteral("串口"),   QStringLiteral("结果"),     QStringLiteral("字节数"),   QStringLiteral("已截取")};
 }
 
 QStringList cells(const DownloadLog::Entry &entry, bool otherPump)
 {
-    QStringList cells{entry.bodyCode,
+    QStringList cells{QString::number(entry.number),
+            entry.bodyCode,
             DownloadLog::timeText(entry.start),
             DownloadLog::timeText(entry.end),
             entry.workstation,

@@ -1,5 +1,4 @@
 #include "replaycommand.h"
-#include "exitcode.h"
 
 #include "capturefile.h"
 #include "capturereplay.h"
@@ -21,12 +20,12 @@ ReplayCommandOutcome runReplayRequest(const ReplayRequest &request)
     QByteArray bytes;
     QString error;
     if (!readCaptureFile(request.captureFile, &bytes, &error))
-        return {ExitCode::unreadable, error};
+        return {ReplayCommandOutcome::End::Unreadable, error};
 
     PumpDatabase db;
     db.open();
     if (const QString problem = db.unusableReason(); !problem.isEmpty())
-        return {ExitCode::unusableDatabase, problem};
+        return {ReplayCommandOutcome::End::UnusableDatabase, problem};
 
     FinishQuestions questions;
     questions.overwrite = [&request](const OverwriteFigures &) { return request.storedAnswer; };
@@ -39,11 +38,11 @@ ReplayCommandOutcome runReplayRequest(const ReplayRequest &request)
     const OverwriteFigures &figures = outcome.finished.figures;
     switch (outcome.result) {
     case ReplayOutcome::Result::Saved:
-        return {ExitCode::done, QStringLiteral("已保存机身码为“%1”的数据").arg(outcome.bodyCode)};
+        return {ReplayCommandOutcome::End::Saved, QStringLiteral("已保存机身码为“%1”的数据").arg(outcome.bodyCode)};
     case ReplayOutcome::Result::Incomplete:
-        return {ExitCode::incomplete, QStringLiteral("数据不完整，未保存。%1").arg(outcome.reason)};
+        return {ReplayCommandOutcome::End::Incomplete, QStringLiteral("数据不完整，未保存。%1").arg(outcome.reason)};
     case ReplayOutcome::Result::Declined:
-        return {ExitCode::needsAnswer,
+        return {ReplayCommandOutcome::End::NeedsAnswer,
                 QStringLiteral("数据库已存在机身码为“%1”的数据，未保存。使用者：%2；已存 %3 条记录，本次 %4 条记录。\n"
                                "--overwrite yes：以本次下载替换，删除本次未包含的 %5 条记录\n"
                                "--overwrite no：保留已存记录，补充本次新增的 %6 条记录")
@@ -53,11 +52,11 @@ ReplayCommandOutcome runReplayRequest(const ReplayRequest &request)
                     .arg(figures.total(&RecordFigures::removed))
                     .arg(figures.total(&RecordFigures::added))};
     case ReplayOutcome::Result::RenameDeclined:
-        return {ExitCode::needsAnswer,
+        return {ReplayCommandOutcome::End::NeedsAnswer,
                 QStringLiteral("机身码 %1 已登记为“%2”，本次填写的是“%3”，未保存。确要改名请加 --rename")
                     .arg(outcome.bodyCode, outcome.finished.storedName, request.userName)};
     case ReplayOutcome::Result::SaveFailed:
-        return {ExitCode::saveFailed, outcome.reason};
+        return {ReplayCommandOutcome::End::SaveFailed, outcome.reason};
     }
     return {};
 }

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "exitcode.h"
-
 #include "downloadsave.h"
 
 #include <QString>
@@ -20,7 +18,9 @@ struct ReplayRequest {
 
 
 struct ReplayCommandOutcome {
-    int exitCode = ExitCode::done;
+    // How the run ended; the program turns it into its exit code.
+    enum class End { Saved, Unreadable, UnusableDatabase, Incomplete, NeedsAnswer, SaveFailed };
+    End end = End::Saved;
     QString message; // for the user, on success too
 };
 

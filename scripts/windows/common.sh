@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the scripts in this folder: where the Windows prefix, the build and the release live.
 repo="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 # Paths inside a Qt prefix are absolute: it can live only here.

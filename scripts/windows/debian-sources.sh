@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the scripts that build from Debian's source packages: add_deb_src writes a deb-src
 # stanza for every deb stanza of the machine's own Debian sources, with the same addresses, suites,
 # components and key, so nothing but Debian's archive is asked, and updates the package lists.

@@ -246,14 +246,19 @@ void KeyboardTest::wholePumpQuestionNeedsItsButton()
         [&](QMessageBox *box) {
             QVERIFY(QTest::qWaitForWindowActive(box));
             QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, Qt::Key(key), modifiers);
-            QTest::qWait(400); // a button's key clicks it after its press is shown
+            // A button's key clicks it after its press is shown, later on a loaded machine; a key
+            // that must not click is given the same short time to do harm.
+            if (deleted)
+                QTRY_VERIFY_WITH_TIMEOUT(!box->isVisible(), 5000);
+            else
+                QTest::qWait(400);
             if (box->isVisible())
                 box->reject();
         },
         5000);
     QTest::keyClick(shown.selector(), Qt::Key_Delete);
     QTRY_VERIFY(outcome->ran);
-    QCOMPARE(shown.selector()->findText(code) < 0, deleted);
+    QTRY_COMPARE(shown.selector()->findText(code) < 0, deleted);
 }
 
 // Every menu and every item has a key of its own, so each action is reached by Alt and letters.

@@ -34,7 +34,7 @@ struct OtherInstance {
             && process.exitCode() == 0;
         output = QString::fromUtf8(process.readAllStandardOutput()).trimmed();
         if (!done)
-            qWarning() << arguments << process.readAllStandardError();
+            qWarning() << arguments << process.errorString() << process.exitCode() << process.readAllStandardError();
         return done;
     }
     QString save(int seed) { return run({QStringLiteral("save"), QString::number(seed)}) ? output : QString(); }

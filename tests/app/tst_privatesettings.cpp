@@ -18,6 +18,7 @@ private slots:
     void stored_data();
     void stored();
     void unwritableNeverKept();
+    void registryBranches();
 
 private:
     QTemporaryDir m_home;
@@ -35,9 +36,11 @@ void PrivateSettingsTest::initTestCase()
 
 void PrivateSettingsTest::cleanupTestCase()
 {
-    QSettings settings;
-    settings.clear();
-    settings.sync();
+    for (const QSettings::Scope scope : {QSettings::UserScope, QSettings::SystemScope}) {
+        QSettings settings(scope, QCoreApplication::organizationName(), QCoreApplication::applicationName());
+        settings.clear();
+        settings.sync();
+    }
 }
 
 void PrivateSettingsTest::stored_data()
@@ -74,6 +77,32 @@ void PrivateSettingsTest::unwritableNeverKept()
     QSettings settings(m_home.filePath(QStringLiteral("blocker/settings.ini")), QSettings::IniFormat);
     settings.setValue(QStringLiteral("database/url"), QStringLiteral("sqlite:db.mdb"));
     QVERIFY(!keptPrivate(settings, QStringLiteral("database/url"), QStringLiteral("sqlite:db.mdb")));
+}
+
+// The registry's setting for every user of the workstation stands behind the account's own:
+// removing the account's own is kept although the workstation's now reads through, and the
+// workstation's branch, which every user reads, is never the account's alone.
+void PrivateSettingsTest::registryBranches()
+{
+#ifndef Q_OS_WIN
+    QSKIP("the Windows registry's branches");
+#else
+    const QString key = QStringLiteral("database/url");
+    const QVariant clinic(QStringLiteral("postgresql://医生@clinic:5432/pumps"));
+    const QVariant own(QStringLiteral("sqlite:C:/数据/db.mdb"));
+    QSettings workstation(QSettings::SystemScope, QCoreApplication::organizationName(),
+                          QCoreApplication::applicationName());
+    workstation.setValue(key, clinic);
+    QVERIFY(!keptPrivate(workstation, key, clinic));
+    QCOMPARE(QSettings().value(key), clinic);
+
+    QSettings settings;
+    settings.setValue(key, own);
+    QVERIFY(keptPrivate(settings, key, own));
+    settings.remove(key);
+    QVERIFY(keptPrivate(settings, key, QVariant()));
+    QCOMPARE(QSettings().value(key), clinic);
+#endif
 }
 
 QTEST_GUILESS_MAIN(PrivateSettingsTest)

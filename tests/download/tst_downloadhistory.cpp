@@ -97,11 +97,11 @@ void DownloadHistoryTest::listsOnePumpOrAll()
 
     DownloadHistoryDialog dialog(code);
     dialog.show();
-    QCOMPARE(column(table(dialog), 5), (QStringList{"合并保存", "新泵保存"}));
-    QCOMPARE(table(dialog)->item(0, 1)->text(), QStringLiteral("2024-03-01 09:04:00"));
-    QCOMPARE(table(dialog)->item(0, 6)->text(), QStringLiteral("1"));
+    QCOMPARE(column(table(dialog), 6), (QStringList{"合并保存", "新泵保存"}));
+    QCOMPARE(table(dialog)->item(0, 2)->text(), QStringLiteral("2024-03-01 09:04:00"));
+    QCOMPARE(table(dialog)->item(0, 7)->text(), QStringLiteral("1"));
     dialog.findChild<QCheckBox *>()->click();
-    QCOMPARE(column(table(dialog), 0), (QStringList{code, "", "99999999999", code}));
+    QCOMPARE(column(table(dialog), 1), (QStringList{code, "", "99999999999", code}));
 
     // No pump chosen: the whole log, and nothing to narrow it to.
     DownloadHistoryDialog whole{QString()};
@@ -117,7 +117,7 @@ void DownloadHistoryTest::rowWithAnotherPumpsBytesMarked()
     appendRow(code, QStringLiteral("新泵保存"), PumpEncoder::frames(pump).join(), 1);
     appendRow(code, QStringLiteral("覆盖保存"), PumpEncoder::frames(PumpEncoder::samplePump(3, 7)).join(), 2);
     DownloadHistoryDialog dialog(code);
-    QCOMPARE(column(table(dialog), 5), (QStringList{"覆盖保存（机身码不符）", "新泵保存"}));
+    QCOMPARE(column(table(dialog), 6), (QStringList{"覆盖保存（机身码不符）", "新泵保存"}));
 }
 
 void DownloadHistoryTest::exportWritesTheBytes()
@@ -186,8 +186,11 @@ void DownloadHistoryTest::reimportSavesLikeADownload()
     QCOMPARE(store.count(PumpTables::bolusRecords), 3);
     QCOMPARE(store.rows(PumpTables::registration).value(0).value(6), QStringLiteral("旧用户"));
     // The new row is listed first.
-    QCOMPARE(column(table(dialog), 4), (QStringList{"重新导入（记录1）", "COM3"}));
-    QCOMPARE(column(table(dialog), 5), (QStringList{"覆盖保存", "新泵保存"}));
+    QCOMPARE(column(table(dialog), 5), (QStringList{"重新导入（记录1）", "COM3"}));
+    QCOMPARE(column(table(dialog), 6), (QStringList{"覆盖保存", "新泵保存"}));
+    // The row it names is the one listed with that number.
+    QCOMPARE(table(dialog)->horizontalHeaderItem(0)->text(), QStringLiteral("记录号"));
+    QCOMPARE(column(table(dialog), 0), (QStringList{"2", "1"}));
     QCOMPARE(downloadLogBytes().value(0), PumpEncoder::frames(pump).join());
 }
 

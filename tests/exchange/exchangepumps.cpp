@@ -105,16 +105,16 @@ QList<ExchangePump> store()
     return store(db);
 }
 
-PumpReportData read(PumpDatabase &db, const QString &bodyCode)
+PumpRecords read(PumpDatabase &db, const QString &bodyCode)
 {
-    PumpReportData data;
+    PumpRecords data;
     QString error;
-    if (readPumpReportData(db, bodyCode, &data, &error) != ReadResult::Found)
+    if (readPumpRecords(db, bodyCode, &data, &error) != ReadResult::Found)
         qWarning() << "pump" << bodyCode << "not read:" << error;
     return data;
 }
 
-PumpReportData readHistory()
+PumpRecords readHistory()
 {
     const QString code = store().first().bodyCode;
     PumpDatabase db;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pumpreportdata.h"
+#include "pumprecords.h"
 
 #include <QDateTime>
 #include <QList>
@@ -29,7 +29,7 @@ inline constexpr int bolusesPerDay = 3;
 QList<ExchangePump> store(PumpDatabase &db);
 // The same into the store the test's TestStore set up, through a connection of its own.
 QList<ExchangePump> store();
-PumpReportData read(PumpDatabase &db, const QString &bodyCode);
+PumpRecords read(PumpDatabase &db, const QString &bodyCode);
 // Stores them and reads the history pump back.
-PumpReportData readHistory();
+PumpRecords readHistory();
 } // namespace ExchangePumps

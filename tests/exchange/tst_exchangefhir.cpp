@@ -21,7 +21,7 @@ class ExchangeFhirTest : public QObject
     {
         PumpDatabase db;
         db.open();
-        const PumpReportData data = ExchangePumps::read(db, m_pumps.at(pump).bodyCode);
+        const PumpRecords data = ExchangePumps::read(db, m_pumps.at(pump).bodyCode);
         *records = exchangeRecords(data, range, "Asia/Shanghai");
         ExchangeSummary summary;
         return FhirBundle::bundle(data, *records, &summary);

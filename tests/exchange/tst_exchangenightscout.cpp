@@ -37,7 +37,7 @@ void ExchangeNightscoutTest::siteReadsWhatTheProgramComputes()
     QFETCH(RangeRequest, range);
     PumpDatabase db;
     db.open();
-    const PumpReportData data = ExchangePumps::read(db, m_pumps.at(pump).bodyCode);
+    const PumpRecords data = ExchangePumps::read(db, m_pumps.at(pump).bodyCode);
     const QString folder = m_store.path(QStringLiteral("nightscout-%1").arg(QTest::currentDataTag()));
     QVERIFY(QDir().mkpath(folder));
     ExchangeSummary summary;

@@ -42,7 +42,7 @@ void ExchangeRecordsTest::idsUniqueAndStableAcrossHistory()
     QSet<QString> ids;
     int count = 0;
     for (const ExchangePump &pump : pumps) {
-        const PumpReportData data = ExchangePumps::read(db, pump.bodyCode);
+        const PumpRecords data = ExchangePumps::read(db, pump.bodyCode);
         const ExchangeRecords records = exchangeRecords(data, {RangeChoice::All, {}, {}}, "Asia/Shanghai");
         for (const ExchangeRecord &record : everything(records)) {
             ids.insert(record.id);
@@ -85,7 +85,7 @@ void ExchangeRecordsTest::timesCarryZoneAndClock()
     PumpDatabase db;
     db.open();
     const ExchangePump chosen = ExchangePumps::store(db).at(pump);
-    const PumpReportData data = ExchangePumps::read(db, chosen.bodyCode);
+    const PumpRecords data = ExchangePumps::read(db, chosen.bodyCode);
     const ExchangeRecords records = exchangeRecords(data, {RangeChoice::All, {}, {}}, "America/New_York");
     QCOMPARE(records.clock.zoneAssumed, zoneAssumed);
     const auto found = std::find_if(records.boluses.cbegin(), records.boluses.cend(), [&](const ExchangeRecord &r) {
@@ -101,7 +101,7 @@ void ExchangeRecordsTest::timesCarryZoneAndClock()
 void ExchangeRecordsTest::undatedRecordsLeftOutAndCounted()
 {
     TestStore store;
-    const PumpReportData data = ExchangePumps::readHistory();
+    const PumpRecords data = ExchangePumps::readHistory();
     const ExchangeRecords records = exchangeRecords(data, {RangeChoice::All, {}, {}}, "Asia/Shanghai");
     QCOMPARE(records.undated, 2);
     for (const ExchangeRecord &record : everything(records))
@@ -126,7 +126,7 @@ void ExchangeRecordsTest::summariesSayWhatIsLeftOut()
     QFETCH(int, format);
     QFETCH(bool, totalsLeftOut);
     TestStore store;
-    const PumpReportData data = ExchangePumps::readHistory();
+    const PumpRecords data = ExchangePumps::readHistory();
     ExchangeSummary summary;
     QString error;
     const QString target = store.path(QStringLiteral("export"));
@@ -142,7 +142,7 @@ void ExchangeRecordsTest::summariesSayWhatIsLeftOut()
 void ExchangeRecordsTest::filesWrittenWholeOrNotAtAll()
 {
     TestStore store;
-    const PumpReportData data = ExchangePumps::readHistory();
+    const PumpRecords data = ExchangePumps::readHistory();
     ExchangeSummary summary;
     QString error;
     // A folder that is not there: nothing is written, and the user is told why.

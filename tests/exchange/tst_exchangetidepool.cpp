@@ -37,7 +37,7 @@ void ExchangeTidepoolTest::dataLayerAcceptsAndAgrees()
     QFETCH(RangeRequest, range);
     PumpDatabase db;
     db.open();
-    const PumpReportData data = ExchangePumps::read(db, m_pumps.at(pump).bodyCode);
+    const PumpRecords data = ExchangePumps::read(db, m_pumps.at(pump).bodyCode);
     const QString file = m_store.path(QStringLiteral("tidepool-%1.json").arg(QTest::currentDataTag()));
     ExchangeSummary summary;
     QString error;

@@ -32,7 +32,7 @@ private slots:
 
 void NightscoutUploadTest::initTestCase()
 {
-    const PumpReportData data = ExchangePumps::readHistory();
+    const PumpRecords data = ExchangePumps::readHistory();
     m_files = NightscoutExport::files(data, exchangeRecords(data, {RangeChoice::All, {}, {}}, QTimeZone::systemTimeZoneId()));
     QVERIFY(m_files.treatments.size() > 10);
 }

@@ -1,5 +1,6 @@
 #include "capturedecode.h"
 #include "changesaction.h"
+#include "chosenpump.h"
 #include "dataexplor.h"
 #include "downloadsave.h"
 #include "pumpstored.h"
@@ -9,7 +10,6 @@
 #include "pumpencoder.h"
 #include "teststore.h"
 
-#include <QComboBox>
 #include <QGraphicsRectItem>
 #include <QGraphicsView>
 #include <QGroupBox>
@@ -207,10 +207,10 @@ void ChangeMarksTest::comparisonBox()
     QVERIFY(saveAll(downloads));
     QWidget window;
     QMenu menu;
-    QComboBox selector;
-    ChangesAction changes(&window, &menu, &selector);
+    ChosenPump chosen;
+    ChangesAction changes(&window, &menu, &chosen);
     QVERIFY(!changes.action()->isEnabled());
-    selector.addItem(code);
+    chosen.choose(code);
     QVERIFY(changes.action()->isEnabled());
 
     MessageBoxAnswer answer(QMessageBox::Ok);

@@ -21,10 +21,10 @@ QList<QStringList> records(const QString &compact)
     return rows;
 }
 
-PumpReportData pump(const QString &totals, const QString &boluses, const QString &primings, const QString &alarms,
-                    const QString &weight)
+PumpRecords pump(const QString &totals, const QString &boluses, const QString &primings, const QString &alarms,
+                 const QString &weight)
 {
-    PumpReportData data;
+    PumpRecords data;
     data.bodyCode = QStringLiteral("12345678901");
     data.registration.rows << QStringList{data.bodyCode, QString(), QString(), QString(), weight,
                                           QStringLiteral("%1-02-01 10:00").arg(downloadYear), QStringLiteral("张三")};

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pumpreportdata.h"
+#include "pumprecords.h"
 
 #include <QList>
 #include <QString>
@@ -15,5 +15,5 @@ inline constexpr int downloadYear = 2025;
 QList<QStringList> records(const QString &compact);
 
 // A pump with the given record tables, downloaded in downloadYear, weighing weight.
-PumpReportData pump(const QString &totals, const QString &boluses, const QString &primings = {},
-                    const QString &alarms = {}, const QString &weight = {});
+PumpRecords pump(const QString &totals, const QString &boluses, const QString &primings = {},
+                 const QString &alarms = {}, const QString &weight = {});

@@ -103,7 +103,7 @@ void CalendarDaysTest::days()
     QFETCH(QString, alarms);
     QFETCH(QDate, first);
     QFETCH(QDate, last);
-    const PumpReportData data = pump(totals, boluses, primings, alarms);
+    const PumpRecords data = pump(totals, boluses, primings, alarms);
     const InsightFigures figures = insightFigures(data, RangeChoice::Custom, first, last);
     const QList<CalendarWeek> weeks = calendarWeeks(data, figures);
     for (const CalendarWeek &week : weeks) {
@@ -135,7 +135,7 @@ void CalendarDaysTest::pages()
     QFETCH(QDate, first);
     QFETCH(QDate, last);
     QFETCH(QList<int>, weeksPerPage);
-    const PumpReportData data = pump(QStringLiteral("2025-01-05 23:59 30"), {});
+    const PumpRecords data = pump(QStringLiteral("2025-01-05 23:59 30"), {});
     const auto pages = calendarPages(calendarWeeks(data, insightFigures(data, RangeChoice::Custom, first, last)));
     QList<int> sizes;
     QStringList mondays;

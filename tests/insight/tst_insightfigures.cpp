@@ -3,8 +3,7 @@
 #include "insightpump.h"
 #include "insighttexts.h"
 #include "pumpcolumns.h"
-#include "pumpreportdata.h"
-#include "pumpsummary.h"
+#include "pumprecords.h"
 
 #include <QtTest>
 
@@ -106,7 +105,6 @@ class InsightFiguresTest : public QObject {
 private slots:
     void ranges_data();
     void ranges();
-    void lastFourteenDaysAreTheReportsOwn();
     void recordsAfterTheDownloadAreInvalid_data();
     void recordsAfterTheDownloadAreInvalid();
     void basalBolusSplit_data();
@@ -176,20 +174,6 @@ void InsightFiguresTest::ranges()
     QVERIFY(days.isEmpty() || days.days() == days.first.daysTo(days.last) + 1);
 }
 
-// The overview's "最近14天" and the report's first page name the same days, even when a later
-// bolus than the newest total exists and the newest date's total is stored twice.
-void InsightFiguresTest::lastFourteenDaysAreTheReportsOwn()
-{
-    const PumpReportData data = pump(QStringLiteral("2025-01-02 23:59 30; 2025-01-20 23:59 40; 2025-01-20 08:00 5"),
-                                     QStringLiteral("2025-01-21 07:00 4"));
-    const PumpSummary summary = summarize(data);
-    const InsightFigures figures = insightFigures(data, RangeChoice::Last14Days);
-    QVERIFY(summary.lastLongSpan);
-    QCOMPARE(describe(figures.range), describe(DayRange{summary.lastLongSpan->first, summary.lastLongSpan->last}));
-    QCOMPARE(figures.split.total, 40.0);
-    QCOMPARE(figures.split.bolusesWithoutTotal, 0); // the bolus of the 21st lies after the range
-}
-
 void InsightFiguresTest::recordsAfterTheDownloadAreInvalid_data()
 {
     QTest::addColumn<QString>("totals");
@@ -217,7 +201,7 @@ void InsightFiguresTest::recordsAfterTheDownloadAreInvalid()
 {
     QFETCH(QString, totals);
     QFETCH(QString, pumpClock);
-    PumpReportData data = pump(totals, QString());
+    PumpRecords data = pump(totals, QString());
     QStringList parameters(ParameterColumn::Count, QString());
     parameters[ParameterColumn::BodyCode] = data.bodyCode;
     parameters[ParameterColumn::SystemTime] = pumpClock;
@@ -336,7 +320,7 @@ void InsightFiguresTest::dosePerKilogram()
 {
     QFETCH(QString, weight);
     // Two days of 30 and 50 U: a mean of 40 U a day.
-    const PumpReportData data =
+    const PumpRecords data =
         pump(QStringLiteral("2025-01-05 23:59 30; 2025-01-06 23:59 50"), QString(), {}, {}, weight);
     QTEST(number(insightFigures(data, RangeChoice::All).dosePerKilogram), "expected");
     QCOMPARE(number(::dosePerKilogram(std::nullopt, weight)), QStringLiteral("none"));
@@ -426,7 +410,7 @@ void InsightFiguresTest::daysWithoutBolusAreRecordedDays()
 // The note names the days whose boluses exceed their total, so they can be found.
 void InsightFiguresTest::flaggedDaysNamed()
 {
-    const PumpReportData data = pump(QStringLiteral("2025-01-05 23:59 10; 2025-01-06 23:59 20; 2025-01-07 23:59 5"),
+    const PumpRecords data = pump(QStringLiteral("2025-01-05 23:59 10; 2025-01-06 23:59 20; 2025-01-07 23:59 5"),
                                      QStringLiteral("2025-01-05 07:00 12; 2025-01-06 07:00 2; 2025-01-07 07:00 6"));
     const QStringList notes = InsightText::splitNotes(insightFigures(data, RangeChoice::All).split);
     QCOMPARE(notes.value(0),
@@ -543,7 +527,7 @@ void InsightFiguresTest::coverage()
 {
     QFETCH(QString, boluses);
     QFETCH(QString, totals);
-    PumpReportData data = pump(totals, boluses);
+    PumpRecords data = pump(totals, boluses);
     data.bolusRecords.name = QStringLiteral("餐前大剂量输注记录");
     const DataCoverage coverage = dataCoverage(data);
     QCOMPARE(coverage.tables.size(), 4);

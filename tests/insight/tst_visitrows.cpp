@@ -1,7 +1,7 @@
 #include "downloadlog.h"
 #include "pumpdatabase.h"
 #include "pumpencoder.h"
-#include "pumpreportdata.h"
+#include "pumprecords.h"
 #include "teststore.h"
 #include "visitpumps.h"
 #include "visitrows.h"
@@ -132,9 +132,9 @@ void VisitRowsTest::threeDownloadsThroughTheStore()
     const QString code = VisitPumps::store(db, VisitPumps::threeVisits(visitDay));
     QVERIFY2(!code.isEmpty(), qPrintable(db.lastError()));
 
-    PumpReportData data;
+    PumpRecords data;
     QString error;
-    QCOMPARE(readPumpReportData(db, code, &data, &error), ReadResult::Found);
+    QCOMPARE(readPumpRecords(db, code, &data, &error), ReadResult::Found);
     QVERIFY(data.downloadsUnread.isEmpty());
     const Visits visits = visitRows(data.savedDownloads, code);
     QCOMPARE(visits.leftOut, 0);

@@ -1,5 +1,4 @@
 #include "accessfile.h"
-#include "exitcode.h"
 #include "exportedtable.h"
 #include "importcommand.h"
 #include "legacyimport.h"
@@ -155,8 +154,8 @@ private slots:
     void filesRefused_data();
     void filesRefused();
     void readsInPassesAndCancels();
-    void commandExitCodes_data();
-    void commandExitCodes();
+    void commandOutcomes_data();
+    void commandOutcomes();
 };
 
 void LegacyImportTest::initTestCase()
@@ -414,7 +413,7 @@ void LegacyImportTest::filesRefused()
     QVERIFY(!AccessFile::open(path, &error));
     QVERIFY2(error.contains(message) && error.contains(path), qPrintable(error));
     const ImportCommandOutcome outcome = runImportCommand(path);
-    QCOMPARE(outcome.exitCode, ExitCode::unreadable);
+    QCOMPARE(outcome.end, ImportCommandOutcome::End::Unreadable);
     QCOMPARE(outcome.message, error);
     QCOMPARE(checksum(path), QCryptographicHash::hash(bytes, QCryptographicHash::Sha256));
     if (!TestStore::onServer())
@@ -451,25 +450,26 @@ void LegacyImportTest::readsInPassesAndCancels()
         QCOMPARE(rows.at(i).at(1), QString::number(i + 1));
 }
 
-void LegacyImportTest::commandExitCodes_data()
+void LegacyImportTest::commandOutcomes_data()
 {
     QTest::addColumn<QString>("fixture");
-    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<ImportCommandOutcome::End>("end");
     QTest::addColumn<QString>("message");
-    QTest::newRow("all imported") << "clinic-2000-text.mdb" << int(ExitCode::done) << "新泵 3 台";
-    QTest::newRow("a table missing") << "missing-alarms-table.mdb" << int(ExitCode::contentRefused) << "没有表“报警记录”";
-    QTest::newRow("pumps refused") << "problems.mdb" << int(ExitCode::contentRefused) << "未导入（有问题）4 台";
+    QTest::newRow("all imported") << "clinic-2000-text.mdb" << ImportCommandOutcome::End::Imported << "新泵 3 台";
+    QTest::newRow("a table missing") << "missing-alarms-table.mdb" << ImportCommandOutcome::End::ContentRefused
+                                     << "没有表“报警记录”";
+    QTest::newRow("pumps refused") << "problems.mdb" << ImportCommandOutcome::End::ContentRefused << "未导入（有问题）4 台";
 }
 
-void LegacyImportTest::commandExitCodes()
+void LegacyImportTest::commandOutcomes()
 {
     QFETCH(QString, fixture);
-    QFETCH(int, exitCode);
+    QFETCH(ImportCommandOutcome::End, end);
     QFETCH(QString, message);
     TestStore store;
     const LegacyCopy copy(fixture);
     const ImportCommandOutcome outcome = runImportCommand(copy.path());
-    QCOMPARE(outcome.exitCode, exitCode);
+    QCOMPARE(outcome.end, end);
     QVERIFY2(outcome.message.contains(message), qPrintable(outcome.message));
     QVERIFY(copy.unchanged());
 }

@@ -4,7 +4,7 @@
 #include "mainwindow.h"
 #include "namedchild.h"
 #include "pumpdatabase.h"
-#include "pumpreportdata.h"
+#include "pumprecords.h"
 #include "samplepumps.h"
 #include "teststore.h"
 
@@ -151,7 +151,7 @@ void CalendarViewTest::clickedDayFiltersThePanel()
 void CalendarViewTest::fiveWeeksAPage()
 {
     // Six weeks from Monday 2025-01-06: the newest is shown first, alone on the second page.
-    const PumpReportData noRecords;
+    const PumpRecords noRecords;
     const InsightFigures figures =
         insightFigures(noRecords, RangeChoice::Custom, QDate(2025, 1, 6), QDate(2025, 2, 16));
     CalendarView view;

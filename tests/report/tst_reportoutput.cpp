@@ -5,7 +5,7 @@
 #include "insightfigures.h"
 #include "insighttexts.h"
 #include "pageframe.h"
-#include "pumpreportdata.h"
+#include "pumprecords.h"
 #include "pumpcolumns.h"
 #include "pumpdatabase.h"
 #include "pumprows.h"
@@ -238,9 +238,9 @@ void ReportOutputTest::summaryReadsBack()
 void ReportOutputTest::rangeBeyondTheRecordsIsCut()
 {
     const QString code = storePump(20);
-    PumpReportData data;
+    PumpRecords data;
     QString error;
-    QCOMPARE(readPumpReportData(*m_db, code, &data, &error), ReadResult::Found);
+    QCOMPARE(readPumpRecords(*m_db, code, &data, &error), ReadResult::Found);
     const DayRange all = insightFigures(data, RangeChoice::All).range;
     const QString pdf = m_store->path(QStringLiteral("report.pdf"));
     const ReportRun::Result result =
@@ -257,9 +257,9 @@ void ReportOutputTest::rangeBeyondTheRecordsIsCut()
 void ReportOutputTest::rangeOnEveryPage()
 {
     const QString code = storePump(60);
-    PumpReportData data;
+    PumpRecords data;
     QString error;
-    QCOMPARE(readPumpReportData(*m_db, code, &data, &error), ReadResult::Found);
+    QCOMPARE(readPumpRecords(*m_db, code, &data, &error), ReadResult::Found);
     const DayRange all = insightFigures(data, RangeChoice::All).range;
     QVERIFY(all.days() > 7);
     const RangeRequest chosen{RangeChoice::Custom, all.first.addDays(2), all.last.addDays(-3)};
@@ -307,9 +307,9 @@ void ReportOutputTest::fullestFirstPageStaysOnePage()
     const QString longName = QStringLiteral("欧阳").append(QString(60, QChar(0x8BFA))) + QStringLiteral("\n第二行");
     QVERIFY(m_db->exec(PumpStatements::updateRegistration(),
                        {QStringLiteral("男"), QStringLiteral("0"), QStringLiteral("175"), QStringLiteral("65"), longName, code}));
-    PumpReportData data;
+    PumpRecords data;
     QString error;
-    QCOMPARE(readPumpReportData(*m_db, code, &data, &error), ReadResult::Found);
+    QCOMPARE(readPumpRecords(*m_db, code, &data, &error), ReadResult::Found);
     const QDate newest = insightFigures(data, RangeRequest{}).range.last;
     QVERIFY(newest.isValid());
     int number = 100;

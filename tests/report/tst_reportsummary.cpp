@@ -3,7 +3,6 @@
 #include "filenamepart.h"
 #include "pumpcolumns.h"
 #include "pumpsummary.h"
-#include "recordorder.h"
 #include "recordtime.h"
 #include "reportpagination.h"
 #include "storednumber.h"
@@ -93,8 +92,6 @@ private slots:
     void skippedValuesCounted();
     void rounding_data();
     void rounding();
-    void recordsInTimeOrder_data();
-    void recordsInTimeOrder();
     void boluses_data();
     void boluses();
     void alarms_data();
@@ -192,7 +189,7 @@ void ReportSummaryTest::dailyTotals_data()
 void ReportSummaryTest::dailyTotals()
 {
     QFETCH(QList<QStringList>, recorded);
-    PumpReportData data;
+    PumpRecords data;
     data.dailyTotalRecords = records(recorded);
     const PumpSummary summary = summarize(data);
     QTEST(describe(summary.lastShortSpan), "shortSpan");
@@ -235,7 +232,7 @@ void ReportSummaryTest::calendarRanges_data()
 void ReportSummaryTest::calendarRanges()
 {
     QFETCH(QList<QDate>, recordedDays);
-    PumpReportData data;
+    PumpRecords data;
     data.registration.rows << QStringList{"1", "", "", "", "", "2025-01-06 09:00", "张三"};
     data.dailyTotalRecords = records(totalsOn(recordedDays));
     const PumpSummary summary = summarize(data);
@@ -264,13 +261,11 @@ void ReportSummaryTest::chartLabelsNeverOverlap()
         for (qsizetype i = 1; i < labelled.size(); ++i)
             QVERIFY2((labelled.at(i) - labelled.at(i - 1)) * slotWidth > labelWidth, qPrintable(QString::number(days)));
     }
-    QCOMPARE(DailyTotalChart::dateLabel(QDate(2025, 1, 5), true), QStringLiteral("2025-01-05"));
-    QCOMPARE(DailyTotalChart::dateLabel(QDate(2025, 1, 5), false), QStringLiteral("01-05"));
 }
 
 void ReportSummaryTest::skippedValuesCounted()
 {
-    PumpReportData data;
+    PumpRecords data;
     data.basalRates.rows << (QStringList{"1", ""} + QStringList(12, "0.5") + QStringList(12, ""));
     data.primingRecords = records({{day(1), noon, "2.5"}, {day(1), noon, "?"}});
     data.bolusRecords = records({{day(1), noon, "3"}, {day(1), noon, ""}});
@@ -311,39 +306,6 @@ void ReportSummaryTest::rounding()
     QTEST(StoredNumber::rounded(value, decimals), "text");
 }
 
-void ReportSummaryTest::recordsInTimeOrder_data()
-{
-    QTest::addColumn<QList<QStringList>>("stored"); // {序号, date, time} in stored order
-    QTest::addColumn<QString>("listed");            // 序号 in listed order
-    // Two downloads kept side by side, each numbered from 1: stored by 序号 they interleave.
-    QTest::newRow("a merged pair of downloads")
-        << QList<QStringList>{{"1", "24年10月30日", "08时00分"}, {"1", "24年11月04日", "09时00分"},
-                              {"2", "24年10月30日", "20时00分"}, {"2", "24年11月05日", "07时00分"},
-                              {"3", "24年11月01日", "10时00分"}}
-        << "1 2 3 1 2";
-    QTest::newRow("invalid dates last, equal times in stored order")
-        << QList<QStringList>{{"1", "1a年10月30日", "08时00分"}, {"2", "24年10月30日", "08时00分"},
-                              {"3", "24年10月29日", "2f时00分"}, {"4", "24年10月30日", "08时00分"},
-                              {"5", "99年01月01日", "08时00分"}}
-        << "2 4 1 3 5";
-    QTest::newRow("two-digit years are 20yy") << QList<QStringList>{{"1", "24年01月01日", "00时00分"},
-                                                                    {"2", "09年12月31日", "23时59分"}}
-                                              << "2 1";
-}
-
-void ReportSummaryTest::recordsInTimeOrder()
-{
-    QFETCH(QList<QStringList>, stored);
-    QList<QStringList> rows;
-    for (const QStringList &record : stored)
-        rows << QStringList{"1", record.at(0), record.at(1), record.at(2), "1.0"};
-    sortRecordsByTime(rows, 2025);
-    QStringList listed;
-    for (const QStringList &row : rows)
-        listed << row.at(RecordColumn::Number);
-    QTEST(listed.join(' '), "listed");
-}
-
 void ReportSummaryTest::boluses_data()
 {
     QTest::addColumn<QList<QStringList>>("recorded");
@@ -363,7 +325,7 @@ void ReportSummaryTest::boluses_data()
 void ReportSummaryTest::boluses()
 {
     QFETCH(QList<QStringList>, recorded);
-    PumpReportData data;
+    PumpRecords data;
     data.bolusRecords = records(recorded);
     const PumpSummary summary = summarize(data);
     QCOMPARE(summary.bolusCount, recorded.size());
@@ -395,7 +357,7 @@ void ReportSummaryTest::alarms()
     QList<QStringList> recorded;
     for (const QString &name : names)
         recorded << QStringList{day(1), noon, name};
-    PumpReportData data;
+    PumpRecords data;
     data.alarmRecords = records(recorded);
     QTEST(describe(summarize(data).alarms), "expected");
 }
@@ -419,7 +381,7 @@ void ReportSummaryTest::storedSums()
 
 void ReportSummaryTest::pumpWithoutRecords()
 {
-    PumpReportData data;
+    PumpRecords data;
     data.basalRates.rows << (QStringList{"1", ""} + QStringList(24, "0.5"));
     const PumpSummary summary = summarize(data);
     QVERIFY(!summary.hasRecords);

@@ -29,12 +29,12 @@ QString describe(const QList<VisitPage> &pages)
 }
 
 // The report of the pump as stored in the current test store, written to report.pdf.
-QString writtenReport(const TestStore &store, const QString &code, PumpReportData *data)
+QString writtenReport(const TestStore &store, const QString &code, PumpRecords *data)
 {
     PumpDatabase db;
     db.open();
     QString error;
-    if (readPumpReportData(db, code, data, &error) != ReadResult::Found)
+    if (readPumpRecords(db, code, data, &error) != ReadResult::Found)
         return {};
     const QString pdf = store.path(QStringLiteral("report.pdf"));
     return writeReportPdf(pdf, *data, printedAt, &error) ? pdf : QString();
@@ -76,7 +76,7 @@ void VisitsPageTest::printedAfterTheCalendar()
     QString error;
     const QString code = VisitPumps::storeThreeVisits(lastVisit, &error);
     QVERIFY2(!code.isEmpty(), qPrintable(error));
-    PumpReportData data;
+    PumpRecords data;
     const QString pdf = writtenReport(store, code, &data);
     QVERIFY(!pdf.isEmpty());
     const int pages = ReportRun::pageCount(pdf);
@@ -112,7 +112,7 @@ void VisitsPageTest::logThatCannotBeReadIsSaid()
     const QString code = VisitPumps::storeThreeVisits(lastVisit, &error);
     QVERIFY2(!code.isEmpty(), qPrintable(error));
     TestStore::readOnlyWithout(LogTables::downloads);
-    PumpReportData data;
+    PumpRecords data;
     const QString pdf = writtenReport(store, code, &data);
     QVERIFY(!pdf.isEmpty());
     QVERIFY(!data.downloadsUnread.isEmpty());

@@ -2,6 +2,7 @@
 #include "columnwidth.h"
 #include "pumpcolumns.h"
 #include "pumpdatabase.h"
+#include "pumprecords.h"
 #include "pumprows.h"
 #include "pumptables.h"
 #include "recordtime.h"
@@ -11,6 +12,7 @@
 #include "storednumber.h"
 #include "teststore.h"
 #include "workbooksheets.h"
+#include "xlsxexport.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -119,6 +121,8 @@ private slots:
     void longTexts_data();
     void longTexts();
     void readsBackCellForCell();
+    void streamedAsReadWhole_data();
+    void streamedAsReadWhole();
 };
 
 void WorkbookTest::textWidths_data()
@@ -335,6 +339,54 @@ void WorkbookTest::readsBackCellForCell()
                                 QStringLiteral("“报警记录”第"), QString::number(longAlarm.size())})
         QVERIFY2(all.contains(part), qPrintable(part));
     QCOMPARE(sheets.first().toObject().value("frozen").toString(), QStringLiteral("A2"));
+}
+
+void WorkbookTest::streamedAsReadWhole_data()
+{
+    QTest::addColumn<bool>("laterRowsEarlier");
+    QTest::newRow("records stored by time") << false;
+    // As two downloads kept side by side leave them: the sheets are then written by time.
+    QTest::newRow("records stored out of time order") << true;
+}
+
+// The program writes the sheets as it reads the store, one table at a time; the workbook is the
+// one written from the pump read whole, cell for cell, with the same widths and 概览.
+void WorkbookTest::streamedAsReadWhole()
+{
+    QFETCH(bool, laterRowsEarlier);
+    const TestStore store;
+    std::unique_ptr<PumpDatabase> db = std::make_unique<PumpDatabase>();
+    db->open();
+    const QString code = storeSamplePump(*db, PumpEncoder::samplePump(40, 2), QStringLiteral("张三"),
+                                         QDateTime(QDate(latestYear, 3, 1), QTime(9, 0)));
+    QVERIFY(!code.isEmpty());
+    if (laterRowsEarlier) {
+        for (const QString &table : {PumpTables::bolusRecords, PumpTables::dailyTotalRecords,
+                                     PumpTables::primingRecords, PumpTables::alarmRecords}) {
+            QVERIFY(PumpRows::add(*db, table, {code, 901, "24年12月01日", "08时00分", "1.25"}));
+            QVERIFY(PumpRows::add(*db, table, {code, 902, "", "", "2"}));
+            QVERIFY(PumpRows::add(*db, table, {code, 903, "24年11月30日", "23时59分", "3.5"}));
+        }
+    }
+    PumpRecords data;
+    QString error;
+    QCOMPARE(readPumpRecords(*db, code, &data, &error), ReadResult::Found);
+    const QString whole = store.path(QStringLiteral("whole.xlsx"));
+    QVERIFY2(XlsxExport::write(whole, data, &error), qPrintable(error));
+    db.reset();
+
+    const QString streamed = store.path(QStringLiteral("streamed.xlsx"));
+    const ReportRun::Result result = ReportRun::program({"--report", code, "--xlsx", streamed});
+    QVERIFY2(result.exitCode == 0, qPrintable(result.err));
+    QString problem;
+    const QJsonArray expected = ReportRun::workbook(whole, &problem);
+    QVERIFY2(!expected.isEmpty(), qPrintable(problem));
+    const QJsonArray written = ReportRun::workbook(streamed, &problem);
+    QVERIFY2(!written.isEmpty(), qPrintable(problem));
+    for (qsizetype sheet = 0; sheet < expected.size(); ++sheet)
+        QVERIFY2(written.at(sheet) == expected.at(sheet),
+                 qPrintable(expected.at(sheet).toObject().value("name").toString()));
+    QCOMPARE(written.size(), expected.size());
 }
 
 QTEST_GUILESS_MAIN(WorkbookTest)

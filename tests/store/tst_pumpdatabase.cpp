@@ -64,6 +64,8 @@ private slots:
     void failedTransactionChangesNothing();
     void ignoredFailureFailsTheChange_data();
     void ignoredFailureFailsTheChange();
+    void laterStatementRefusedFailsTheChange_data();
+    void laterStatementRefusedFailsTheChange();
     void modelKeepsEditsToItself();
     void recordRowsReadAsTheDriverReadsThem();
     void nullTextIsStoredAndMatchedAsEmpty();
@@ -288,6 +290,37 @@ void PumpDatabaseTest::ignoredFailureFailsTheChange()
     QCOMPARE(store.count(PumpTables::alarmRecords), 0);
     QVERIFY2(db.inTransaction([&] { return db.exec(insert); }), qPrintable(db.lastError()));
     QCOMPARE(store.count(PumpTables::alarmRecords), 1);
+}
+
+void PumpDatabaseTest::laterStatementRefusedFailsTheChange_data()
+{
+    QTest::addColumn<bool>("batch");
+    QTest::newRow("the second row of a batch") << true;
+    QTest::newRow("the second of two statements") << false;
+}
+
+// On a server the change's writes travel together, several statements in one message: the
+// refusal of one after the first fails the change whole and names its reason, never a COMMIT
+// that only rolled back.
+void PumpDatabaseTest::laterStatementRefusedFailsTheChange()
+{
+    QFETCH(bool, batch);
+    TestStore store;
+    TestStore::createSchema();
+    QVERIFY(TestStore::run(store.path(), "create table limited (v integer check (v < 2))"));
+    PumpDatabase db;
+    db.open();
+    const QString insert = QStringLiteral("insert into limited values(?)");
+    const bool ok = db.inTransaction([&] {
+        if (batch)
+            return db.execEach(insert, {{1}, {5}});
+        return db.exec(insert, {1}) && db.exec(insert, {5});
+    });
+    QVERIFY(!ok);
+    QVERIFY2(db.lastError().contains("check", Qt::CaseInsensitive), qPrintable(db.lastError()));
+    QCOMPARE(store.count(QStringLiteral("limited")), 0);
+    QVERIFY2(db.inTransaction([&] { return db.execEach(insert, {{0}, {1}}); }), qPrintable(db.lastError()));
+    QCOMPARE(store.count(QStringLiteral("limited")), 2);
 }
 
 void PumpDatabaseTest::modelKeepsEditsToItself()

@@ -3,7 +3,7 @@
 #include "insightfigures.h"
 #include "insighttab.h"
 #include "pumpdatabase.h"
-#include "pumpreportdata.h"
+#include "pumprecords.h"
 #include "samplepumps.h"
 
 #include <QCoreApplication>
@@ -13,14 +13,14 @@
 namespace {
 
 // A sample pump of the given records per table, stored and read back as the overview reads it.
-bool readSamplePump(int records, PumpReportData *data)
+bool readSamplePump(int records, PumpRecords *data)
 {
     const ScratchStore store;
     PumpDatabase db;
     db.open();
     const QString code = storeSamplePump(db, 1, records);
     QString error;
-    return readPumpReportData(db, code, data, &error) == ReadResult::Found;
+    return readPumpRecords(db, code, data, &error) == ReadResult::Found;
 }
 
 } // namespace
@@ -29,7 +29,7 @@ bool readSamplePump(int records, PumpReportData *data)
 // overview adds to reading the pump.
 static void BM_InsightFigures(benchmark::State &state)
 {
-    PumpReportData data;
+    PumpRecords data;
     if (!readSamplePump(int(state.range(0)), &data)) {
         state.SkipWithError("sample pump not stored");
         return;
@@ -49,9 +49,9 @@ static void BM_InsightFromStore(benchmark::State &state)
     db.open();
     const QString code = storeSamplePump(db, 1, int(state.range(0)));
     for (auto _ : state) {
-        PumpReportData data;
+        PumpRecords data;
         QString error;
-        if (readPumpReportData(db, code, &data, &error) != ReadResult::Found) {
+        if (readPumpRecords(db, code, &data, &error) != ReadResult::Found) {
             state.SkipWithError("pump not read");
             break;
         }
@@ -66,12 +66,7 @@ BENCHMARK(BM_InsightFromStore)->Arg(10000)->Unit(benchmark::kMillisecond);
 static void BM_OverviewTabFill(benchmark::State &state)
 {
     const ScratchStore store;
-    QString code;
-    {
-        PumpDatabase db;
-        db.open();
-        code = storeSamplePump(db, 1, int(state.range(0)));
-    }
+    const QString code = storedSamplePump(int(state.range(0)));
     InsightTab tab;
     tab.resize(1366, 768);
     tab.show();
@@ -88,7 +83,7 @@ BENCHMARK(BM_OverviewTabFill)->Arg(1000)->Arg(10000)->Unit(benchmark::kMilliseco
 // adds to the overview's figures.
 static void BM_CalendarWeeks(benchmark::State &state)
 {
-    PumpReportData data;
+    PumpRecords data;
     if (!readSamplePump(int(state.range(0)), &data)) {
         state.SkipWithError("sample pump not stored");
         return;

@@ -47,6 +47,13 @@ void createPumpSchema(const QString &path)
     QDir::setCurrent(old);
 }
 
+QString storedSamplePump(int recordsPerKind)
+{
+    PumpDatabase db;
+    db.open();
+    return storeSamplePump(db, 1, recordsPerKind);
+}
+
 void forgetSharedConnection()
 {
     QSqlDatabase::database(PumpDatabase::connectionName, false).close();

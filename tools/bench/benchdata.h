@@ -19,6 +19,10 @@ DownloadedData downloadWithRecords(int records);
 // Creates the seven tables in a new SQLite file at path through the program's own store.
 void createPumpSchema(const QString &path);
 
+// Stores the sample pump of seed 1 with that many records per kind through a connection of its
+// own, closed again; its body code.
+QString storedSamplePump(int recordsPerKind);
+
 // The shared connection opens the working directory's file only when it is registered again.
 void forgetSharedConnection();
 

@@ -1,5 +1,6 @@
 // pumpshot OUTPUT.png [FOLDER]: fills FOLDER/db.mdb (default: a temporary folder) with two
 // realistic pumps and writes a picture of the main window at 1280 x 800 showing the first.
+// Headless unless QT_QPA_PLATFORM names a platform (scripts/draw-main-window.sh uses xcb).
 
 #include "chinesefonts.h"
 #include "mainwindow.h"
@@ -29,7 +30,8 @@ static void settle()
 
 int main(int argc, char *argv[])
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments();
     if (args.size() < 2 || args.size() > 3)

@@ -1,8 +1,8 @@
 #pragma once
 
 // Exit codes of every command-line mode (report, CSV, table creation, replay, copy, import), one number
-// per meaning, so that a script can tell them apart whatever the mode. The store is the one library
-// that every mode links.
+// per meaning, so that a script can tell them apart whatever the mode. The modes live here; a
+// library below says how its run ended in a typed outcome, turned into these by commandexit.h.
 namespace ExitCode {
 inline constexpr int done = 0;
 inline constexpr int usage = 1;            // wrong options; nothing done

@@ -17,7 +17,7 @@ struct StoredTable {
 };
 
 // Everything stored for one pump, as read for a report or an export.
-struct PumpReportData {
+struct PumpRecords {
     QString bodyCode;
     StoredTable parameters;
     StoredTable basalRates;
@@ -46,8 +46,12 @@ struct PumpReportData {
 };
 
 enum class ReadResult { Found, UnknownPump, DatabaseError };
+// Whether a read takes the records and saved downloads too, or leaves the record tables named but
+// empty, for a writer that reads them itself one table at a time (RecordSource).
+enum class RecordsRead { All, None };
 
 // Reads a pump's rows from the seven tables, columns by name, the records by date and time.
 // A pump is known by its parameters row, as in the main window's selector. On DatabaseError,
 // error says why.
-ReadResult readPumpReportData(PumpDatabase &db, const QString &bodyCode, PumpReportData *data, QString *error);
+ReadResult readPumpRecords(PumpDatabase &db, const QString &bodyCode, PumpRecords *data, QString *error,
+                              RecordsRead records = RecordsRead::All);

@@ -1,4 +1,5 @@
 #include "reportactions.h"
+#include "chosenpump.h"
 
 #include "csvexport.h"
 #include "exchangerecords.h"
@@ -12,7 +13,6 @@
 #include "xlsxexport.h"
 
 #include <QAction>
-#include <QComboBox>
 #include <QDateTime>
 #include <QDesktopServices>
 #include <QDir>
@@ -62,8 +62,8 @@ static QString exchangeKey(ExchangeFiles::Format format)
     return {};
 }
 
-ReportActions::ReportActions(QWidget *window, QMenu *menu, QAction *before, QToolBar *toolBar, QComboBox *selector)
-    : QObject(window), m_window(window), m_selector(selector)
+ReportActions::ReportActions(QWidget *window, QMenu *menu, QAction *before, QToolBar *toolBar, const ChosenPump *chosen)
+    : QObject(window), m_window(window), m_chosen(chosen)
 {
     m_preview = new QAction(QIcon(QStringLiteral(":/images/report.png")), QStringLiteral("打印预览(&W)..."), this);
     m_print = new QAction(QStringLiteral("打印(&P)..."), this);
@@ -84,7 +84,7 @@ ReportActions::ReportActions(QWidget *window, QMenu *menu, QAction *before, QToo
     connect(m_print, &QAction::triggered, this, &ReportActions::print);
     connect(m_pdf, &QAction::triggered, this, &ReportActions::exportPdf);
     connect(m_csv, &QAction::triggered, this, &ReportActions::exportCsv);
-    connect(selector, &QComboBox::currentIndexChanged, this, &ReportActions::updateEnabled);
+    connect(chosen, &ChosenPump::changed, this, &ReportActions::updateEnabled);
     updateEnabled();
 }
 
@@ -93,7 +93,7 @@ void ReportActions::setRangeSource(const std::function<RangeRequest()> &source)
     m_rangeSource = source;
 }
 
-std::optional<RangeRequest> ReportActions::askRange(const PumpReportData &data)
+std::optional<RangeRequest> ReportActions::askRange(const PumpRecords &data)
 {
     ReportRangeDialog dialog(data, m_rangeSource ? m_rangeSource() : RangeRequest{}, m_window);
     if (dialog.exec() != QDialog::Accepted)
@@ -101,7 +101,7 @@ std::optional<RangeRequest> ReportActions::askRange(const PumpReportData &data)
     return dialog.request();
 }
 
-std::optional<RangeRequest> ReportActions::loadWithRange(PumpReportData *data)
+std::optional<RangeRequest> ReportActions::loadWithRange(PumpRecords *data)
 {
     if (!load(data))
         return std::nullopt;
@@ -110,7 +110,7 @@ std::optional<RangeRequest> ReportActions::loadWithRange(PumpReportData *data)
 
 void ReportActions::updateEnabled()
 {
-    const bool chosen = !m_selector->currentText().isEmpty();
+    const bool chosen = m_chosen->isChosen();
     for (QAction *action : QList<QAction *>{m_preview, m_print, m_pdf, m_csv} + m_exchange)
         action->setEnabled(chosen);
 }
@@ -146,16 +146,16 @@ void ReportActions::warn(const QString &title, const QString &text)
     QMessageBox::warning(m_window, title, text);
 }
 
-bool ReportActions::load(PumpReportData *data)
+bool ReportActions::load(PumpRecords *data)
 {
-    const QString bodyCode = m_selector->currentText();
+    const QString bodyCode = m_chosen->bodyCode();
     QString error;
     ReadResult read = ReadResult::DatabaseError;
     // A report reads every row of the pump: the window goes on drawing while a server takes its time.
     StoreThread::run([&] {
         PumpDatabase db;
         db.open();
-        read = readPumpReportData(db, bodyCode, data, &error);
+        read = readPumpRecords(db, bodyCode, data, &error);
     });
     switch (read) {
     case ReadResult::Found:
@@ -172,7 +172,7 @@ bool ReportActions::load(PumpReportData *data)
 
 void ReportActions::preview()
 {
-    PumpReportData data;
+    PumpRecords data;
     const std::optional<RangeRequest> range = loadWithRange(&data);
     if (!range)
         return;
@@ -190,7 +190,7 @@ void ReportActions::preview()
 
 void ReportActions::print()
 {
-    PumpReportData data;
+    PumpRecords data;
     const std::optional<RangeRequest> range = loadWithRange(&data);
     if (!range)
         return;
@@ -215,7 +215,7 @@ bool ReportActions::confirmOverwrite(const QStringList &existing)
 
 void ReportActions::exportPdf()
 {
-    PumpReportData data;
+    PumpRecords data;
     const std::optional<RangeRequest> range = loadWithRange(&data);
     if (!range)
         return;
@@ -235,7 +235,7 @@ void ReportActions::exportPdf()
 
 void ReportActions::exportCsv()
 {
-    PumpReportData data;
+    PumpRecords data;
     if (!load(&data))
         return;
     QMessageBox choice(QMessageBox::Question, tablesTitle, QStringLiteral("机身码 %1 的表格导出为：").arg(data.bodyCode),
@@ -250,7 +250,7 @@ void ReportActions::exportCsv()
         exportCsvFiles(data);
 }
 
-void ReportActions::exportWorkbook(const PumpReportData &data)
+void ReportActions::exportWorkbook(const PumpRecords &data)
 {
     // Its 概览 covers a range as the report's does.
     const std::optional<RangeRequest> range = askRange(data);
@@ -269,7 +269,7 @@ void ReportActions::exportWorkbook(const PumpReportData &data)
         announce(QStringLiteral("已导出：%1").arg(QDir::toNativeSeparators(path)), QFileInfo(path).absolutePath());
 }
 
-void ReportActions::exportCsvFiles(const PumpReportData &data)
+void ReportActions::exportCsvFiles(const PumpRecords &data)
 {
     const QString folder = QFileDialog::getExistingDirectory(m_window, QStringLiteral("导出表格到文件夹"), QDir::currentPath());
     if (folder.isEmpty() || !confirmOverwrite(CsvExport::existingFiles(folder, data)))
@@ -286,7 +286,7 @@ void ReportActions::exportCsvFiles(const PumpReportData &data)
 
 void ReportActions::exportExchange(ExchangeFiles::Format format)
 {
-    PumpReportData data;
+    PumpRecords data;
     const std::optional<RangeRequest> range = loadWithRange(&data);
     if (!range)
         return;
@@ -319,7 +319,7 @@ void ReportActions::exportExchange(ExchangeFiles::Format format)
         uploadToNightscout(data, *range);
 }
 
-void ReportActions::uploadToNightscout(const PumpReportData &data, const RangeRequest &range)
+void ReportActions::uploadToNightscout(const PumpRecords &data, const RangeRequest &range)
 {
     const QString title = QStringLiteral("上传到 Nightscout");
     bool ok = false;

@@ -9,7 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-ReportRangeDialog::ReportRangeDialog(const PumpReportData &pump, const RangeRequest &preset, QWidget *parent)
+ReportRangeDialog::ReportRangeDialog(const PumpRecords &pump, const RangeRequest &preset, QWidget *parent)
     : QDialog(parent), data(pump), selector(new RangeSelector), days(new QLabel)
 {
     setWindowTitle(QStringLiteral("报告范围"));

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pumpreportdata.h"
+#include "pumprecords.h"
 #include "rangerequest.h"
 
 #include <QDialog>
@@ -15,14 +15,14 @@ class ReportRangeDialog : public QDialog
     Q_OBJECT
 
 public:
-    ReportRangeDialog(const PumpReportData &data, const RangeRequest &preset, QWidget *parent = nullptr);
+    ReportRangeDialog(const PumpRecords &data, const RangeRequest &preset, QWidget *parent = nullptr);
 
     RangeRequest request() const;
 
 private:
     void showDays();
 
-    const PumpReportData &data;
+    const PumpRecords &data;
     RangeSelector *selector;
     QLabel *days;
 };

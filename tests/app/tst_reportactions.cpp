@@ -4,7 +4,7 @@
 #include "modalsteps.h"
 #include "pumpdatabase.h"
 #include "pumptables.h"
-#include "pumpreportdata.h"
+#include "pumprecords.h"
 #include "reportdocument.h"
 #include "reportrangedialog.h"
 #include "reportrun.h"
@@ -43,6 +43,7 @@ private slots:
     void cleanup();
     void menuAndToolBar();
     void disabledWithoutPump();
+    void followTheChosenPump();
     void previewOpensAndCloses();
     void printsToPdfPrinter();
     void pumpWithoutParametersRowIsReported();
@@ -105,6 +106,24 @@ void ReportActionsTest::disabledWithoutPump()
         QVERIFY2(!actionNamed(window, text)->isEnabled(), text);
 }
 
+// The window's selector chooses the pump; the report's entries and 与上次下载比较... follow it.
+void ReportActionsTest::followTheChosenPump()
+{
+    QVERIFY(!storePump(5).isEmpty());
+    MainWindow window;
+    auto *selector = window.findChild<QComboBox *>();
+    QVERIFY(selector);
+    const QStringList entries{"打印预览...", "导出表格...", "导出Tidepool...", "与上次下载比较..."};
+    for (const QString &text : entries)
+        QVERIFY2(actionNamed(window, text)->isEnabled(), qPrintable(text));
+    selector->setCurrentIndex(-1);
+    for (const QString &text : entries)
+        QVERIFY2(!actionNamed(window, text)->isEnabled(), qPrintable(text));
+    selector->setCurrentIndex(0);
+    for (const QString &text : entries)
+        QVERIFY2(actionNamed(window, text)->isEnabled(), qPrintable(text));
+}
+
 void ReportActionsTest::previewOpensAndCloses()
 {
     const QString code = storePump(100);
@@ -142,9 +161,9 @@ void ReportActionsTest::previewOpensAndCloses()
 
     PumpDatabase db;
     db.open();
-    PumpReportData data;
+    PumpRecords data;
     QString error;
-    QCOMPARE(readPumpReportData(db, code, &data, &error), ReadResult::Found);
+    QCOMPARE(readPumpRecords(db, code, &data, &error), ReadResult::Found);
     QCOMPARE(pagesShown, reportPageCount(data));
 }
 
@@ -156,9 +175,9 @@ void ReportActionsTest::printsToPdfPrinter()
     const QString code = storePump(100);
     PumpDatabase db;
     db.open();
-    PumpReportData data;
+    PumpRecords data;
     QString error;
-    QCOMPARE(readPumpReportData(db, code, &data, &error), ReadResult::Found);
+    QCOMPARE(readPumpRecords(db, code, &data, &error), ReadResult::Found);
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(m_store->path("printed.pdf"));
@@ -175,12 +194,12 @@ void ReportActionsTest::pumpWithoutParametersRowIsReported()
     QVERIFY(TestStore::run(m_store->path(), QStringLiteral("delete from %1").arg(PumpTables::parameters)));
     PumpDatabase db;
     db.open();
-    PumpReportData data;
+    PumpRecords data;
     QString error;
-    QCOMPARE(readPumpReportData(db, code, &data, &error), ReadResult::Found);
+    QCOMPARE(readPumpRecords(db, code, &data, &error), ReadResult::Found);
     QVERIFY(data.parameters.rows.isEmpty());
     QCOMPARE(data.bolusRecords.rows.size(), 12);
-    QCOMPARE(readPumpReportData(db, code + QStringLiteral("0"), &data, &error), ReadResult::UnknownPump);
+    QCOMPARE(readPumpRecords(db, code + QStringLiteral("0"), &data, &error), ReadResult::UnknownPump);
 }
 
 void ReportActionsTest::rangeAskedFromTheTabsChoice_data()
@@ -253,12 +272,12 @@ void ReportActionsTest::exportTablesAsChosen()
     QFETCH(bool, workbook);
     QFETCH(bool, written);
     const QString code = storePump(5);
-    PumpReportData data;
+    PumpRecords data;
     {
         PumpDatabase db;
         db.open();
         QString error;
-        QCOMPARE(readPumpReportData(db, code, &data, &error), ReadResult::Found);
+        QCOMPARE(readPumpRecords(db, code, &data, &error), ReadResult::Found);
     }
     const QString folder = m_store->path(QStringLiteral("exports"));
     QVERIFY(QDir().mkpath(folder));

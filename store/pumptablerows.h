@@ -1,0 +1,18 @@
+#pragma once
+
+#include "pumptables.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class PumpDatabase;
+
+// Hands a pump's rows of one of the seven tables to visit one by one, forward only, as they are
+// read: each row as the stored texts in the order of the table's columns (found by name: a table
+// made elsewhere may hold them in another order); the records in their stored order. A text equal
+// to the one above it in its column shares that row's string. False when the read fails, with
+// error saying why, or when visit returns false, which stops it.
+bool forEachPumpRow(PumpDatabase &db, const PumpTables::Table &table, const QString &bodyCode,
+                    const std::function<bool(const QStringList &row)> &visit, QString *error);
