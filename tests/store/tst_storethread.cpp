@@ -10,6 +10,7 @@
 #include <QThread>
 #include <QtTest>
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -23,6 +24,7 @@ private slots:
     void workSeesTheSameDatabase();
     void callerKeepsRunningItsTimers();
     void sharedSettingsCarryOver();
+    void readMeanwhileSendsNoneOfTheChange();
 };
 
 void StoreThreadTest::initTestCase()
@@ -95,6 +97,51 @@ void StoreThreadTest::sharedSettingsCarryOver()
     });
     QVERIFY(!written);
     QVERIFY2(error.contains(QStringLiteral("readonly")), qPrintable(error));
+}
+
+// On a server a change's writes wait to go with its next read or its COMMIT. A read the calling
+// thread makes meanwhile, on the shared connection, sends none of them: the change rolled back
+// leaves nothing behind.
+void StoreThreadTest::readMeanwhileSendsNoneOfTheChange()
+{
+    if (!TestStore::onServer())
+        QSKIP("writes wait only on a server");
+    constexpr int readWaitMs = 5000;
+    const QString code = QStringLiteral("99999999999");
+    const QString count = QStringLiteral("select count(*) from \"%1\" where \"机身码\" = ?").arg(PumpTables::registration);
+    TestStore store;
+    PumpDatabase shared;
+    QVERIFY(shared.unusableReason().isEmpty());
+    std::atomic<bool> written = false;
+    std::atomic<bool> readDone = false;
+    int seenMeanwhile = -1;
+    QTimer look;
+    look.setInterval(10);
+    connect(&look, &QTimer::timeout, [&] {
+        if (!written || readDone)
+            return;
+        const auto query = shared.query(count, {code});
+        if (query && query->next())
+            seenMeanwhile = query->value(0).toInt();
+        readDone = true;
+    });
+    look.start();
+    StoreThread::run([&] {
+        PumpDatabase db;
+        db.open();
+        db.inTransaction([&] {
+            db.exec(QStringLiteral("insert into \"%1\" (\"机身码\") values (?)").arg(PumpTables::registration), {code});
+            written = true;
+            for (int waited = 0; !readDone && waited < readWaitMs; waited += 10)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            return false;
+        });
+    });
+    QVERIFY(readDone);
+    QCOMPARE(seenMeanwhile, 0);
+    const auto after = shared.query(count, {code});
+    QVERIFY(after && after->next());
+    QCOMPARE(after->value(0).toInt(), 0);
 }
 
 QTEST_MAIN(StoreThreadTest)
