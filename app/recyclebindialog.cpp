@@ -3,6 +3,7 @@
 #include "logtables.h"
 #include "pumpdatabase.h"
 #include "removalquestion.h"
+#include "storethread.h"
 
 #include <QDialogButtonBox>
 #include <QHeaderView>
@@ -70,10 +71,14 @@ void RecycleBinDialog::load()
 {
     m_model->removeRows(0, m_model->rowCount());
     m_entries.clear();
-    PumpDatabase database;
-    database.open();
-    if (!RecycleBin::list(database, &m_entries)) {
-        m_status->setText(QStringLiteral("无法读取%1：%2").arg(LogTables::recycleBin, database.lastError()));
+    QString error;
+    if (!onStoreThread([&](PumpDatabase &database) {
+            if (RecycleBin::list(database, &m_entries))
+                return true;
+            error = database.lastError();
+            return false;
+        })) {
+        m_status->setText(QStringLiteral("无法读取%1：%2").arg(LogTables::recycleBin, error));
         updateButtons();
         return;
     }
@@ -115,21 +120,31 @@ void RecycleBinDialog::restoreChosen()
     if (!entry)
         return;
     const RecycleBin::Entry kept = *entry;
-    PumpDatabase database;
-    database.open();
+    const QString failed = QStringLiteral("恢复失败");
     QString nowRegistered;
-    if (!RecycleBin::storedUserName(database, kept.bodyCode, &nowRegistered)) {
-        QMessageBox::warning(this, QStringLiteral("恢复"), database.failureText(QStringLiteral("恢复失败")));
+    QString told;
+    if (!onStoreThread([&](PumpDatabase &database) {
+            if (RecycleBin::storedUserName(database, kept.bodyCode, &nowRegistered))
+                return true;
+            told = database.failureText(failed);
+            return false;
+        })) {
+        QMessageBox::warning(this, QStringLiteral("恢复"), told);
         return;
     }
     if (RecycleBin::belongsToAnother(kept, nowRegistered) && !confirmOtherUser(kept, nowRegistered))
         return;
-    if (!RecycleBin::restore(database, kept, nowRegistered)) {
-        QMessageBox::warning(this, QStringLiteral("恢复"), database.failureText(QStringLiteral("恢复失败")));
+    if (!onStoreThread([&](PumpDatabase &database) {
+            const bool restored = RecycleBin::restore(database, kept, nowRegistered);
+            told = restored ? database.successText(QStringLiteral("已恢复机身码 %1 的记录").arg(kept.bodyCode))
+                            : database.failureText(failed);
+            return restored;
+        })) {
+        QMessageBox::warning(this, QStringLiteral("恢复"), told);
         return;
     }
     load();
-    m_status->setText(database.successText(QStringLiteral("已恢复机身码 %1 的记录").arg(kept.bodyCode)));
+    m_status->setText(told);
     emit restored(kept.bodyCode);
 }
 
@@ -155,12 +170,27 @@ void RecycleBinDialog::purgeChosen()
                         QStringLiteral("永久删除后不能再恢复。\r\n确定永久删除机身码:%1于 %2 %3的记录吗？")
                             .arg(kept.bodyCode, kept.time, kept.removal)))
         return;
-    PumpDatabase database;
-    database.open();
-    if (!RecycleBin::purge(database, kept)) {
-        QMessageBox::warning(this, QStringLiteral("永久删除"),
-                             database.failureText(QStringLiteral("永久删除失败")));
+    QString told;
+    if (!onStoreThread([&](PumpDatabase &database) {
+            if (RecycleBin::purge(database, kept))
+                return true;
+            told = database.failureText(QStringLiteral("永久删除失败"));
+            return false;
+        })) {
+        QMessageBox::warning(this, QStringLiteral("永久删除"), told);
         return;
     }
     load();
+}
+
+bool RecycleBinDialog::onStoreThread(const std::function<bool(PumpDatabase &)> &work)
+{
+    m_status->setText(QStringLiteral("正在等待数据库…"));
+    bool done = false;
+    StoreThread::run([&] {
+        PumpDatabase database;
+        database.open();
+        done = work(database);
+    });
+    return done;
 }

@@ -4,6 +4,8 @@
 
 #include <QDialog>
 
+#include <functional>
+
 class QLabel;
 class QPushButton;
 class QStandardItemModel;
@@ -32,6 +34,8 @@ private:
     // Asked when the pump is now registered to another user; 否 is the default.
     bool confirmOtherUser(const RecycleBin::Entry &entry, const QString &nowRegistered);
     void purgeChosen();
+    // Runs work on a connection of a store thread while the dialog goes on drawing and says it waits.
+    bool onStoreThread(const std::function<bool(PumpDatabase &)> &work);
 
     QTableView *m_table;
     QLabel *m_status;

@@ -9,6 +9,7 @@
 #include "reportdocument.h"
 #include "reportpdf.h"
 #include "reportrangedialog.h"
+#include "storethread.h"
 #include "xlsxexport.h"
 
 #include <QAction>
@@ -147,14 +148,20 @@ void ReportActions::warn(const QString &title, const QString &text)
 
 bool ReportActions::load(PumpRecords *data)
 {
-    PumpDatabase db;
-    db.open();
+    const QString bodyCode = m_chosen->bodyCode();
     QString error;
-    switch (readPumpRecords(db, m_chosen->bodyCode(), data, &error)) {
+    ReadResult read = ReadResult::DatabaseError;
+    // A report reads every row of the pump: the window goes on drawing while a server takes its time.
+    StoreThread::run([&] {
+        PumpDatabase db;
+        db.open();
+        read = readPumpRecords(db, bodyCode, data, &error);
+    });
+    switch (read) {
     case ReadResult::Found:
         return true;
     case ReadResult::UnknownPump:
-        warn(reportTitle, QStringLiteral("数据库中没有机身码为“%1”的记录。").arg(m_chosen->bodyCode()));
+        warn(reportTitle, QStringLiteral("数据库中没有机身码为“%1”的记录。").arg(bodyCode));
         return false;
     case ReadResult::DatabaseError:
         warn(reportTitle, QStringLiteral("读取记录失败：%1").arg(error));

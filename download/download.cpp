@@ -4,7 +4,11 @@
 #include "overwritequestion.h"
 #include "portlist.h"
 #include "portname.h"
+#include "pumpdatabase.h"
+#include "questionsonthread.h"
 #include "receivedhex.h"
+#include "savingtext.h"
+#include "storethread.h"
 #include "username.h"
 #include "ui_download.h"
 
@@ -113,11 +117,18 @@ void Download::finish()
     updateButton();
     FinishedDownload download = m_run->finished();
     download.userName = m_userName;
-    const FinishOutcome outcome = finishDownload(database, download, askInBoxes(this));
+    ui->label_progress->setText(savingText());
+    const FinishQuestions questions = askedOnThreadOf(this, askInBoxes(this));
+    FinishOutcome outcome;
+    QString success;
+    onStoreThread([&] {
+        PumpDatabase database;
+        outcome = finishDownload(database, download, questions);
+        success = database.successText(QStringLiteral("下载成功\n%1").arg(savedSummaryText(outcome)));
+    });
     if (outcome.result == FinishOutcome::Result::Saved) {
         rememberDownloadPort(download.source);
-        QMessageBox::information(this, QStringLiteral("下载提示"),
-                                 database.successText(QStringLiteral("下载成功\n%1").arg(savedSummaryText(outcome))));
+        QMessageBox::information(this, QStringLiteral("下载提示"), success);
         if (!outcome.clockNote.isEmpty())
             QMessageBox::warning(this, QStringLiteral("泵时钟"), outcome.clockNote);
         m_run->stop();
@@ -139,8 +150,22 @@ void Download::finish()
 
 void Download::logUnsaved(const QString &result)
 {
-    database.open();
-    DownloadLog::appendAlone(database, m_run->unsavedEntry(result));
+    const DownloadLog::Entry entry = m_run->unsavedEntry(result);
+    onStoreThread([&] {
+        PumpDatabase database;
+        database.open();
+        DownloadLog::appendAlone(database, entry);
+    });
+}
+
+void Download::onStoreThread(const std::function<void()> &work)
+{
+    m_storeBusy = true;
+    const bool closable = ui->btnClose->isEnabled();
+    ui->btnClose->setEnabled(false);
+    StoreThread::run(work);
+    ui->btnClose->setEnabled(closable);
+    m_storeBusy = false;
 }
 
 bool Download::confirmClose()
@@ -165,6 +190,9 @@ void Download::on_btnClose_clicked()
 
 void Download::reject()
 {
+    // The window's close button still works while input is held back: the database work ends first.
+    if (m_storeBusy)
+        return;
     const bool receiving = m_run->active();
     if (!confirmClose())
         return;

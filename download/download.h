@@ -1,9 +1,10 @@
 #pragma once
 
 #include "downloadrun.h"
-#include "pumpdatabase.h"
 
 #include <QDialog>
+
+#include <functional>
 
 namespace Ui {
 class Download;
@@ -11,7 +12,8 @@ class Download;
 
 // The form of one download: the user names the pump's user and the port and presses "下载"; the
 // download run listens, and the dialog shows its progress, asks what it must ask and finishes the
-// download. Accepted only after a successful save.
+// download. Accepted only after a successful save. The database work runs on a thread of its own
+// while the dialog shows what it waits for; closing waits until it is over.
 class Download : public QDialog
 {
     Q_OBJECT
@@ -43,9 +45,11 @@ private:
     bool confirmClose();
     // Logs an attempt that saved nothing; a failure to log leaves the user's message as it is.
     void logUnsaved(const QString &result);
+    // Runs database work on a thread of its own; the dialog cannot be closed until it is over.
+    void onStoreThread(const std::function<void()> &work);
 
     Ui::Download *ui;
     DownloadRun *m_run;
     QString m_userName;
-    PumpDatabase database;
+    bool m_storeBusy = false;
 };

@@ -5,6 +5,9 @@
 #include "capturereplay.h"
 #include "historyrows.h"
 #include "overwritequestion.h"
+#include "questionsonthread.h"
+#include "savingtext.h"
+#include "storethread.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -159,12 +162,20 @@ void DownloadHistoryDialog::reimport()
     source.name = QStringLiteral("重新导入（记录%1）").arg(chosen()->number);
     source.olderName = QStringLiteral("重新导入（记录%1，较旧）").arg(chosen()->number);
     source.received = chosen()->end;
-    const ReplayOutcome outcome = replayCapture(m_database, bytes, QString(), source, askInBoxes(this));
+    m_status->setText(savingText());
+    const FinishQuestions questions = askedOnThreadOf(this, askInBoxes(this));
+    ReplayOutcome outcome;
+    QString success;
+    StoreThread::run([&] {
+        PumpDatabase database;
+        database.open();
+        outcome = replayCapture(database, bytes, QString(), source, questions);
+        success = database.successText(QStringLiteral("重新导入成功：机身码 %1\n%2")
+                                           .arg(outcome.bodyCode, savedSummaryText(outcome.finished)));
+    });
     switch (outcome.result) {
     case ReplayOutcome::Result::Saved:
-        QMessageBox::information(this, reimportTitle,
-                                 m_database.successText(QStringLiteral("重新导入成功：机身码 %1\n%2")
-                                                            .arg(outcome.bodyCode, savedSummaryText(outcome.finished))));
+        QMessageBox::information(this, reimportTitle, success);
         break;
     case ReplayOutcome::Result::Incomplete:
         QMessageBox::warning(this, reimportTitle, QStringLiteral("数据不完整，未保存。%1").arg(outcome.reason));

@@ -17,6 +17,7 @@
 #include "recordtable.h"
 #include "removalquestion.h"
 #include "storedsettings.h"
+#include "storethread.h"
 #include "ui_dataexplor.h"
 
 #include <QGraphicsEllipseItem>
@@ -312,9 +313,20 @@ bool DataExplor::deletePumpData(const QString &bodyCode)
     if (!confirmRemoval(this, tr("数据删除"),
                         tr("删除后可在“记录查看 → 回收站...”中恢复。\r\n确定删除机身码:%1所有记录吗？").arg(bodyCode)))
         return false;
-    if (!deletePump(database, bodyCode)) {
+    const QString failed = tr("删除失败");
+    bool deleted = false;
+    QString failure;
+    // On a thread of its own, so that the window goes on drawing while a server takes its time.
+    StoreThread::run([&] {
+        PumpDatabase db;
+        db.open();
+        deleted = deletePump(db, bodyCode);
+        if (!deleted)
+            failure = db.failureText(failed);
+    });
+    if (!deleted) {
         // All or nothing: the pump is still complete, so the caller must keep listing it.
-        QMessageBox::warning(this, tr("数据删除"), database.failureText(tr("删除失败")));
+        QMessageBox::warning(this, tr("数据删除"), failure);
         return false;
     }
     for (const auto &[field, column] : parameterFields()) {

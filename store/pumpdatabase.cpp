@@ -46,9 +46,10 @@ bool PumpDatabase::timeZoneKept() const
 
 void PumpDatabase::open()
 {
-    m_db = QSqlDatabase::database(connectionName, false);
+    const QString &name = m_store->connectionName();
+    m_db = QSqlDatabase::database(name, false);
     if (!m_db.isValid())
-        m_db = backend().addConnection(connectionName);
+        m_db = backend().addConnection(name);
 }
 
 bool PumpDatabase::fail(const QString &error)

@@ -8,6 +8,7 @@
 
 #include <QString>
 
+#include <atomic>
 #include <memory>
 
 class QSqlError;
@@ -21,11 +22,17 @@ class PumpStore
 {
 public:
     explicit PumpStore(const DatabaseUrl &url = {});
+    // The same database for work on another thread (StoreThread), on a connection of its own named
+    // connectionName: its own change, held writes and connect findings; damage found by either
+    // store is known to both.
+    std::shared_ptr<PumpStore> forWork(const QString &connectionName) const;
     ~PumpStore();
     PumpStore(const PumpStore &) = delete;
     PumpStore &operator=(const PumpStore &) = delete;
 
     const DatabaseUrl &url() const;
+    // The connection the store's handles share.
+    const QString &connectionName() const;
     const StoreBackend &backend() const;
     SchemaFacts &schema();
     // The change open on the store's shared connection.
@@ -45,13 +52,17 @@ public:
     static PumpStore &inUse();
     static std::shared_ptr<PumpStore> sharedInUse();
     static void use(const DatabaseUrl &url);
+    // While work runs on the calling thread, the store its new handles are made on; null again
+    // when it ends.
+    static void useOnThisThread(std::shared_ptr<PumpStore> store);
 
 private:
     DatabaseUrl m_url;
+    QString m_connectionName;
     std::unique_ptr<StoreBackend> m_backend;
     SchemaFacts m_schema;
     OpenChange m_openChange;
     PendingWrites m_pendingWrites;
     ConnectionEvents m_events;
-    bool m_damaged = false;
+    std::shared_ptr<std::atomic<bool>> m_damaged = std::make_shared<std::atomic<bool>>(false);
 };

@@ -242,12 +242,11 @@ void DownloadSavingTest::failedSaveChangesNothing()
     for (const QString &table : tables)
         before << store.rows(table);
 
-    // The program's connection is open already, so the missing table stays missing; the records
-    // of alarms are saved last, after every other delete and insert of the save.
-    PumpDatabase db;
-    db.open();
-    QVERIFY(db.exec(PumpStatements::selectAllParameters()));
+    // The alarm records cannot be read: their table is a view of one that is gone, which every
+    // connection finds listed and so does not create again. They are saved last, after every other
+    // delete and insert of the save.
     QVERIFY(TestStore::run(store.path(), QStringLiteral("drop table 报警记录")));
+    QVERIFY(TestStore::run(store.path(), QStringLiteral("create view 报警记录 as select * from 报警记录_已删除")));
 
     PseudoTerminal pty;
     DownloadSession session;
@@ -267,6 +266,7 @@ void DownloadSavingTest::failedSaveChangesNothing()
         QCOMPARE(store.rows(tables.at(i)), before.at(i));
 
     // With the table back, the same dialog saves on the next try.
+    QVERIFY(TestStore::run(store.path(), QStringLiteral("drop view 报警记录")));
     QVERIFY(TestStore::run(store.path(), PumpStatements::createTable(PumpTables::alarmRecords)));
     QVERIFY(download(session, pty, PumpEncoder::samplePump(5), QStringLiteral("新用户"),
                      {QMessageBox::Yes, QMessageBox::Yes, QMessageBox::Ok}));

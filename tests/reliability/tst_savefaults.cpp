@@ -2,6 +2,7 @@
 #include "downloadsave.h"
 #include "pumpstored.h"
 #include "downloadsession.h"
+#include "eventloopgaps.h"
 #include "pseudoterminal.h"
 #include "pumpdatabase.h"
 #include "pumpdelivery.h"
@@ -16,12 +17,17 @@
 #include <QSqlQuery>
 #include <QtTest>
 
+#include <sqlite3.h>
+
 #include <future>
 #include <thread>
 
 using Button = QMessageBox::StandardButton;
 
 namespace {
+
+// How long the store waits for another program's lock on the file.
+constexpr int busyTimeoutMs = 5000;
 
 // The stored pump is seed 1 with 3 records per kind; the downloads bring the same pump with more.
 const SimPump storedPump = PumpEncoder::samplePump(3, 1);
@@ -71,6 +77,38 @@ void checkStoredWhole(const TestStore &store, const SimPump &pump)
     QCOMPARE(stored.keys(), QStringList{code});
     QCOMPARE(stored.value(code), StoredPumps::expectedRows(pump));
 }
+
+// SQLite's page limit belongs to a connection, and the save runs on a connection of its own: while
+// this lives, every connection opened gets the limit as it opens.
+class PageLimitOnEveryConnection
+{
+public:
+    explicit PageLimitOnEveryConnection(int pages)
+    {
+        limit() = pages;
+        sqlite3_auto_extension(entryPoint());
+    }
+    ~PageLimitOnEveryConnection() { sqlite3_cancel_auto_extension(entryPoint()); }
+    PageLimitOnEveryConnection(const PageLimitOnEveryConnection &) = delete;
+    PageLimitOnEveryConnection &operator=(const PageLimitOnEveryConnection &) = delete;
+
+private:
+    static int &limit()
+    {
+        static int pages = 0;
+        return pages;
+    }
+    static int apply(sqlite3 *db, const char **, const sqlite3_api_routines *)
+    {
+        const QByteArray pragma = "PRAGMA max_page_count = " + QByteArray::number(limit());
+        return sqlite3_exec(db, pragma.constData(), nullptr, nullptr, nullptr);
+    }
+    // SQLite takes its entry points without their arguments.
+    static void (*entryPoint())()
+    {
+        return reinterpret_cast<void (*)()>(&apply);
+    }
+};
 
 } // namespace
 
@@ -152,7 +190,12 @@ void SaveFaultsTest::lockedDatabase()
 
     PseudoTerminal pty;
     DownloadSession session;
-    QVERIFY(downloadPump(session, pty, newer, {QMessageBox::Yes, QMessageBox::Ok}));
+    {
+        // The save waits out the busy timeout on a thread of its own: the window goes on drawing.
+        const EventLoopGaps gaps;
+        QVERIFY(downloadPump(session, pty, newer, {QMessageBox::Yes, QMessageBox::Ok}));
+        QVERIFY2(gaps.longestMs() < busyTimeoutMs / 2, qPrintable(QString::number(gaps.longestMs())));
+    }
     checkSaveFailed(session, QStringLiteral("database is locked"));
     if (QTest::currentTestFailed())
         return;
@@ -213,20 +256,21 @@ void SaveFaultsTest::fullDatabase()
     QVERIFY(pages && pages->next());
     const qint64 unlimited = pages->value(0).toLongLong();
     pages.reset();
-    // A pragma takes no bound values; the number comes from the file itself.
-    QVERIFY(db.exec(QStringLiteral("PRAGMA max_page_count = %1").arg(used + 2)));
-
     PseudoTerminal pty;
     DownloadSession session;
-    QVERIFY(downloadPump(session, pty, large, {QMessageBox::Yes, QMessageBox::Ok}));
-    checkSaveFailed(session, QStringLiteral("database or disk is full"));
-    if (QTest::currentTestFailed())
-        return;
-    checkUnchanged(store, before);
-    if (QTest::currentTestFailed())
-        return;
-
-    QVERIFY(db.exec(QStringLiteral("PRAGMA max_page_count = %1").arg(unlimited)));
+    {
+        // A pragma takes no bound values; the number comes from the file itself.
+        QVERIFY(db.exec(QStringLiteral("PRAGMA max_page_count = %1").arg(used + 2)));
+        const PageLimitOnEveryConnection limit(used + 2);
+        QVERIFY(downloadPump(session, pty, large, {QMessageBox::Yes, QMessageBox::Ok}));
+        checkSaveFailed(session, QStringLiteral("database or disk is full"));
+        if (QTest::currentTestFailed())
+            return;
+        checkUnchanged(store, before);
+        if (QTest::currentTestFailed())
+            return;
+        QVERIFY(db.exec(QStringLiteral("PRAGMA max_page_count = %1").arg(unlimited)));
+    }
     QVERIFY(downloadPump(session, pty, large, {QMessageBox::Yes, QMessageBox::Ok}));
     QVERIFY(session.accepted());
     checkStoredWhole(store, large);

@@ -1,14 +1,23 @@
 #include "changeactions.h"
 #include "cuttingproxy.h"
+#include "eventloopgaps.h"
+#include "pseudoterminal.h"
 #include "pumpdatabase.h"
+#include "pumpdelivery.h"
+#include "pumptables.h"
+#include "screenshots.h"
 #include "serverpumprows.h"
 #include "stoppedprocesses.h"
 #include "storedpumps.h"
 #include "teststore.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
 #include <QProcess>
+#include <QPushButton>
+#include <QSqlQuery>
 #include <QtTest>
 
 #include <memory>
@@ -27,11 +36,32 @@ constexpr int connectSeconds = 2;
 // the program's start for a replay.
 constexpr int slackSeconds = 8;
 const QString unansweredWords = QStringLiteral("没有回应");
+const QString savingWords = QStringLiteral("正在保存到数据库服务器…");
+// The longest the window's thread may go without running its timers while the save waits: half
+// the limit, as a save on that thread would stall it for all of it.
+constexpr int longestGapAllowedMs = answerSeconds * 1000 / 2;
+// How often the test looks whether the save waits for the held lock.
+constexpr int lookMs = 50;
+// A picture of the dialog a second into the wait.
+constexpr int shotAfterMs = 1000;
 
 struct Told {
     bool saved = false;
     QString text;
 };
+
+// Keeps a picture of what the person sees while the save waits: the whole screen on a display, the
+// dialog as drawn elsewhere.
+void showWhileWaiting(QWidget &dialog, const QString &name)
+{
+    const QString file = QStringLiteral("saving-%1").arg(QString(name).replace(QLatin1Char(' '), QLatin1Char('-')));
+    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+        Screenshots(QStringLiteral(SCREENS_DIR "/") + file).take(QStringLiteral("waiting"));
+        return;
+    }
+    QDir().mkpath(QStringLiteral(SCREENS_DIR));
+    dialog.grab().save(QStringLiteral(SCREENS_DIR "/%1.png").arg(file));
+}
 
 } // namespace
 
@@ -46,6 +76,13 @@ private slots:
     void initTestCase();
     void unansweredSaveGivenUp_data();
     void unansweredSaveGivenUp();
+    void windowDrawsWhileSaveWaits_data();
+    void windowDrawsWhileSaveWaits();
+
+private:
+    // Points the program at the server through proxy, with a short connect timeout, and connects.
+    void routeThroughProxy(const CuttingProxy &proxy);
+    QList<pid_t> stoppedOnes(Stopped stopped, const CuttingProxy &proxy) const;
 };
 
 void ServerAnswerTest::initTestCase()
@@ -54,6 +91,23 @@ void ServerAnswerTest::initTestCase()
     if (!TestStore::onServer())
         QSKIP("a server");
     qputenv("PUMP_SERVER_ANSWER_SECONDS", QByteArray::number(answerSeconds));
+}
+
+void ServerAnswerTest::routeThroughProxy(const CuttingProxy &proxy)
+{
+    QVERIFY2(proxy.problem().isEmpty(), qPrintable(proxy.problem()));
+    proxy.routeProgram();
+    DatabaseUrl url = PumpDatabase::configured();
+    url.connectTimeoutSeconds = connectSeconds;
+    TestStore::forgetConnection();
+    PumpDatabase::configure(url);
+    PumpDatabase db;
+    QVERIFY2(db.unusableReason().isEmpty(), qPrintable(db.unusableReason()));
+}
+
+QList<pid_t> ServerAnswerTest::stoppedOnes(Stopped stopped, const CuttingProxy &proxy) const
+{
+    return stopped == Stopped::Server ? serverProcesses() : QList<pid_t>{pid_t(proxy.processId())};
 }
 
 void ServerAnswerTest::unansweredSaveGivenUp_data()
@@ -72,16 +126,10 @@ void ServerAnswerTest::unansweredSaveGivenUp()
     QFETCH(Run, run);
     TestStore store;
     CuttingProxy proxy;
-    QVERIFY2(proxy.problem().isEmpty(), qPrintable(proxy.problem()));
-    proxy.routeProgram();
-    DatabaseUrl url = PumpDatabase::configured();
-    url.connectTimeoutSeconds = connectSeconds;
-    TestStore::forgetConnection();
-    PumpDatabase::configure(url);
-    {
-        PumpDatabase db;
-        QVERIFY2(db.unusableReason().isEmpty(), qPrintable(db.unusableReason()));
-    }
+    routeThroughProxy(proxy);
+    if (QTest::currentTestFailed())
+        return;
+    const DatabaseUrl url = PumpDatabase::configured();
     const QString capture = store.path(QStringLiteral("capture.bin"));
     {
         QFile file(capture);
@@ -90,7 +138,7 @@ void ServerAnswerTest::unansweredSaveGivenUp()
     }
     ServerPumpRows rows(sampleCode());
     const QList<int> before = rows.counts();
-    const QList<pid_t> pids = stopped == Stopped::Server ? serverProcesses() : QList<pid_t>{pid_t(proxy.processId())};
+    const QList<pid_t> pids = stoppedOnes(stopped, proxy);
 
     Told told;
     QElapsedTimer timer;
@@ -127,6 +175,104 @@ void ServerAnswerTest::unansweredSaveGivenUp()
     // The server answers again: the same save goes through, whole.
     const Result again = ChangeActions::run(Action::Save);
     QVERIFY2(again.ok, qPrintable(again.text));
+    QCOMPARE(StoredPumps::rowsByPump({}).value(sampleCode()), StoredPumps::expectedRows(samplePump()));
+}
+
+void ServerAnswerTest::windowDrawsWhileSaveWaits_data()
+{
+    QTest::addColumn<Stopped>("stopped");
+    QTest::newRow("server stopped") << Stopped::Server;
+    QTest::newRow("proxy stopped") << Stopped::Proxy;
+}
+
+// The real download dialog, its save stopped in the middle: another session holds the alarm
+// records, so the save waits inside its transaction with its other rows sent, and then the server
+// (or the proxy) stops. The window's thread goes on running its timers and the dialog says what it
+// waits for, its 关闭 unavailable; within the limit plus a few seconds it says that the server did
+// not answer, nothing is kept, and once the server answers again the same dialog saves the pump
+// whole.
+void ServerAnswerTest::windowDrawsWhileSaveWaits()
+{
+    QFETCH(Stopped, stopped);
+    TestStore store;
+    CuttingProxy proxy;
+    routeThroughProxy(proxy);
+    if (QTest::currentTestFailed())
+        return;
+    ServerPumpRows rows(sampleCode());
+    const QList<int> before = rows.counts();
+    const QList<pid_t> pids = stoppedOnes(stopped, proxy);
+
+    const QString holderName = QStringLiteral("holder");
+    QSqlDatabase holder = TestStore::addSeparateConnection({}, holderName);
+    QVERIFY(holder.open() && holder.transaction());
+    QSqlQuery hold(holder);
+    QVERIFY(hold.exec(QStringLiteral("lock table %1 in share mode").arg(PumpTables::alarmRecords)));
+    QSqlQuery waiting(holder);
+
+    PseudoTerminal pty;
+    DownloadSession session(DownloadSession::Time::Wall);
+    std::unique_ptr<StoppedProcesses> stop;
+    std::unique_ptr<EventLoopGaps> gaps;
+    QElapsedTimer sinceStop;
+    bool savingShownWhileStopped = false;
+    bool closableWhileSaving = false;
+    bool shot = false;
+    QTimer look;
+    look.setInterval(lookMs);
+    connect(&look, &QTimer::timeout, [&] {
+        const bool saving = session.form.status->text() == savingWords;
+        if (stop) {
+            savingShownWhileStopped = savingShownWhileStopped || saving;
+            closableWhileSaving = closableWhileSaving || (saving && session.form.close->isEnabled());
+            if (saving && !shot && sinceStop.elapsed() > shotAfterMs) {
+                shot = true;
+                showWhileWaiting(session.dialog, QTest::currentDataTag());
+                gaps->skip();
+            }
+            return;
+        }
+        // Stopped once the save waits behind the held lock: the holder sees that from its own session.
+        if (!saving || !waiting.exec(QStringLiteral("select count(*) from pg_locks where not granted"))
+            || !waiting.next() || waiting.value(0).toInt() == 0)
+            return;
+        waiting.finish();
+        stop = std::make_unique<StoppedProcesses>(pids);
+        gaps = std::make_unique<EventLoopGaps>();
+        sinceStop.start();
+    });
+    look.start();
+    const bool ran = downloadPump(session, pty, samplePump(), {QMessageBox::Ok});
+    look.stop();
+    const qint64 longestGapMs = gaps ? gaps->longestMs() : 0;
+    gaps.reset();
+    const double seconds = stop ? double(sinceStop.elapsed()) / 1000.0 : 0.0;
+    const QString stopProblem = stop ? stop->problem() : QStringLiteral("the save never waited for the lock");
+    stop.reset();
+    holder.rollback();
+    hold = QSqlQuery();
+    waiting = QSqlQuery();
+    holder.close();
+    holder = QSqlDatabase();
+    QSqlDatabase::removeDatabase(holderName);
+    QVERIFY2(stopProblem.isEmpty(), qPrintable(stopProblem));
+
+    QVERIFY(ran);
+    QVERIFY(!session.accepted());
+    QCOMPARE(session.boxes().answered(), 1);
+    const QString told = session.boxes().at(0).text();
+    qInfo("answered after %.1f s (limit %d s, reconnect %d s), the window's thread at most %lld ms without its timer: %s",
+          seconds, answerSeconds, connectSeconds, longestGapMs, qPrintable(told.simplified()));
+    QVERIFY2(told.contains(unansweredWords), qPrintable(told));
+    QVERIFY2(seconds <= answerSeconds + connectSeconds + slackSeconds, qPrintable(QString::number(seconds)));
+    QVERIFY2(longestGapMs < longestGapAllowedMs, qPrintable(QString::number(longestGapMs)));
+    QVERIFY(savingShownWhileStopped);
+    QVERIFY(!closableWhileSaving);
+    QCOMPARE(rows.counts(), before);
+
+    // The server answers again: the same dialog saves the pump whole.
+    QVERIFY(downloadPump(session, pty, samplePump(), {QMessageBox::Ok, QMessageBox::Ok}));
+    QVERIFY2(session.accepted(), qPrintable(session.boxes().at(0).text()));
     QCOMPARE(StoredPumps::rowsByPump({}).value(sampleCode()), StoredPumps::expectedRows(samplePump()));
 }
 

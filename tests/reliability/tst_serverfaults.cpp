@@ -40,7 +40,7 @@ int storedPumpCount()
 }
 
 // A session of a role that may only read, as a read-only desk has: the role is taken at connect
-// time through libpq's PGOPTIONS, so no password is needed or kept.
+// time through libpq's options, so no password is needed or kept.
 void connectReadOnly()
 {
     QVERIFY(TestStore::createRole(QStringLiteral("pump_ro")));

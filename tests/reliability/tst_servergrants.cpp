@@ -32,7 +32,7 @@ bool runGrantsFile()
 }
 
 // The tables as the program creates them, the two roles, the grants file run as it stands; then
-// the shared connection is a download station's, taken at connect time through PGOPTIONS.
+// the shared connection is a download station's, taken at connect time through libpq's options.
 void connectAsDownloadStation()
 {
     TestStore::createSchema();

@@ -91,11 +91,14 @@ bool TestStore::createRole(const QString &role)
 void TestStore::connectAsRole(const QString &role)
 {
     forgetConnection();
-    qputenv("PGOPTIONS", QStringLiteral("-c role=%1").arg(role).toUtf8());
+    {
+        // In the shared connection's own options, so that every session made from it takes the
+        // role: a new one after a lost session, and a work thread's copy.
+        QSqlDatabase db = addDatabaseConnection(PumpDatabase::configured(), PumpDatabase::connectionName);
+        db.setConnectOptions(db.connectOptions() + QStringLiteral(";options='-c role=%1'").arg(role));
+    }
     PumpDatabase db;
-    db.open();
     const QString problem = db.unusableReason();
-    qunsetenv("PGOPTIONS");
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
 }
 

@@ -54,7 +54,7 @@ public:
     // On the server: the role, made if missing, without a password, allowed to use the schema.
     static bool createRole(const QString &role);
     // Forgets the shared connection and opens it again as a session of role, taken at connect time
-    // through libpq's PGOPTIONS, so that no password is needed or kept.
+    // through libpq's options, so that no password is needed or kept.
     static void connectAsRole(const QString &role);
 
     // Whether the tests run on a server (PUMP_TEST_DATABASE names one).
