@@ -28,6 +28,7 @@
 #include <QTableView>
 #include <QTextBrowser>
 #include <QTimer>
+#include <QDeadlineTimer>
 #include <QtTest>
 
 namespace {
@@ -56,18 +57,20 @@ struct ShownWindow {
 // Runs keys on the next popup menu once it is open: the context menu blocks until it closes.
 void whenMenuOpens(const std::function<void(QMenu *)> &steps)
 {
-    auto poll = std::make_shared<std::function<void(int)>>();
+    auto poll = std::make_shared<std::function<void()>>();
     // Only the pending timer keeps the poll alive; it must not keep itself.
-    const std::weak_ptr<std::function<void(int)>> self = poll;
-    *poll = [self, steps](int left) {
+    const std::weak_ptr<std::function<void()>> self = poll;
+    // Bounded by time, not by polls: a loaded machine may take seconds to show the menu.
+    const QDeadlineTimer deadline(10000);
+    *poll = [self, steps, deadline]() {
         if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
             steps(menu);
             return;
         }
-        if (left > 0)
-            QTimer::singleShot(20, [poll = self.lock(), left] { (*poll)(left - 1); });
+        if (!deadline.hasExpired())
+            QTimer::singleShot(20, [poll = self.lock()] { (*poll)(); });
     };
-    QTimer::singleShot(0, [poll] { (*poll)(100); });
+    QTimer::singleShot(0, [poll] { (*poll)(); });
 }
 
 // The key of a "文件(&F)" text, or 0.
@@ -244,16 +247,22 @@ void KeyboardTest::wholePumpQuestionNeedsItsButton()
     const QString code = shown.selector()->currentText();
     auto outcome = ModalSteps::whenShown<QMessageBox>(
         [&](QMessageBox *box) {
-            QVERIFY(QTest::qWaitForWindowActive(box));
-            QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, Qt::Key(key), modifiers);
-            // A button's key clicks it after its press is shown, later on a loaded machine; a key
-            // that must not click is given the same short time to do harm.
-            if (deleted)
-                QTRY_VERIFY_WITH_TIMEOUT(!box->isVisible(), 5000);
-            else
-                QTest::qWait(400);
+            // The box's keys work only while it is the active window; a window system may hand
+            // the activation back to the main window a moment after the box showed.
+            const bool active = QTest::qWaitFor([box] { return QApplication::activeWindow() == box; }, 5000);
+            if (active) {
+                QTest::keyClick(box->focusWidget() ? box->focusWidget() : box, Qt::Key(key), modifiers);
+                // A button's key clicks it after its press is shown, later on a loaded machine; a
+                // key that must not click is given the same short time to do harm.
+                if (deleted)
+                    QTest::qWaitFor([box] { return !box->isVisible(); }, 5000);
+                else
+                    QTest::qWait(400);
+            }
+            // Never left open: a box nobody closes would hold the test until its time runs out.
             if (box->isVisible())
                 box->reject();
+            QVERIFY(active);
         },
         5000);
     QTest::keyClick(shown.selector(), Qt::Key_Delete);
@@ -402,10 +411,14 @@ void KeyboardTest::findSortAndCopyWithoutMouse()
     QVERIFY(shown.open());
     RefreshLog::clear();
     auto outcome = ModalSteps::whenShown<QDialog>(
-        [](QDialog *) {
+        [](QDialog *dialog) {
+            QVERIFY(QTest::qWaitFor([] { return QApplication::focusWidget() != nullptr; }, 5000));
             QWidget *search = QApplication::focusWidget();
             typeText(search, "王芳");
             QTest::keyClick(search, Qt::Key_Return);
+            // Never left open: a dialog nobody closes would hold the test until its time runs out.
+            if (!QTest::qWaitFor([dialog] { return !dialog->isVisible(); }, 5000))
+                dialog->reject();
         },
         5000);
     QTest::keyClick(shown.focus(), Qt::Key_F, Qt::ControlModifier);
