@@ -32,6 +32,12 @@ void addWorkConnection(const PumpStore &store)
 
 void StoreThread::run(const std::function<void()> &work)
 {
+#ifdef Q_OS_WIN
+    // Under Wine the history's re-import and the panel's delete on a work thread never ended;
+    // until a real Windows machine has shown the thread sound, the work runs here, as it always did.
+    work();
+    return;
+#endif
     const QString name = PumpDatabase::connectionName + QLatin1Char('-') + QUuid::createUuid().toString(QUuid::WithoutBraces);
     const std::shared_ptr<PumpStore> store = PumpStore::inUse().forWork(name);
     const std::unique_ptr<QThread> thread(QThread::create([&work, store] {
