@@ -28,16 +28,22 @@ void addWorkConnection(const PumpStore &store)
         store.backend().addConnection(store.connectionName());
 }
 
+#ifdef Q_OS_WIN
+// In the Windows build the JIT stack Qt makes for a regular expression on a work thread cannot be
+// freed when the thread ends (under Wine the thread dies there, holding the runtime's lock, and
+// the program hangs when it quits). Without the JIT no such stack is made, and every expression of
+// the program is short. Set before any expression is compiled: Qt reads it once.
+void matchWithoutJit()
+{
+    qputenv("QT_ENABLE_REGEXP_JIT", "0");
+}
+Q_CONSTRUCTOR_FUNCTION(matchWithoutJit)
+#endif
+
 } // namespace
 
 void StoreThread::run(const std::function<void()> &work)
 {
-#ifdef Q_OS_WIN
-    // Under Wine the history's re-import and the panel's delete on a work thread never ended;
-    // until a real Windows machine has shown the thread sound, the work runs here, as it always did.
-    work();
-    return;
-#endif
     const QString name = PumpDatabase::connectionName + QLatin1Char('-') + QUuid::createUuid().toString(QUuid::WithoutBraces);
     const std::shared_ptr<PumpStore> store = PumpStore::inUse().forWork(name);
     const std::unique_ptr<QThread> thread(QThread::create([&work, store] {

@@ -28,7 +28,6 @@ set(pump_windows_skips
   tst_databasechoice "moves the data folder by XDG variables, which Windows does not read"
   tst_chartpicture "${fonts}"
   tst_databasefilekind "makes a named pipe (mkfifo) and a device path as the database, which Windows has not"
-  tst_storethread "store work runs on the calling thread in the Windows build (docs/windows.md)"
   tst_reportwidetexts "${readers}"
   tst_sharedfileotheruser "runs the program as a second account of the machine (useradd, runuser) in a folder shared through its group"
   tst_quietstart "checks what Qt says of XDG_RUNTIME_DIR, which only Linux reads"
