@@ -3,13 +3,15 @@
 # throwaway cluster, and prints the round trips the difference implies. A benchmark, not a test:
 #   bash scripts/measure-link.sh [BUILD] [DELAY]
 # BUILD is a folder built with -DPUMP_BENCH=ON (default: build), with pumpserverbench.
+# PUMP_MEASURE_PUMPS sets the pumps of the copied workstation file (default 200); with
+# PUMP_MEASURE_COPY_ONLY=1 only the saves and the copy are measured.
 set -euo pipefail
 repo="$(cd "$(dirname "$0")/.." && pwd)"
 build="$(cd "${1:-$repo/build}" && pwd)"
 delay="${2:-10}"
-exec pg_virtualenv -t bash -s "$build" "$delay" <<'INNER'
+exec pg_virtualenv -t bash -s "$build" "$delay" "${PUMP_MEASURE_PUMPS:-200}" "${PUMP_MEASURE_COPY_ONLY:-0}" <<'INNER'
 set -euo pipefail
-build="$1" delay="$2"
+build="$1" delay="$2" pumps="$3" copyOnly="$4"
 proxyPort=15432
 work="$(mktemp -d)"
 trap 'kill $proxy 2>/dev/null || true; rm -rf "$work"' EXIT
@@ -18,7 +20,6 @@ proxy=$!
 sleep 1
 export QT_QPA_PLATFORM=offscreen HOME="$work"
 records=2000
-pumps=200
 # A workstation's file of $pumps pumps (10 records per kind) to copy.
 (cd "$work" && PUMP_DATABASE="sqlite:$work/ws.mdb" "$build/tools/pumpload/pumpload" 1 $pumps 10 >/dev/null)
 
@@ -40,6 +41,7 @@ for via in straight proxied; do
 done
 row "save a new pump, $records records per kind (whole process: connect, check, save)" "$save_straight" "$save_proxied"
 row "--copy-to of a file with $pumps pumps" "$copy_straight" "$copy_proxied"
+[ "$copyOnly" = 1 ] && exit 0
 
 # The reads, on the server benchmark's data set (1,000 pumps x 1,000 records per record table,
 # built once through COPY): medians of 3 repetitions each way, in seconds.
