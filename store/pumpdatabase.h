@@ -1,6 +1,7 @@
 #pragma once
 
 #include "databaseurl.h"
+#include "severalselects.h"
 
 #include <QList>
 #include <QSqlDatabase>
@@ -43,6 +44,9 @@ public:
 
     // Runs a select; null on failure.
     std::unique_ptr<QSqlQuery> query(const QString &statement, const QVariantList &values = {});
+    // Runs several selects and gives each one's answer in order; on a server all of them in one
+    // round trip. All or nothing: false when any fails, lastError() saying why.
+    bool querySeveral(const QList<BoundSelect> &selects, QList<SelectAnswer> *answers);
     // Runs a statement once; rowsAffected, when given, receives the changed row count.
     bool exec(const QString &statement, const QVariantList &values = {}, int *rowsAffected = nullptr);
     // Runs one statement once per row of values (on a server, in batches); stops at the first failure.
