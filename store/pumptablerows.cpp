@@ -61,11 +61,7 @@ bool pumpTableRows(const PumpTables::Table &table, const SelectAnswer &answer, Q
         return false;
     }
     // Through RecordRows, so that every cell reads as the same text as when read row by row.
-    RecordRows read;
-    read.setColumns(answer.columns);
-    for (const QVariantList &values : answer.rows)
-        for (const QVariant &value : values)
-            read.appendValue(value);
+    const RecordRows read = recordRowsOf(answer);
     QStringList row;
     rows->reserve(answer.rows.size());
     for (int readRow = 0; readRow < read.rowCount(); ++readRow) {
