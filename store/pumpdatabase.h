@@ -59,6 +59,11 @@ public:
     // operation log is missing. When the session is lost with the COMMIT's answer, a new session
     // looks for the change's id in the operation log: found, the change is saved and this succeeds.
     bool inTransaction(const std::function<bool()> &work, const QString &bodyCode = {});
+    // The same for a change whose first read, under the pump's lock, decides what it writes (is the
+    // pump there yet?): on a server that read goes in one message with the BEGIN and the lock, and
+    // work gets its answer.
+    bool inTransactionAfterRead(const BoundSelect &read, const std::function<bool(const SelectAnswer &)> &work,
+                                const QString &bodyCode);
 
     // The id of the change the open transaction makes, taken for its operation log line: from then
     // a lost COMMIT's answer is settled by looking it up. Empty outside a pump's transaction or
@@ -97,6 +102,8 @@ private:
     bool writesWait() const;
     // Sends the writes held, followed by last, as one message; true when there was nothing to send.
     bool sendPending(const QString &last = {});
+    // The selects read together once, any failure among them caught.
+    bool readSelectsBounded(const QList<BoundSelect> &selects, QList<SelectAnswer> *answers);
     // Several statements as one message to the server, any failure among them caught.
     bool runMessage(const QString &statements);
     bool fail(const QString &error);
@@ -108,6 +115,9 @@ private:
     // On a server: whether the session is gone.
     bool sessionLost();
     bool settleLostCommit(const QString &changeId);
+    // inTransaction's own, firstRead (when given) answered into *firstAnswer before work runs.
+    bool runChange(const std::function<bool()> &work, const QString &bodyCode, const BoundSelect *firstRead,
+                   SelectAnswer *firstAnswer);
 
     std::shared_ptr<PumpStore> m_store;
     QSqlDatabase m_db;

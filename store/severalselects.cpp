@@ -18,6 +18,15 @@ static bool readBounded(const StoreBackend &backend, const QSqlDatabase &db, con
     return read;
 }
 
+bool PumpDatabase::readSelectsBounded(const QList<BoundSelect> &selects, QList<SelectAnswer> *answers)
+{
+    QSqlError error;
+    bool unanswered = false;
+    if (readBounded(backend(), m_db, selects, answers, &error, &unanswered))
+        return true;
+    return fail(unanswered ? AnswerBound::unansweredText() : store().failureOf(error));
+}
+
 bool PumpDatabase::querySeveral(const QList<BoundSelect> &selects, QList<SelectAnswer> *answers)
 {
     answers->clear();
@@ -26,15 +35,8 @@ bool PumpDatabase::querySeveral(const QList<BoundSelect> &selects, QList<SelectA
     // The reads see the change's writes before them.
     if (!sendPending())
         return false;
-    QSqlError error;
-    bool unanswered = false;
-    if (readBounded(backend(), m_db, selects, answers, &error, &unanswered))
+    if (readSelectsBounded(selects, answers))
         return true;
-    fail(unanswered ? AnswerBound::unansweredText() : store().failureOf(error));
     // Reads are safe to repeat on a new session; a failed reconnect leaves its own reason.
-    if (!reconnectedAfterLoss())
-        return false;
-    if (readBounded(backend(), m_db, selects, answers, &error, &unanswered))
-        return true;
-    return fail(unanswered ? AnswerBound::unansweredText() : store().failureOf(error));
+    return reconnectedAfterLoss() && readSelectsBounded(selects, answers);
 }
