@@ -78,6 +78,8 @@ private slots:
     void valuesAsTheDriverReadsThem();
     void aRefusedSelectFailsTheWhole_data();
     void aRefusedSelectFailsTheWhole();
+    void changeGetsItsFirstRead_data();
+    void changeGetsItsFirstRead();
 
 private:
     std::unique_ptr<TestStore> m_store;
@@ -169,6 +171,42 @@ void SeveralSelectsTest::aRefusedSelectFailsTheWhole()
     QCOMPARE(answers.size(), 2);
     QCOMPARE(answers.last().rows.value(0).value(0).toString(), QStringLiteral("张三（“一”）'?"));
     QVERIFY(db.query(good.statement, good.values));
+}
+
+void SeveralSelectsTest::changeGetsItsFirstRead_data()
+{
+    QTest::addColumn<QString>("read");
+    QTest::addColumn<bool>("done");
+    QTest::newRow("answered") << QStringLiteral("select count(*) from %1 where 编号 = ?").arg(table) << true;
+    QTest::newRow("refused") << QStringLiteral("select count(*) from %1 where 编号 = ?").arg(missingTable) << false;
+}
+
+// A change's first read, on a server sent with the BEGIN and the pump's lock: work gets its answer
+// and writes; a refused read fails the change with nothing written, and the session goes on.
+void SeveralSelectsTest::changeGetsItsFirstRead()
+{
+    QFETCH(QString, read);
+    QFETCH(bool, done);
+    PumpDatabase db;
+    db.open();
+    const QString code = QStringLiteral("12345678901");
+    bool worked = false;
+    const bool changed = db.inTransactionAfterRead(
+        {read, {1}},
+        [&](const SelectAnswer &answer) {
+            worked = true;
+            if (answer.rows.value(0).value(0).toInt() != 1)
+                return db.refuse(QStringLiteral("wrong answer"));
+            return db.exec(QStringLiteral("insert into %1 (编号, 文字) values (?, ?)").arg(table), {5, code});
+        },
+        code);
+    QCOMPARE(changed, done);
+    QCOMPARE(worked, done);
+    if (!done)
+        QVERIFY2(db.lastError().contains(missingTable), qPrintable(db.lastError()));
+    const auto written = db.query(QStringLiteral("select count(*) from %1 where 编号 = 5").arg(table));
+    QVERIFY2(written && written->next(), qPrintable(db.lastError()));
+    QCOMPARE(written->value(0).toInt(), done ? 1 : 0);
 }
 
 QTEST_GUILESS_MAIN(SeveralSelectsTest)
