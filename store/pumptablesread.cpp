@@ -5,6 +5,7 @@
 #include "pumpstored.h"
 #include "pumptablerows.h"
 #include "recordrowsread.h"
+#include "storebackend.h"
 
 namespace {
 
@@ -31,6 +32,30 @@ bool readTogether(PumpDatabase &db, const PumpTablesQuestion &question, bool wit
     return true;
 }
 
+// One select after another, the tables stepped through SQLite itself on a file (faster there than
+// the driver's read).
+bool readByParts(PumpDatabase &db, const PumpTablesQuestion &question, bool withLog, PumpTablesAnswer *answer,
+                 QString *error)
+{
+    if (!pumpStored(db, question.bodyCode, &answer->stored)) {
+        *error = db.lastError();
+        return false;
+    }
+    for (const PumpTables::Table &table : question.tables) {
+        answer->tables.append(QList<QStringList>());
+        QList<QStringList> &rows = answer->tables.last();
+        const auto keep = [&rows](const QStringList &row) {
+            rows << row;
+            return true;
+        };
+        if (!forEachPumpRow(db, table, question.bodyCode, keep, error))
+            return false;
+    }
+    if (withLog && !DownloadLog::savedDownloads(db, question.bodyCode, question.savedDownloads, &answer->savedDownloads))
+        answer->downloadsUnread = db.lastError();
+    return true;
+}
+
 } // namespace
 
 bool readPumpTables(PumpDatabase &db, const PumpTablesQuestion &question, PumpTablesAnswer *answer, QString *error)
@@ -41,6 +66,8 @@ bool readPumpTables(PumpDatabase &db, const PumpTablesQuestion &question, PumpTa
         answer->downloadsUnread = db.lastError();
         withLog = false;
     }
+    if (!db.backend().roundTrips())
+        return readByParts(db, question, withLog, answer, error);
     if (readTogether(db, question, withLog, answer, error))
         return true;
     if (!withLog)

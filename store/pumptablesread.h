@@ -28,5 +28,6 @@ struct PumpTablesAnswer {
     QString downloadsUnread;
 };
 
-// False when the pump or its tables could not be read, error saying why.
+// On a server all in one round trip; on a file one after another. False when the pump or its
+// tables could not be read, error saying why.
 bool readPumpTables(PumpDatabase &db, const PumpTablesQuestion &question, PumpTablesAnswer *answer, QString *error);
