@@ -23,7 +23,7 @@ int main(int argc, char *argv[])
     if (const std::optional<int> exitCode = commandLine.run(app))
         return *exitCode;
     setAsideAccessDatabase(userDataFolder());
-    MainWindow window;
+    MainWindow window(nullptr, MainWindow::StoreLoad::AfterShown);
     window.showMaximized();
     return app.exec();
 }

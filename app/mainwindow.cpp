@@ -4,6 +4,7 @@
 #include "bodycodeselector.h"
 #include "changesaction.h"
 #include "chosenpump.h"
+#include "connectwhiledrawing.h"
 #include "databasechoice.h"
 #include "databaseinuse.h"
 #include "databasesettingsdialog.h"
@@ -56,6 +57,8 @@ namespace {
 constexpr int bodyCodeLength = 11;
 constexpr int deletedMessageMs = 5000;
 constexpr int userNameWidth = 200;
+const QString connectingText = QStringLiteral("正在连接数据库服务器…");
+const QString readingText = QStringLiteral("正在读取泵的记录…");
 const QString noPumpHint = QStringLiteral("尚无数据：连接泵后，选择 记录下载 → 下载");
 const QString sessionLostText = QStringLiteral("与数据库服务器的连接已中断，机身码列表暂停更新；按 F5 重新连接");
 // The Access files whose question at start was answered, by absolute path.
@@ -63,7 +66,7 @@ const QString legacyAnsweredKey = QStringLiteral("legacyImport/answered");
 const QString storeUnusableText = QStringLiteral("数据库无法使用，不能下载或修改记录。原因：%1");
 } // namespace
 
-MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWindow)
+MainWindow::MainWindow(QWidget *parent, StoreLoad load) : QMainWindow(parent), ui(new Ui::MainWindow)
 {
     ui->setupUi(this);
     ui->menuBar->setFont(QFont(QStringLiteral("宋体"), 10));
@@ -97,9 +100,19 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWi
     plainToolBarTexts();
     setUpKeyboard();
 
-    refreshEnabled = false;
     database.open();
     showDatabaseInUse();
+    // A file answers at once; a server's connect is many round trips away.
+    storeLoadWaits = load == StoreLoad::AfterShown && database.backend().roundTrips();
+    if (storeLoadWaits)
+        statusBar()->showMessage(connectingText);
+    else
+        loadStore();
+}
+
+void MainWindow::loadStore()
+{
+    refreshEnabled = false;
     // Watching before the first read, so that no change falls between the two.
     setUpPumpListUpdates();
     fillPumpSelector();
@@ -111,6 +124,30 @@ MainWindow::MainWindow(QWidget *parent) : QMainWindow(parent), ui(new Ui::MainWi
     warnIfStoreUnusable();
     showHintWhenEmpty();
     offerLegacyImport();
+}
+
+void MainWindow::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    if (!storeLoadWaits)
+        return;
+    storeLoadWaits = false;
+    // Once the window has drawn itself with what it waits for.
+    QTimer::singleShot(0, this, &MainWindow::loadStoreAfterShown);
+}
+
+void MainWindow::loadStoreAfterShown()
+{
+    repaint();
+    emit storeLoading();
+    connectWhileDrawing(database);
+    // A failed connect is told below as at any start: the reads and the warning try again.
+    // Drawn now and left for the next drawing, after the few reads that follow on this thread.
+    statusBar()->showMessage(readingText);
+    statusBar()->repaint();
+    statusBar()->clearMessage();
+    loadStore();
+    emit storeLoaded();
 }
 
 void MainWindow::showHintWhenEmpty()

@@ -21,8 +21,19 @@ class MainWindow : public QMainWindow
 {
     Q_OBJECT
 public:
-    explicit MainWindow(QWidget *parent = nullptr);
+    // When the store is read: in the constructor, or, on a server, once the window has shown
+    // itself, saying meanwhile what it waits for, and drawing itself while it connects.
+    enum class StoreLoad { BeforeShown, AfterShown };
+    explicit MainWindow(QWidget *parent = nullptr, StoreLoad load = StoreLoad::BeforeShown);
     ~MainWindow() override;
+
+signals:
+    // The store read after the window showed: the connect begins, and the first pump is shown.
+    void storeLoading();
+    void storeLoaded();
+
+protected:
+    void showEvent(QShowEvent *event) override;
 
 private slots:
     void on_downloadAct_triggered();
@@ -55,6 +66,9 @@ private:
     // shows it with one refresh.
     void showInSelector(const QString &bodyCode);
     void warnIfStoreUnusable();
+    // The selector, the first pump and the warnings of a store that cannot be used.
+    void loadStore();
+    void loadStoreAfterShown();
     // At start: an older program's Access db.mdb in the working folder, asked about once.
     void offerLegacyImport();
     void importLegacy(const QString &accessFile);
@@ -74,6 +88,8 @@ private:
     void updateDeleteAction();
 
     Ui::MainWindow *ui;
+    // Whether the store waits for the window's first showing.
+    bool storeLoadWaits = false;
     DataExplor *explorer;
     InsightTab *overview;
     QComboBox *selPump = nullptr;

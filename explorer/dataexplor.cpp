@@ -16,6 +16,7 @@
 #include "recordrowsread.h"
 #include "recordtable.h"
 #include "removalquestion.h"
+#include "shownpumpread.h"
 #include "storedsettings.h"
 #include "storethread.h"
 #include "ui_dataexplor.h"
@@ -137,6 +138,11 @@ void DataExplor::refreshTable(RecordRowsModel *model, QTableView *view, const QS
     // every other instance's writes wait and fail. A failed read shows no rows.
     RecordRows rows;
     readRecordRows(database, model->tableName(), bodyCode, &rows);
+    showTable(model, view, std::move(rows));
+}
+
+void DataExplor::showTable(RecordRowsModel *model, QTableView *view, RecordRows rows)
+{
     model->setRows(std::move(rows));
     view->setModel(recordTables.value(view)->sorted());
     view->setColumnHidden(RecordColumn::BodyCode, true);
@@ -155,13 +161,28 @@ void DataExplor::refreshTable(RecordRowsModel *model, QTableView *view, const QS
 void DataExplor::showPump(const QString &bodyCode)
 {
     showAllDays();
-    refreshBolusRecords(bodyCode);
-    refreshDailyTotals(bodyCode);
-    refreshPrimingRecords(bodyCode);
-    refreshAlarmRecords(bodyCode);
-    refreshParameters(bodyCode);
-    markChanges(bodyCode);
-    refreshBasalRates(bodyCode);
+    const QList<std::pair<RecordRowsModel *, QTableView *>> tables{
+        {bolusModel, ui->tableView_beforeDinnerInfusion},
+        {dailyTotalModel, ui->tableView_dayTotled},
+        {primingModel, ui->tableView_gased},
+        {alarmModel, ui->tableView_alarm}};
+    QStringList names;
+    for (const auto &[model, view] : tables)
+        names << model->tableName();
+    // Everything at once: over a distant server each read is a round trip.
+    ShownPumpRows shown;
+    readShownPump(database, bodyCode, names, LastChanges::consideredDownloads, &shown);
+    for (const auto &[model, view] : tables)
+        showTable(model, view, std::move(shown.records[model->tableName()]));
+    if (shown.parametersRead)
+        showParameters(shown.parameters);
+    LastChanges last;
+    QString error;
+    // The panel has nowhere to say why; "与上次下载比较..." does. Without a comparison nothing is marked.
+    if (!shown.downloadsRead || !lastChangesOf(shown.savedDownloads, bodyCode, &last, &error))
+        last = LastChanges();
+    markChanges(last);
+    showBasalRates(shown.basalRatesRead, shown.basalRates);
 }
 
 void DataExplor::showDay(const QDate &day)
@@ -199,8 +220,14 @@ void DataExplor::refreshAlarmRecords(const QString &bodyCode)
 void DataExplor::refreshParameters(const QString &bodyCode)
 {
     std::optional<QVariantList> row;
+    if (readStoredParameters(database, bodyCode, &row))
+        showParameters(row);
+}
+
+void DataExplor::showParameters(const std::optional<QVariantList> &row)
+{
     // Without a row the fields keep what they show.
-    if (!readStoredParameters(database, bodyCode, &row) || !row)
+    if (!row)
         return;
     for (const auto &[field, column] : parameterFields())
         field->setText(shownParameterText(column, row->value(column).toString()));
@@ -216,13 +243,8 @@ QList<std::pair<QLineEdit *, int>> DataExplor::parameterFields() const
             {ui->editchoCOEF, ChoCoef},          {ui->editTargetBlood, TargetBlood}};
 }
 
-void DataExplor::markChanges(const QString &bodyCode)
+void DataExplor::markChanges(const LastChanges &last)
 {
-    LastChanges last;
-    QString error;
-    // The panel has nowhere to say why; "与上次下载比较..." does. Without a comparison nothing is marked.
-    if (!readLastChanges(database, bodyCode, &last, &error))
-        last = LastChanges();
     QHash<int, QString> previousParameters;
     for (const ValueChange &change : last.changes.parameters)
         previousParameters.insert(change.column, change.previous);
@@ -243,8 +265,14 @@ void DataExplor::markChanges(const QString &bodyCode)
 void DataExplor::refreshBasalRates(const QString &bodyCode)
 {
     std::optional<QVariantList> row;
+    const bool read = readStoredBasalRates(database, bodyCode, &row);
+    showBasalRates(read, row);
+}
+
+void DataExplor::showBasalRates(bool read, const std::optional<QVariantList> &row)
+{
     // A failed select keeps the rates shown before.
-    if (readStoredBasalRates(database, bodyCode, &row)) {
+    if (read) {
         basalRates.clear();
         if (row)
             basalRates = basalRatesOf(*row);

@@ -2,15 +2,20 @@
 
 #include "basalchartpicture.h"
 #include "pumpdatabase.h"
+#include "recordrows.h"
 
 #include <QFrame>
 #include <QHash>
 #include <QList>
 #include <QPixmap>
+#include <QVariantList>
+
+#include <optional>
 
 #include <utility>
 
 class DayFilterBar;
+struct LastChanges;
 class QDate;
 class QGraphicsScene;
 class QLineEdit;
@@ -60,10 +65,14 @@ protected:
 
 private:
     void refreshTable(RecordRowsModel *model, QTableView *view, const QString &bodyCode);
+    void showTable(RecordRowsModel *model, QTableView *view, RecordRows rows);
+    void showParameters(const std::optional<QVariantList> &row);
+    // read: whether the rates could be read (a failed read keeps those shown).
+    void showBasalRates(bool read, const std::optional<QVariantList> &row);
     // The parameter fields with the column each shows.
     QList<std::pair<QLineEdit *, int>> parameterFields() const;
     // Marks the fields and basal periods that differ from the pump's previous download.
-    void markChanges(const QString &bodyCode);
+    void markChanges(const LastChanges &last);
     void drawBasalGrid(int width, int height);
     void setUpChartView();
     void setUpKeyboardAndTables();

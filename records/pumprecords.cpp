@@ -2,11 +2,10 @@
 
 #include "pumpcolumns.h"
 #include "pumpdatabase.h"
-#include "pumpstored.h"
+#include "pumptablesread.h"
 #include "showntext.h"
 #include "pumptables.h"
 #include "recordorder.h"
-#include "pumptablerows.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -59,47 +58,37 @@ RecordTime::Latest PumpRecords::latestYear() const
     return {latest.date().year(), latest};
 }
 
-static bool readTable(PumpDatabase &db, const PumpTables::Table &definition, const QString &bodyCode,
-                      StoredTable *table, QString *error)
-{
-    table->name = definition.name;
-    table->columns = definition.columns;
-    table->rows.clear();
-    return forEachPumpRow(db, definition, bodyCode, [table](const QStringList &row) {
-        table->rows << row;
-        return true;
-    }, error);
-}
-
 ReadResult readPumpRecords(PumpDatabase &db, const QString &bodyCode, PumpRecords *data, QString *error,
                               RecordsRead records)
 {
     data->bodyCode = bodyCode;
-    bool stored = false;
-    if (!pumpStored(db, bodyCode, &stored)) {
-        *error = db.lastError();
-        return ReadResult::DatabaseError;
-    }
-    if (!stored)
-        return ReadResult::UnknownPump;
     const QList<StoredTable *> targets = tablesOf(*data);
     const QList<PumpTables::Table> &definitions = PumpTables::all();
     const QList<const StoredTable *> recordTables = data->recordTables();
+    // The pump, its tables and its saved downloads asked at once: on a server one round trip.
+    PumpTablesQuestion question{bodyCode, {}, records == RecordsRead::All ? savedDownloadsRead : 0};
+    QList<StoredTable *> asked;
     for (qsizetype i = 0; i < definitions.size(); ++i) {
-        if (records == RecordsRead::None && recordTables.contains(targets.at(i))) {
-            *targets.at(i) = {definitions.at(i).name, definitions.at(i).columns, {}};
-            continue;
+        *targets.at(i) = {definitions.at(i).name, definitions.at(i).columns, {}};
+        if (records == RecordsRead::All || !recordTables.contains(targets.at(i))) {
+            question.tables << definitions.at(i);
+            asked << targets.at(i);
         }
-        if (!readTable(db, definitions.at(i), bodyCode, targets.at(i), error))
-            return ReadResult::DatabaseError;
     }
+    PumpTablesAnswer answer;
+    if (!readPumpTables(db, question, &answer, error))
+        return ReadResult::DatabaseError;
+    if (!answer.stored)
+        return ReadResult::UnknownPump;
+    for (qsizetype i = 0; i < asked.size(); ++i)
+        asked.at(i)->rows = answer.tables.at(i);
     if (records == RecordsRead::None)
         return ReadResult::Found;
     const RecordTime::Latest latestYear = data->latestYear();
     for (StoredTable *table : {&data->bolusRecords, &data->dailyTotalRecords, &data->primingRecords,
                                &data->alarmRecords})
         sortRecordsByTime(table->rows, latestYear.year);
-    if (!DownloadLog::savedDownloads(db, bodyCode, savedDownloadsRead, &data->savedDownloads))
-        data->downloadsUnread = db.lastError();
+    data->savedDownloads = answer.savedDownloads;
+    data->downloadsUnread = answer.downloadsUnread;
     return ReadResult::Found;
 }

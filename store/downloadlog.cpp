@@ -43,28 +43,40 @@ bool appendAlone(PumpDatabase &db, const Entry &entry)
     return db.inTransaction([&] { return append(db, entry); });
 }
 
-static Entry entryOf(const QSqlQuery &query, bool withBytes)
+// A row's values by column number, and the selected names.
+static Entry entryOf(const QVariantList &values, const QStringList &names, bool withBytes)
 {
     Entry entry;
-    entry.number = query.value(Column::Number).toLongLong();
-    entry.bodyCode = query.value(Column::BodyCode).toString();
-    entry.start = timeOf(query.value(Column::Start));
-    entry.end = timeOf(query.value(Column::End));
-    entry.workstation = query.value(Column::Workstation).toString();
-    entry.port = query.value(Column::Port).toString();
-    entry.result = query.value(Column::Result).toString();
-    entry.byteCount = query.value(Column::ByteCount).toLongLong();
+    entry.number = values.value(Column::Number).toLongLong();
+    entry.bodyCode = values.value(Column::BodyCode).toString();
+    entry.start = timeOf(values.value(Column::Start));
+    entry.end = timeOf(values.value(Column::End));
+    entry.workstation = values.value(Column::Workstation).toString();
+    entry.port = values.value(Column::Port).toString();
+    entry.result = values.value(Column::Result).toString();
+    entry.byteCount = values.value(Column::ByteCount).toLongLong();
     if (withBytes)
-        entry.rawBytes = query.value(Column::RawBytes).toByteArray();
-    entry.trimmed = query.value(Column::Trimmed).toInt() != 0;
-    entry.detail = query.value(Column::Detail).toString();
+        entry.rawBytes = values.value(Column::RawBytes).toByteArray();
+    entry.trimmed = values.value(Column::Trimmed).toInt() != 0;
+    entry.detail = values.value(Column::Detail).toString();
     // Added after the first logs: found by name, absent from an older table.
-    const QSqlRecord record = query.record();
-    if (const int zone = record.indexOf(LogTables::timeZone); zone >= 0)
-        entry.timeZone = query.value(zone).toString();
-    if (const int offset = record.indexOf(LogTables::clockOffset); offset >= 0 && !query.value(offset).isNull())
-        entry.clockOffsetSeconds = query.value(offset).toLongLong();
+    if (const qsizetype zone = names.indexOf(LogTables::timeZone); zone >= 0)
+        entry.timeZone = values.value(zone).toString();
+    if (const qsizetype offset = names.indexOf(LogTables::clockOffset); offset >= 0 && !values.value(offset).isNull())
+        entry.clockOffsetSeconds = values.value(offset).toLongLong();
     return entry;
+}
+
+static Entry entryOf(const QSqlQuery &query, bool withBytes)
+{
+    const QSqlRecord record = query.record();
+    QVariantList values;
+    QStringList names;
+    for (int column = 0; column < record.count(); ++column) {
+        values << query.value(column);
+        names << record.fieldName(column);
+    }
+    return entryOf(values, names, withBytes);
 }
 
 // Every column but the bytes, which may be a megabyte per row.
@@ -118,21 +130,32 @@ bool rawBytesOfRows(PumpDatabase &db, const QList<qint64> &numbers, QHash<qint64
     return true;
 }
 
+BoundSelect savedDownloadsSelect(const QString &bodyCode, int limit)
+{
+    const QVariantList saves{OperationLog::text(OperationLog::Operation::NewPump),
+                             OperationLog::text(OperationLog::Operation::Overwrite),
+                             OperationLog::text(OperationLog::Operation::Merge)};
+    return {QStringLiteral("select * from 下载记录 where 机身码=? and 结果 in (?, ?, ?) order by 编号 desc limit ?"),
+            QVariantList{bodyCode} + saves + QVariantList{limit}};
+}
+
+QList<Entry> savedDownloadsIn(const SelectAnswer &answer)
+{
+    QList<Entry> entries;
+    entries.reserve(answer.rows.size());
+    for (const QVariantList &row : answer.rows)
+        entries.append(entryOf(row, answer.columns, true));
+    return entries;
+}
+
 bool savedDownloads(PumpDatabase &db, const QString &bodyCode, int limit, QList<Entry> *entries)
 {
     if (!db.requireTable(LogTables::downloads))
         return false;
-    const QVariantList saves{OperationLog::text(OperationLog::Operation::NewPump),
-                             OperationLog::text(OperationLog::Operation::Overwrite),
-                             OperationLog::text(OperationLog::Operation::Merge)};
-    const auto query = db.query(QStringLiteral("select * from 下载记录 where 机身码=? and 结果 in (?, ?, ?) "
-                                               "order by 编号 desc limit ?"),
-                                QVariantList{bodyCode} + saves + QVariantList{limit});
-    if (!query)
+    QList<SelectAnswer> answers;
+    if (!db.querySeveral({savedDownloadsSelect(bodyCode, limit)}, &answers))
         return false;
-    entries->clear();
-    while (query->next())
-        entries->append(entryOf(*query, true));
+    *entries = savedDownloadsIn(answers.first());
     return true;
 }
 

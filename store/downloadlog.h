@@ -1,5 +1,7 @@
 #pragma once
 
+#include "severalselects.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QHash>
@@ -57,6 +59,9 @@ bool rawBytes(PumpDatabase &db, qint64 number, QByteArray *bytes, bool *trimmed 
 bool rawBytesOfRows(PumpDatabase &db, const QList<qint64> &numbers, QHash<qint64, QByteArray> *bytes);
 // The rows of a pump's saved downloads, newest first, with their bytes; at most limit rows.
 bool savedDownloads(PumpDatabase &db, const QString &bodyCode, int limit, QList<Entry> *entries);
+// The same as one select of several read together (the log table must be there), and its rows.
+BoundSelect savedDownloadsSelect(const QString &bodyCode, int limit);
+QList<Entry> savedDownloadsIn(const SelectAnswer &answer);
 
 // How times are stored.
 QString timeText(const QDateTime &time);

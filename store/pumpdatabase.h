@@ -1,6 +1,7 @@
 #pragma once
 
 #include "databaseurl.h"
+#include "severalselects.h"
 
 #include <QList>
 #include <QSqlDatabase>
@@ -43,6 +44,9 @@ public:
 
     // Runs a select; null on failure.
     std::unique_ptr<QSqlQuery> query(const QString &statement, const QVariantList &values = {});
+    // Runs several selects and gives each one's answer in order; on a server all of them in one
+    // round trip. All or nothing: false when any fails, lastError() saying why.
+    bool querySeveral(const QList<BoundSelect> &selects, QList<SelectAnswer> *answers);
     // Runs a statement once; rowsAffected, when given, receives the changed row count.
     bool exec(const QString &statement, const QVariantList &values = {}, int *rowsAffected = nullptr);
     // Runs one statement once per row of values (on a server, in batches); stops at the first failure.
@@ -55,6 +59,11 @@ public:
     // operation log is missing. When the session is lost with the COMMIT's answer, a new session
     // looks for the change's id in the operation log: found, the change is saved and this succeeds.
     bool inTransaction(const std::function<bool()> &work, const QString &bodyCode = {});
+    // The same for a change whose first read, under the pump's lock, decides what it writes (is the
+    // pump there yet?): on a server that read goes in one message with the BEGIN and the lock, and
+    // work gets its answer.
+    bool inTransactionAfterRead(const BoundSelect &read, const std::function<bool(const SelectAnswer &)> &work,
+                                const QString &bodyCode);
 
     // The id of the change the open transaction makes, taken for its operation log line: from then
     // a lost COMMIT's answer is settled by looking it up. Empty outside a pump's transaction or
@@ -93,6 +102,8 @@ private:
     bool writesWait() const;
     // Sends the writes held, followed by last, as one message; true when there was nothing to send.
     bool sendPending(const QString &last = {});
+    // The selects read together once, any failure among them caught.
+    bool readSelectsBounded(const QList<BoundSelect> &selects, QList<SelectAnswer> *answers);
     // Several statements as one message to the server, any failure among them caught.
     bool runMessage(const QString &statements);
     bool fail(const QString &error);
@@ -104,6 +115,9 @@ private:
     // On a server: whether the session is gone.
     bool sessionLost();
     bool settleLostCommit(const QString &changeId);
+    // inTransaction's own, firstRead (when given) answered into *firstAnswer before work runs.
+    bool runChange(const std::function<bool()> &work, const QString &bodyCode, const BoundSelect *firstRead,
+                   SelectAnswer *firstAnswer);
 
     std::shared_ptr<PumpStore> m_store;
     QSqlDatabase m_db;

@@ -3,12 +3,11 @@
 #include "pumpdatabase.h"
 #include "pumptables.h"
 
-#include <QSqlQuery>
 #include <QStringList>
 #include <QVariantList>
 
 // One select for the seven tables: over a distant server each select is a round trip.
-bool pumpStored(PumpDatabase &db, const QString &bodyCode, bool *stored)
+BoundSelect pumpStoredSelect(const QString &bodyCode)
 {
     QStringList exists;
     QVariantList codes;
@@ -16,10 +15,19 @@ bool pumpStored(PumpDatabase &db, const QString &bodyCode, bool *stored)
         exists << QStringLiteral("exists (select 1 from %1 where 机身码=?)").arg(table.name);
         codes << bodyCode;
     }
-    const auto query =
-        db.query(QStringLiteral("select case when %1 then 1 else 0 end").arg(exists.join(QStringLiteral(" or "))), codes);
-    if (!query || !query->next())
+    return {QStringLiteral("select case when %1 then 1 else 0 end").arg(exists.join(QStringLiteral(" or "))), codes};
+}
+
+bool storedIn(const SelectAnswer &answer, bool *stored)
+{
+    if (answer.rows.isEmpty() || answer.rows.first().isEmpty())
         return false;
-    *stored = query->value(0).toInt() == 1;
+    *stored = answer.rows.first().first().toInt() == 1;
     return true;
+}
+
+bool pumpStored(PumpDatabase &db, const QString &bodyCode, bool *stored)
+{
+    QList<SelectAnswer> answers;
+    return db.querySeveral({pumpStoredSelect(bodyCode)}, &answers) && storedIn(answers.first(), stored);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pumptables.h"
+#include "severalselects.h"
 
 #include <QString>
 #include <QStringList>
@@ -16,3 +17,8 @@ class PumpDatabase;
 // error saying why, or when visit returns false, which stops it.
 bool forEachPumpRow(PumpDatabase &db, const PumpTables::Table &table, const QString &bodyCode,
                     const std::function<bool(const QStringList &row)> &visit, QString *error);
+
+// The same rows from the answer of the table's select (storedTableSelect()) read with others:
+// false, with error saying why, when the answer lacks one of the table's columns.
+bool pumpTableRows(const PumpTables::Table &table, const SelectAnswer &answer, QList<QStringList> *rows,
+                   QString *error);

@@ -19,6 +19,19 @@ QString PumpDatabase::takeChangeId()
 
 bool PumpDatabase::inTransaction(const std::function<bool()> &work, const QString &bodyCode)
 {
+    return runChange(work, bodyCode, nullptr, nullptr);
+}
+
+bool PumpDatabase::inTransactionAfterRead(const BoundSelect &read, const std::function<bool(const SelectAnswer &)> &work,
+                                          const QString &bodyCode)
+{
+    SelectAnswer answer;
+    return runChange([&] { return work(answer); }, bodyCode, &read, &answer);
+}
+
+bool PumpDatabase::runChange(const std::function<bool()> &work, const QString &bodyCode, const BoundSelect *firstRead,
+                             SelectAnswer *firstAnswer)
+{
     m_outcomeUnknown = false;
     m_foundAfterLoss = false;
     PumpStore &store = *m_store;
@@ -36,11 +49,21 @@ bool PumpDatabase::inTransaction(const std::function<bool()> &work, const QStrin
     // Where messages cost round trips the pump's lock goes with the BEGIN, in one message.
     const QString lock = backend.lockPump();
     const bool lockWithBegin = !bodyCode.isEmpty() && !lock.isEmpty() && backend.roundTrips();
+    // The first read too, its answer wanted: each of the three read as a select of its own.
+    const bool readWithBegin = lockWithBegin && firstRead;
     const auto beginChange = [&] {
         if (!lockWithBegin)
             return exec(backend.beginWrite());
-        return ensureOpen()
-            && runMessage(backend.beginWrite() + QStringLiteral(";\n") + inlinedStatement(lock, {bodyCode}, *m_db.driver()));
+        if (!ensureOpen())
+            return false;
+        if (!readWithBegin)
+            return runMessage(backend.beginWrite() + QStringLiteral(";\n")
+                              + inlinedStatement(lock, {bodyCode}, *m_db.driver()));
+        QList<SelectAnswer> answers;
+        if (!readSelectsBounded({{backend.beginWrite(), {}}, {lock, {bodyCode}}, *firstRead}, &answers))
+            return false;
+        *firstAnswer = answers.last();
+        return true;
     };
     // Nothing is written before BEGIN, so a session lost since the last action is replaced.
     if (!beginChange() && !(reconnectedAfterLoss() && beginChange())) {
@@ -56,7 +79,13 @@ bool PumpDatabase::inTransaction(const std::function<bool()> &work, const QStrin
     m_changeId = !bodyCode.isEmpty() && store.schema().changeIdKept ? QUuid::createUuid().toString(QUuid::WithoutBraces)
                                                                     : QString();
     m_changeIdTaken = false;
-    const bool locked = bodyCode.isEmpty() || lock.isEmpty() || lockWithBegin || query(lock, {bodyCode});
+    bool locked = bodyCode.isEmpty() || lock.isEmpty() || lockWithBegin || query(lock, {bodyCode});
+    if (locked && firstRead && !readWithBegin) {
+        QList<SelectAnswer> answers;
+        locked = querySeveral({*firstRead}, &answers);
+        if (locked)
+            *firstAnswer = answers.first();
+    }
     // A failure the work went on after (a read taken for "none") fails the change all the same.
     // The writes nobody waited for go in one message before the COMMIT, which goes alone: a link
     // lost before it leaves nothing saved, and only its own lost answer leaves the outcome open.

@@ -104,3 +104,13 @@ bool readRecordRows(PumpDatabase &db, const QString &table, const QString &bodyC
     QString error;
     return readSelectedRows(db, PumpStatements::selectInRowOrder(table, db.backend()), bodyCode, rows, &error);
 }
+
+RecordRows recordRowsOf(const SelectAnswer &answer)
+{
+    RecordRows rows;
+    rows.setColumns(answer.columns);
+    for (const QVariantList &row : answer.rows)
+        for (const QVariant &value : row)
+            rows.appendValue(value);
+    return rows;
+}

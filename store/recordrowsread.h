@@ -1,5 +1,7 @@
 #pragma once
 
+#include "severalselects.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -32,3 +34,7 @@ QString storedTableSelect(const QString &table, const StoreBackend &backend);
 bool forEachStoredRow(PumpDatabase &db, const QString &table, const QString &bodyCode,
                       const std::function<bool(const RecordRows &row)> &visit, QString *error,
                       QStringList *columns = nullptr);
+
+// The rows of a select read with others (see PumpDatabase::querySeveral()), kept as a read of one
+// select keeps them: every cell reads as the same text.
+RecordRows recordRowsOf(const SelectAnswer &answer);

@@ -9,6 +9,7 @@
 #include "serverlistwatch.h"
 #include "servererrortext.h"
 #include "servermessage.h"
+#include "serverselects.h"
 #include "sessionencryption.h"
 #include "storeerrortext.h"
 
@@ -219,6 +220,12 @@ bool ServerBackend::readDirectly(const QSqlDatabase &, const QString &, const QS
                                  const std::function<bool()> &, int *, QString *) const
 {
     return false;
+}
+
+bool ServerBackend::readSelects(const QSqlDatabase &db, const QList<BoundSelect> &selects,
+                                QList<SelectAnswer> *answers, QSqlError *error) const
+{
+    return readServerSelects(db, selects, answers, error);
 }
 
 std::unique_ptr<QObject> ServerBackend::watchPumpList(PumpListWatch &watch, PumpDatabase &db) const

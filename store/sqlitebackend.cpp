@@ -13,6 +13,7 @@
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QUuid>
 
 // The file connection's own handle; null before the connection is open.
@@ -219,6 +220,34 @@ bool SqliteBackend::readDirectly(const QSqlDatabase &db, const QString &statemen
     // Before the connection is open the driver reads, which opens it.
     sqlite3 *connection = fileHandle(db);
     return connection && readThroughSqlite(connection, statement, bodyCode, rows, rowDone, handedOn, error);
+}
+
+bool SqliteBackend::readSelects(const QSqlDatabase &db, const QList<BoundSelect> &selects,
+                                QList<SelectAnswer> *answers, QSqlError *error) const
+{
+    // A file's reads cost no round trip: one after another, as the driver reads them.
+    answers->clear();
+    for (const BoundSelect &select : selects) {
+        QSqlQuery query(db);
+        if (!run(query, select.statement, select.values)) {
+            *error = query.lastError();
+            answers->clear();
+            return false;
+        }
+        SelectAnswer answer;
+        const QSqlRecord record = query.record();
+        for (int column = 0; column < record.count(); ++column)
+            answer.columns << record.fieldName(column);
+        while (query.next()) {
+            QVariantList row;
+            row.reserve(record.count());
+            for (int column = 0; column < record.count(); ++column)
+                row << query.value(column);
+            answer.rows << row;
+        }
+        answers->append(answer);
+    }
+    return true;
 }
 
 std::unique_ptr<QObject> SqliteBackend::watchPumpList(PumpListWatch &watch, PumpDatabase &db) const

@@ -38,6 +38,8 @@ public:
     bool runMessage(QSqlDatabase &db, const QString &statements, QSqlError *error) const override;
     bool readDirectly(const QSqlDatabase &db, const QString &statement, const QString &bodyCode, RecordRows *rows,
                       const std::function<bool()> &rowDone, int *handedOn, QString *error) const override;
+    bool readSelects(const QSqlDatabase &db, const QList<BoundSelect> &selects, QList<SelectAnswer> *answers,
+                     QSqlError *error) const override;
 
     std::unique_ptr<QObject> watchPumpList(PumpListWatch &watch, PumpDatabase &db) const override;
 

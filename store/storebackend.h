@@ -2,6 +2,7 @@
 
 #include "databaseconnection.h"
 #include "databaseurl.h"
+#include "severalselects.h"
 
 #include <QList>
 #include <QSqlDatabase>
@@ -94,6 +95,10 @@ public:
     virtual bool readDirectly(const QSqlDatabase &db, const QString &statement, const QString &bodyCode,
                               RecordRows *rows, const std::function<bool()> &rowDone, int *handedOn,
                               QString *error) const = 0;
+    // Runs every select and gives each one's answer, in order: on a server in one message (one round
+    // trip), on a file one after another. All or nothing: when one fails, *error says why.
+    virtual bool readSelects(const QSqlDatabase &db, const QList<BoundSelect> &selects, QList<SelectAnswer> *answers,
+                             QSqlError *error) const = 0;
 
     // Starts telling watch (until the result is gone) when another workstation or instance may have changed the pump list.
     virtual std::unique_ptr<QObject> watchPumpList(PumpListWatch &watch, PumpDatabase &db) const = 0;

@@ -19,6 +19,8 @@ namespace StoreCopy {
 
 namespace {
 
+const QString noStoredAnswerText = QStringLiteral("数据库没有回答这台泵是否已保存");
+
 // The body codes of the source: its pumps (rows in the seven tables) in the order they first
 // appear, then the codes only the log tables name ('' for downloads that decoded none).
 struct SourceCodes {
@@ -196,9 +198,13 @@ public:
         }
         bool alreadyThere = false;
         QList<int> copied(m_outcome.tables.size(), 0);
-        const bool done = m_target.inTransaction(
-            [&] {
-                if (!pumpStored(m_target, code, &alreadyThere) || alreadyThere)
+        // The check under the lock goes with the BEGIN: its answer decides whether anything is written.
+        const bool done = m_target.inTransactionAfterRead(
+            pumpStoredSelect(code),
+            [&](const SelectAnswer &check) {
+                if (!storedIn(check, &alreadyThere))
+                    return m_target.refuse(noStoredAnswerText);
+                if (alreadyThere)
                     return false;
                 for (qsizetype i = 0; i < pumpTables().size(); ++i) {
                     const CopiedTable &table = pumpTables().at(i);

@@ -5,17 +5,22 @@
 #include "pumpdatabase.h"
 #include "pumpdownloads.h"
 
-// Enough saved downloads to find the two newest among re-imports of older ones.
-static constexpr int consideredDownloads = 20;
 
 bool readLastChanges(PumpDatabase &db, const QString &bodyCode, LastChanges *result, QString *error)
 {
     *result = LastChanges();
     QList<DownloadLog::Entry> entries;
-    if (!DownloadLog::savedDownloads(db, bodyCode, consideredDownloads, &entries)) {
+    if (!DownloadLog::savedDownloads(db, bodyCode, LastChanges::consideredDownloads, &entries)) {
         *error = db.lastError();
         return false;
     }
+    return lastChangesOf(entries, bodyCode, result, error);
+}
+
+bool lastChangesOf(const QList<DownloadLog::Entry> &entries, const QString &bodyCode, LastChanges *result,
+                   QString *error)
+{
+    *result = LastChanges();
     const PumpDownloads found = pumpDownloads(entries, bodyCode);
     if (found.incomplete > 0) {
         *error = QStringLiteral("下载记录中保存的数据不完整，无法比较");

@@ -30,6 +30,9 @@ constexpr int largeSaveSeed = 4;
 constexpr int oneCopiedSeed = 101;
 constexpr int manyCopiedFirstSeed = 111;
 constexpr int manyCopied = 4;
+// Bounds on the start-up's waits, and the slice its events are turned in.
+constexpr int startupWaitMs = 120000;
+constexpr int eventSliceMs = 50;
 
 // The shared connection is registered again by the next open(), as at a real start.
 void forgetConnection()
@@ -171,17 +174,31 @@ QList<Count> run(const QString &url, CountingProxy &proxy, const QString &pumplo
     if (!countChanges(counter, pumploadPath))
         return counts;
 
-    // Start-up: a new session, the selector and the first pump shown, as the program starts.
+    // Start-up: a new session, the selector and the first pump shown, as the program starts: the
+    // window first, then the store; each part counted, and the whole.
     forgetConnection();
     std::unique_ptr<MainWindow> window;
-    counter.count(QStringLiteral("startup"), QStringLiteral("start-up until the window shows with the first pump"),
-                  [&window](QString *) {
-                      window = std::make_unique<MainWindow>();
-                      window->resize(1280, 800);
-                      window->show();
-                      QCoreApplication::processEvents();
-                      return true;
-                  });
+    const int before = proxy.roundTrips();
+    QElapsedTimer whole;
+    whole.start();
+    window = std::make_unique<MainWindow>(nullptr, MainWindow::StoreLoad::AfterShown);
+    window->resize(1280, 800);
+    // Taken as the store's read begins (the window has drawn itself by then) and ends.
+    Count shown{QStringLiteral("startup"), QStringLiteral("start-up until the window shows (before the store is read)"),
+                -1, 0, QStringLiteral("the window never began to read the store")};
+    Count loaded{QStringLiteral("startup-whole"), QStringLiteral("the whole start-up, until the first pump is shown"),
+                 -1, 0, QStringLiteral("the first pump was not shown in time")};
+    QObject::connect(window.get(), &MainWindow::storeLoading, [&] {
+        shown = {shown.key, shown.what, proxy.roundTrips() - before, double(whole.nsecsElapsed()) / 1e9, {}};
+    });
+    QObject::connect(window.get(), &MainWindow::storeLoaded, [&] {
+        loaded = {loaded.key, loaded.what, proxy.roundTrips() - before, double(whole.nsecsElapsed()) / 1e9, {}};
+    });
+    window->show();
+    while (loaded.roundTrips < 0 && whole.elapsed() < startupWaitMs)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, eventSliceMs);
+    counter.add(shown);
+    counter.add(loaded);
     counter.count(QStringLiteral("choose"), QStringLiteral("choosing another pump in the selector"),
                   [&window](QString *error) {
                       auto *selector = window->findChild<QComboBox *>();

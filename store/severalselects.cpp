@@ -1,0 +1,42 @@
+#include "severalselects.h"
+
+#include "answerbound.h"
+#include "pumpdatabase.h"
+#include "pumpstore.h"
+#include "storebackend.h"
+
+#include <QSqlDriver>
+#include <QSqlError>
+
+// Given up, its answer not come in time: *unanswered then says so.
+static bool readBounded(const StoreBackend &backend, const QSqlDatabase &db, const QList<BoundSelect> &selects,
+                        QList<SelectAnswer> *answers, QSqlError *error, bool *unanswered)
+{
+    const AnswerBound bound(db.driver()->handle());
+    const bool read = backend.readSelects(db, selects, answers, error);
+    *unanswered = bound.expired();
+    return read;
+}
+
+bool PumpDatabase::readSelectsBounded(const QList<BoundSelect> &selects, QList<SelectAnswer> *answers)
+{
+    QSqlError error;
+    bool unanswered = false;
+    if (readBounded(backend(), m_db, selects, answers, &error, &unanswered))
+        return true;
+    return fail(unanswered ? AnswerBound::unansweredText() : store().failureOf(error));
+}
+
+bool PumpDatabase::querySeveral(const QList<BoundSelect> &selects, QList<SelectAnswer> *answers)
+{
+    answers->clear();
+    if (!ensureOpen())
+        return false;
+    // The reads see the change's writes before them.
+    if (!sendPending())
+        return false;
+    if (readSelectsBounded(selects, answers))
+        return true;
+    // Reads are safe to repeat on a new session; a failed reconnect leaves its own reason.
+    return reconnectedAfterLoss() && readSelectsBounded(selects, answers);
+}
