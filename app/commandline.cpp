@@ -7,6 +7,7 @@
 #include "databasechoice.h"
 #include "logtables.h"
 #include "pumpdatabase.h"
+#include "pumpstore.h"
 #include "rangerequest.h"
 #include "replaycommand.h"
 #include "reportcommand.h"
@@ -217,7 +218,7 @@ std::optional<int> CommandLine::runReport()
     const ReportRequest request{m_parser.value(m_report), m_parser.value(m_pdf), m_parser.value(m_csv),
                                 m_parser.value(m_xlsx), m_parser.isSet(m_overwrite), range.request,
                                 m_parser.value(m_fhir), m_parser.value(m_nightscout), m_parser.value(m_tidepool)};
-    const ReportOutcome outcome = runReportRequest(request);
+    const ReportOutcome outcome = runReportRequest(PumpStore::inUse().url(), request);
     if (outcome.end != ReportOutcome::End::Written)
         return complain(outcome.message, CommandExit::of(outcome.end));
     // What an exchange export left out is said on success too.
@@ -230,7 +231,7 @@ int CommandLine::runCreateTables()
 {
     // Opening the store for writing creates what is missing; the log tables are checked too,
     // as a role that may not create them is otherwise let through without them.
-    PumpDatabase db;
+    PumpDatabase db(PumpStore::sharedInUse());
     if (const QString problem = db.unusableReason(); !problem.isEmpty())
         return complain(problem, ExitCode::unusableDatabase);
     for (const QString &table : LogTables::all())
@@ -244,7 +245,7 @@ int CommandLine::runImport()
 {
     if (reportAsked() || m_parser.isSet(m_createTables) || m_parser.isSet(m_overwrite))
         return complain(QStringLiteral("用法：pumpdownload --import-mdb 文件 [--database 地址]"), ExitCode::usage);
-    const ImportCommandOutcome outcome = runImportCommand(m_parser.value(m_importMdb));
+    const ImportCommandOutcome outcome = runImportCommand(PumpStore::sharedInUse(), m_parser.value(m_importMdb));
     if (outcome.end != ImportCommandOutcome::End::Imported)
         return complain(outcome.message, CommandExit::of(outcome.end));
     QTextStream(stdout) << outcome.message << Qt::endl;
@@ -273,7 +274,7 @@ std::optional<int> CommandLine::runReplay(const QStringList &arguments)
         return complain(usage, ExitCode::usage);
     if (const QString problem = configureChosenDatabase(m_parser.value(m_database)); !problem.isEmpty())
         return complain(problem, ExitCode::usage);
-    const ReplayCommandOutcome outcome = runReplayRequest(request);
+    const ReplayCommandOutcome outcome = runReplayRequest(PumpStore::sharedInUse(), request);
     if (outcome.end != ReplayCommandOutcome::End::Saved)
         return complain(outcome.message, CommandExit::of(outcome.end));
     QTextStream(stdout) << TerminalText::escaped(outcome.message, TerminalText::LineBreaks::Kept) << Qt::endl;

@@ -2,6 +2,7 @@
 #include "commandline.h"
 #include "databasechoice.h"
 #include "mainwindow.h"
+#include "pumpstore.h"
 #include "qtchinesetexts.h"
 #include "runtimefolder.h"
 
@@ -23,7 +24,7 @@ int main(int argc, char *argv[])
     if (const std::optional<int> exitCode = commandLine.run(app))
         return *exitCode;
     setAsideAccessDatabase(userDataFolder());
-    MainWindow window;
+    MainWindow window(PumpStore::sharedInUse());
     window.showMaximized();
     return app.exec();
 }

@@ -4,6 +4,9 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <memory>
+
+class PumpStore;
 
 class ChosenPump;
 class DataExplor;
@@ -21,7 +24,7 @@ class MainWindow : public QMainWindow
 {
     Q_OBJECT
 public:
-    explicit MainWindow(QWidget *parent = nullptr);
+    explicit MainWindow(std::shared_ptr<PumpStore> store, QWidget *parent = nullptr);
     ~MainWindow() override;
 
 private slots:
@@ -83,6 +86,7 @@ private:
     // Why the store cannot be used; empty while it can.
     QString storeProblem;
     bool refreshEnabled = true;
+    std::shared_ptr<PumpStore> m_store;
     PumpDatabase database;
     QPointer<UserGuideWindow> userGuide; // one window, kept while open
 };

@@ -9,6 +9,9 @@
 #include <QPixmap>
 
 #include <utility>
+#include <memory>
+
+class PumpStore;
 
 class DayFilterBar;
 class QDate;
@@ -28,7 +31,7 @@ class DataExplor : public QFrame
 {
     Q_OBJECT
 public:
-    explicit DataExplor(QWidget *parent = nullptr);
+    explicit DataExplor(std::shared_ptr<PumpStore> store, QWidget *parent = nullptr);
     ~DataExplor() override;
 
     // The six refreshes in their fixed order: record tables, parameters, then the chart. Another

@@ -69,7 +69,7 @@ QGroupBox *group(const QString &title, QWidget *content)
 
 } // namespace
 
-InsightTab::InsightTab(QWidget *parent)
+InsightTab::InsightTab(std::shared_ptr<PumpStore> store, QWidget *parent)
     : QWidget(parent),
       range(new RangeSelector),
       rangeText(textLabel(QStringLiteral("label_range"))),
@@ -83,7 +83,8 @@ InsightTab::InsightTab(QWidget *parent)
                                     {QStringLiteral("大剂量")}, {bolusColour})),
       alarmTable(new QTableWidget),
       calendar(new CalendarView),
-      visits(new VisitsTable)
+      visits(new VisitsTable),
+      database(std::move(store))
 {
     database.open();
     dayChart->setObjectName(QStringLiteral("chart_daySplit"));

@@ -29,6 +29,8 @@ const StoreBackend &PumpDatabase::storeBackend()
 
 PumpDatabase::PumpDatabase() : m_store(PumpStore::sharedInUse()) {}
 
+PumpDatabase::PumpDatabase(std::shared_ptr<PumpStore> store) : m_store(std::move(store)) {}
+
 PumpStore &PumpDatabase::store() const
 {
     return *m_store;

@@ -31,6 +31,8 @@ public:
 
     // A handle on the store in use (see PumpStore::inUse()), for its life.
     PumpDatabase();
+    // A handle on store, kept for the handle's life.
+    explicit PumpDatabase(std::shared_ptr<PumpStore> store);
 
     // The store this handle works on, and how its kind of database does things.
     PumpStore &store() const;

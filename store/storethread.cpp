@@ -32,12 +32,17 @@ void addWorkConnection(const PumpStore &store)
 
 void StoreThread::run(const std::function<void()> &work)
 {
+    run(PumpStore::inUse(), [&work](const std::shared_ptr<PumpStore> &) { work(); });
+}
+
+void StoreThread::run(const PumpStore &chosen, const std::function<void(const std::shared_ptr<PumpStore> &work)> &work)
+{
     const QString name = PumpDatabase::connectionName + QLatin1Char('-') + QUuid::createUuid().toString(QUuid::WithoutBraces);
-    const std::shared_ptr<PumpStore> store = PumpStore::inUse().forWork(name);
+    const std::shared_ptr<PumpStore> store = chosen.forWork(name);
     const std::unique_ptr<QThread> thread(QThread::create([&work, store] {
         addWorkConnection(*store);
         PumpStore::useOnThisThread(store);
-        work();
+        work(store);
         PumpStore::useOnThisThread(nullptr);
         // The work's handles are gone with it: the connection can go too.
         QSqlDatabase::database(store->connectionName(), false).close();

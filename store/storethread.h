@@ -1,6 +1,9 @@
 #pragma once
 
 #include <functional>
+#include <memory>
+
+class PumpStore;
 
 // Store work on a thread of its own, so that the window goes on drawing itself while a server
 // takes its time. Qt's connections belong to the thread that made them: the work's thread gets a
@@ -14,5 +17,8 @@ namespace StoreThread {
 // are bounded by the store (the busy timeout of a file, the answer bound and the connect timeout
 // of a server).
 void run(const std::function<void()> &work);
+// The same for store's work: work is given the store of its thread (PumpStore::forWork), on which
+// it makes its handles.
+void run(const PumpStore &store, const std::function<void(const std::shared_ptr<PumpStore> &work)> &work);
 
 } // namespace StoreThread

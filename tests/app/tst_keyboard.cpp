@@ -43,7 +43,7 @@ struct ShownWindow {
         db.open();
         if (!ClinicPumps::store(db, ClinicPumps::clinic(300)))
             return false;
-        window = std::make_unique<MainWindow>();
+        window = std::make_unique<MainWindow>(TestStore::store());
         window->resize(1280, 800);
         window->show();
         window->activateWindow();
@@ -379,11 +379,11 @@ void KeyboardTest::dialogsByKeyboardAlone()
     }
     std::unique_ptr<QDialog> window;
     if (dialog == "download")
-        window = std::make_unique<Download>();
+        window = std::make_unique<Download>(TestStore::store());
     else if (dialog == "registration")
-        window = std::make_unique<RegistPump>();
+        window = std::make_unique<RegistPump>(TestStore::store());
     else if (dialog == "patients")
-        window = std::make_unique<PatientListDialog>();
+        window = std::make_unique<PatientListDialog>(TestStore::store());
     else
         window = std::make_unique<About>();
     window->show();

@@ -45,7 +45,7 @@ int runAsSecondAccount(int argc, char **argv)
     const QString refused = configureChosenDatabase({});
     if (!refused.isEmpty())
         out << "box=" << refused << '\n';
-    MainWindow window;
+    MainWindow window(TestStore::store());
     window.show();
     QTest::qWait(500);
     auto *download = window.findChild<QAction *>(QStringLiteral("downloadAct"));

@@ -5,7 +5,7 @@
 #include <QtTest>
 
 DownloadSession::DownloadSession(Time time)
-    : dialog(nullptr, time == Time::Fast ? &clock : nullptr), form(dialog), m_time(time)
+    : dialog(TestStore::store(), nullptr, time == Time::Fast ? &clock : nullptr), form(dialog), m_time(time)
 {
     if (time == Time::Fast)
         clock.runFast([this] { return dialog.run().capture().byteCount(); });

@@ -4,6 +4,7 @@
 #include "downloadform.h"
 #include "messageboxsequence.h"
 #include "steppedclock.h"
+#include "teststore.h"
 
 #include <functional>
 #include <memory>

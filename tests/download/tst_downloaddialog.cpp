@@ -55,7 +55,7 @@ private slots:
 void DownloadDialogTest::freshDialog()
 {
     TestStore noSettings;
-    Download dialog;
+    Download dialog(TestStore::store());
     DownloadForm form(dialog);
     QCOMPARE(dialog.windowTitle(), QStringLiteral("数据下载"));
     QCOMPARE(dialog.size(), QSize(304, 161));
@@ -86,7 +86,7 @@ void DownloadDialogTest::freshDialog()
 
 void DownloadDialogTest::closeBeforeDownload()
 {
-    Download dialog;
+    Download dialog(TestStore::store());
     DownloadForm form(dialog);
     dialog.show();
     QTest::mouseClick(form.close, Qt::LeftButton);
@@ -119,7 +119,7 @@ void DownloadDialogTest::openFailure()
         typed = shownName = pty.slavePath();
     }
 
-    Download dialog;
+    Download dialog(TestStore::store());
     DownloadForm form(dialog);
     dialog.show();
     form.start(typed, QStringLiteral("张三"));
@@ -135,7 +135,7 @@ void DownloadDialogTest::openFailure()
 void DownloadDialogTest::anotherPortAfterOpenFailure()
 {
     PseudoTerminal pty;
-    Download dialog;
+    Download dialog(TestStore::store());
     DownloadForm form(dialog);
     dialog.show();
     form.start(QStringLiteral("/dev/no-such-pump-line"), QString());
@@ -165,7 +165,7 @@ void DownloadDialogTest::uncleanNameOpensNoLine()
     QFETCH(QString, typed);
     QFETCH(QString, problem);
     PseudoTerminal pty;
-    Download dialog;
+    Download dialog(TestStore::store());
     DownloadForm form(dialog);
     dialog.show();
     form.start(pty.slavePath(), typed);
@@ -187,7 +187,7 @@ void DownloadDialogTest::closingReleasesThePort()
 {
     QFETCH(QString, how);
     PseudoTerminal pty;
-    Download dialog;
+    Download dialog(TestStore::store());
     DownloadForm form(dialog);
     dialog.show();
     QVERIFY(QTest::qWaitForWindowActive(&dialog));
@@ -212,7 +212,7 @@ void DownloadDialogTest::closingReleasesThePort()
 void DownloadDialogTest::receiveAreaDumpsEveryByte()
 {
     PseudoTerminal pty;
-    Download dialog;
+    Download dialog(TestStore::store());
     DownloadForm form(dialog);
     dialog.show();
     form.start(pty.slavePath(), QString());
@@ -242,14 +242,14 @@ void DownloadDialogTest::lastSuccessfulPortPreselected()
              QFileDevice::Permissions());
     // A typed port that no list offers (a pseudo-terminal) is still offered first next time.
     {
-        Download next;
+        Download next(TestStore::store());
         DownloadForm form(next);
         QCOMPARE(form.port->currentText(), pty.slavePath());
         QCOMPARE(form.port->itemText(0), pty.slavePath());
     }
 
     rememberDownloadPort(QStringLiteral("COM5"));
-    Download next;
+    Download next(TestStore::store());
     QCOMPARE(DownloadForm(next).port->currentText(), QStringLiteral("COM5"));
 }
 

@@ -132,7 +132,7 @@ void DownloadLineTest::mainWindowSelectsTheNewPump()
     const QString code = QString::fromLatin1(pump.bodyCode);
     PseudoTerminal pty;
 
-    MainWindow window;
+    MainWindow window(TestStore::store());
     window.show();
     auto *selector = window.findChild<QToolBar *>(QStringLiteral("toolBar"))->findChild<QComboBox *>();
     auto *downloadAct = window.findChild<QAction *>(QStringLiteral("downloadAct"));

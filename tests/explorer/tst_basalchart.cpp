@@ -90,7 +90,7 @@ void BasalChartTest::itemCount()
     PumpDatabase db;
     db.open();
     QVERIFY(PumpRows::add(db, PumpTables::basalRates, PumpRows::basalRates(pump, ratesOf("0.8"))));
-    DataExplor panel;
+    DataExplor panel(TestStore::store());
     panel.redrawBasalChart();
     for (const QString &code : refreshed)
         panel.refreshBasalRates(code);
@@ -130,7 +130,7 @@ void BasalChartTest::bars()
     QStringList rates = ratesOf("0.8");
     rates[period] = stored;
     QVERIFY(PumpRows::add(db, PumpTables::basalRates, PumpRows::basalRates(pump, rates)));
-    DataExplor panel;
+    DataExplor panel(TestStore::store());
     chartView(panel)->resize(viewWidth, viewHeight);
 
     panel.refreshBasalRates(pump);
@@ -198,7 +198,7 @@ void BasalChartTest::pixels()
     PumpDatabase db;
     db.open();
     QVERIFY(PumpRows::add(db, PumpTables::basalRates, PumpRows::basalRates(pump, ratesOf("0.8"))));
-    DataExplor panel;
+    DataExplor panel(TestStore::store());
     panel.resize(1000, 600);
     panel.show();
     QVERIFY(QTest::qWaitForWindowExposed(&panel));
@@ -227,7 +227,7 @@ void BasalChartTest::followsTheViewSize()
     PumpDatabase db;
     db.open();
     QVERIFY(PumpRows::add(db, PumpTables::basalRates, PumpRows::basalRates(pump, ratesOf("0.8"))));
-    DataExplor panel;
+    DataExplor panel(TestStore::store());
     QGraphicsView *view = chartView(panel);
     // The refresh before the first showing draws at whatever size the view has then.
     panel.refreshBasalRates(pump);

@@ -142,7 +142,7 @@ void ChangeMarksTest::marks()
     QFETCH(QStringList, expected);
     TestStore store;
     QVERIFY(saveAll(downloads));
-    DataExplor panel;
+    DataExplor panel(TestStore::store());
     panel.resize(1000, 700);
     panel.show();
     panel.showPump(code);
@@ -153,7 +153,7 @@ void ChangeMarksTest::anotherPumpClearsMarks()
 {
     TestStore store;
     QVERIFY(saveAll({first, limitAndPeriodChanged()}));
-    DataExplor panel;
+    DataExplor panel(TestStore::store());
     panel.show();
     panel.showPump(code);
     QCOMPARE(::marks(panel).size(), 3);
@@ -177,7 +177,7 @@ void ChangeMarksTest::rowWithAnotherPumpsBytesIgnored()
         forged.rawBytes = PumpEncoder::frames(PumpEncoder::samplePump(3, 2)).join();
         QVERIFY(DownloadLog::appendAlone(db, forged));
     }
-    DataExplor panel;
+    DataExplor panel(TestStore::store());
     panel.resize(1000, 700);
     panel.show();
     panel.showPump(code);
@@ -208,7 +208,7 @@ void ChangeMarksTest::comparisonBox()
     QWidget window;
     QMenu menu;
     ChosenPump chosen;
-    ChangesAction changes(&window, &menu, &chosen);
+    ChangesAction changes(TestStore::store(), &window, &menu, &chosen);
     QVERIFY(!changes.action()->isEnabled());
     chosen.choose(code);
     QVERIFY(changes.action()->isEnabled());

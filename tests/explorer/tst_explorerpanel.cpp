@@ -119,7 +119,7 @@ void ExplorerPanelTest::parameterFields()
     PumpDatabase db;
     db.open();
     QVERIFY(addTwoPumps(db));
-    DataExplor panel;
+    DataExplor panel(TestStore::store());
     QCOMPARE(::field(panel, field), QString());
 
     panel.showPump(pumpA);
@@ -148,7 +148,7 @@ void ExplorerPanelTest::unknownCodeKeepsFieldsAndEmptiesTables()
     PumpDatabase db;
     db.open();
     QVERIFY(addTwoPumps(db));
-    DataExplor panel;
+    DataExplor panel(TestStore::store());
     panel.showPump(pumpA);
 
     panel.showPump(bodyCode);
@@ -171,7 +171,7 @@ void ExplorerPanelTest::quoteInBodyCode()
     db.open();
     QVERIFY(addPump(db, PumpRows::parameters(prefix, QStringLiteral("p")), 3));
     QVERIFY(addPump(db, PumpRows::parameters(quoted, QStringLiteral("q")), 2));
-    DataExplor panel;
+    DataExplor panel(TestStore::store());
 
     panel.showPump(quoted);
     for (const auto &[name, table] : views)
@@ -189,7 +189,7 @@ void ExplorerPanelTest::metabolicRateNeverFilled()
     PumpDatabase db;
     db.open();
     QVERIFY(addTwoPumps(db));
-    DataExplor panel;
+    DataExplor panel(TestStore::store());
     for (const QString &code : {pumpA, pumpB, QString()}) {
         panel.showPump(code);
         auto *edit = panel.findChild<QLineEdit *>("lineEdit_4");
@@ -216,7 +216,7 @@ void ExplorerPanelTest::editedCellGoneAfterRefresh()
     db.open();
     QVERIFY(addTwoPumps(db));
     const auto stored = store.rows(table);
-    DataExplor panel;
+    DataExplor panel(TestStore::store());
     panel.resize(900, 600);
     panel.show();
     QVERIFY(QTest::qWaitForWindowExposed(&panel));
@@ -262,7 +262,7 @@ void ExplorerPanelTest::tablesFitTheirContents()
                                number == 60 ? longName : QStringLiteral("1")}));
     QVERIFY(PumpRows::add(db, PumpTables::alarmRecords,
                           {pumpB, 1, QStringLiteral("12年05月23日"), QStringLiteral("14时30分"), QStringLiteral("1")}));
-    DataExplor panel;
+    DataExplor panel(TestStore::store());
     panel.resize(900, 600);
     panel.show();
     QVERIFY(QTest::qWaitForWindowExposed(&panel));

@@ -65,7 +65,7 @@ void clickHeader(QTableView *view, int column)
 // A panel on screen showing pump A: 300 daily totals, nothing else; pump B has 3.
 struct ShownPanel {
     TestStore store;
-    DataExplor panel;
+    DataExplor panel{TestStore::store()};
     QTableView *daily = nullptr;
     bool open()
     {
@@ -191,7 +191,7 @@ void RecordTablesTest::shownAsRead()
     QVERIFY(PumpRows::add(db, PumpTables::dailyTotalRecords, {pumpA, 1, "1a年05月01日", "08时00分", "5"}));
     QVERIFY(PumpRows::add(db, PumpTables::dailyTotalRecords, {pumpA, 2, "25年01月05日", "23时59分", "40.5"}));
     QVERIFY(PumpRows::add(db, PumpTables::dailyTotalRecords, {pumpA, 3, "24年12月31日", "08时00分", "x"}));
-    DataExplor panel;
+    DataExplor panel(TestStore::store());
     refreshAll(panel, pumpA);
     auto *daily = panel.findChild<QTableView *>("tableView_dayTotled");
     // One date form with four-digit years; a record that is no real moment as the pump sent it.
@@ -317,7 +317,7 @@ void RecordTablesTest::anotherPumpStartsAtTheTop()
     db.open();
     QVERIFY(addDailyTotals(db, pumpA, recordsOfA));
     QVERIFY(addDailyTotals(db, pumpB, 200));
-    DataExplor panel;
+    DataExplor panel(TestStore::store());
     panel.resize(1000, 700);
     panel.show();
     QVERIFY(QTest::qWaitForWindowExposed(&panel));

@@ -412,7 +412,7 @@ void LegacyImportTest::filesRefused()
     QString error;
     QVERIFY(!AccessFile::open(path, &error));
     QVERIFY2(error.contains(message) && error.contains(path), qPrintable(error));
-    const ImportCommandOutcome outcome = runImportCommand(path);
+    const ImportCommandOutcome outcome = runImportCommand(TestStore::store(), path);
     QCOMPARE(outcome.end, ImportCommandOutcome::End::Unreadable);
     QCOMPARE(outcome.message, error);
     QCOMPARE(checksum(path), QCryptographicHash::hash(bytes, QCryptographicHash::Sha256));
@@ -468,7 +468,7 @@ void LegacyImportTest::commandOutcomes()
     QFETCH(QString, message);
     TestStore store;
     const LegacyCopy copy(fixture);
-    const ImportCommandOutcome outcome = runImportCommand(copy.path());
+    const ImportCommandOutcome outcome = runImportCommand(TestStore::store(), copy.path());
     QCOMPARE(outcome.end, end);
     QVERIFY2(outcome.message.contains(message), qPrintable(outcome.message));
     QVERIFY(copy.unchanged());

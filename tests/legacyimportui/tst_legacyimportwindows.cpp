@@ -76,7 +76,7 @@ void LegacyImportWindowsTest::questionAtStartDefaultsToNo()
         press(box, Qt::Key_Return);
     });
     {
-        MainWindow window;
+        MainWindow window(TestStore::store());
         window.show();
         QTRY_VERIFY_WITH_TIMEOUT(asked->ran, 10000);
         QVERIFY2(text.contains(QStringLiteral("发现旧版数据库（Access）文件“%1”，是否将其中的记录导入当前数据库？")
@@ -87,7 +87,7 @@ void LegacyImportWindowsTest::questionAtStartDefaultsToNo()
     }
     // Answered once, not asked again.
     auto again = ModalSteps::whenShown<QMessageBox>([](QMessageBox *box) { box->reject(); }, 1500);
-    MainWindow window;
+    MainWindow window(TestStore::store());
     window.show();
     QTest::qWait(2500); // past the watcher's time, so that it ends within this test
     QVERIFY(!again->ran);
@@ -101,7 +101,7 @@ void LegacyImportWindowsTest::menuPreviewProgressAndSummary()
     QDir().mkpath(QFileInfo(legacy).path());
     QVERIFY(QFile::copy(QDir(dataFolder).filePath(QStringLiteral("problems.mdb")), legacy));
     Screenshots shots(QStringLiteral(SCREENS_DIR "/menu"));
-    MainWindow window;
+    MainWindow window(TestStore::store());
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     window.activateWindow();
@@ -192,7 +192,7 @@ void LegacyImportWindowsTest::cancelKeepsThePumpsImported()
         shots.take(QStringLiteral("summary-after-cancel"));
         press(shown, Qt::Key_Return);
     });
-    QVERIFY(runLegacyImport(&window, legacy, QStringLiteral("数据库：current.db")));
+    QVERIFY(runLegacyImport(&window, TestStore::store(), legacy, QStringLiteral("数据库：current.db")));
     QVERIFY(preview->ran && progress->ran && box->ran);
     const int kept = storedPumps(store);
     QVERIFY2(kept > 0 && kept < 20, qPrintable(QString::number(kept)));

@@ -85,7 +85,7 @@ void CalendarViewTest::clickedDayFiltersThePanel()
         codes = storeSamplePumps(db, 2, 120);
         QVERIFY2(codes.size() == 2, qPrintable(db.lastError()));
     }
-    MainWindow window;
+    MainWindow window(TestStore::store());
     window.resize(screenWidth, screenHeight);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));

@@ -98,7 +98,7 @@ void OverviewFitTest::wholeAtScreenSizes()
     TestStore store;
     QString code;
     QVERIFY(storePump(store, &code));
-    MainWindow window;
+    MainWindow window(TestStore::store());
     window.resize(size);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));

@@ -50,7 +50,7 @@ QString status(const PatientListDialog &dialog)
 
 // A dialog on screen with the search field focused, its counts read.
 struct ShownDialog {
-    PatientListDialog dialog;
+    PatientListDialog dialog{TestStore::store()};
     QLineEdit *search;
     QTableView *view;
     ShownDialog() : search(dialog.findChild<QLineEdit *>("searchEdit")), view(dialog.findChild<QTableView *>("patientView"))
@@ -174,7 +174,7 @@ void PatientListTest::unusableStore()
     QVERIFY(!db.lastError().isEmpty());
 
     // The dialog says so instead of showing an empty list as if there were no pumps.
-    PatientListDialog dialog;
+    PatientListDialog dialog(TestStore::store());
     QVERIFY2(status(dialog).startsWith("病人列表读取失败："), qPrintable(status(dialog)));
     QVERIFY(listedCodes(dialog).isEmpty());
 }
@@ -187,7 +187,7 @@ void PatientListTest::countsInSlices()
     const QList<Patient> patients = ClinicPumps::clinic(1300); // 1040 with records: three slices per table
     QVERIFY(ClinicPumps::store(db, patients));
 
-    RecordCountReader reader;
+    RecordCountReader reader(TestStore::store());
     QSignalSpy slices(&reader, &RecordCountReader::countsRead);
     QSignalSpy done(&reader, &RecordCountReader::tableDone);
     QSignalSpy finished(&reader, &RecordCountReader::finished);

@@ -7,6 +7,7 @@
 #include "registpump.h"
 #include "storecopy.h"
 #include "storedpumps.h"
+#include "teststore.h"
 
 #include <QDateTime>
 #include <QLineEdit>
@@ -40,7 +41,7 @@ Result run(Action action, const QString &workstationFile)
         return {ok, ok ? db.successText(QStringLiteral("删除成功")) : db.failureText(QStringLiteral("删除失败"))};
     }
     case Action::RegistrationUpdate: {
-        RegistPump dialog;
+        RegistPump dialog(TestStore::store());
         dialog.loadPump(sampleCode());
         dialog.findChild<QLineEdit *>("editAge")->setText(QStringLiteral("41"));
         MessageBoxAnswer box(QMessageBox::Ok);

@@ -55,7 +55,7 @@ void checkSaveFailed(const DownloadSession &session, const QString &cause)
 
 void checkDeleteFailed(const QString &cause)
 {
-    DataExplor panel;
+    DataExplor panel(TestStore::store());
     MessageBoxSequence boxes({QMessageBox::Yes, QMessageBox::Ok});
     QVERIFY(!panel.deletePumpData(code));
     QCOMPARE(boxes.answered(), 2);
@@ -211,7 +211,7 @@ void SaveFaultsTest::lockedDatabase()
     QVERIFY(downloadPump(session, pty, newer, {QMessageBox::Yes, QMessageBox::Ok}));
     QVERIFY(session.accepted());
     checkStoredWhole(store, newer);
-    DataExplor panel;
+    DataExplor panel(TestStore::store());
     MessageBoxAnswer yes(QMessageBox::Yes);
     QVERIFY(panel.deletePumpData(code));
     QVERIFY(StoredPumps::rowsByPump(store.path()).isEmpty());

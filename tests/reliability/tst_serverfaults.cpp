@@ -226,7 +226,7 @@ void ServerFaultsTest::readOnlyRole()
     QVERIFY2(db.lastError().contains(permissionText), qPrintable(db.lastError()));
 
     {
-        DataExplor panel;
+        DataExplor panel(TestStore::store());
         MessageBoxSequence boxes({Button::Yes, Button::Ok});
         QVERIFY(!panel.deletePumpData(code));
         QCOMPARE(boxes.answered(), 2);
@@ -234,7 +234,7 @@ void ServerFaultsTest::readOnlyRole()
                  qPrintable(boxes.at(1).text()));
     }
     {
-        RegistPump dialog;
+        RegistPump dialog(TestStore::store());
         dialog.loadPump(code);
         dialog.findChild<QLineEdit *>("editAge")->setText(QStringLiteral("40"));
         MessageBoxAnswer failure(Button::Ok);
@@ -297,7 +297,7 @@ void ServerFaultsTest::unreachableHostOneWarning()
     MessageBoxAnswer first(Button::Ok, 5000);
     MessageBoxAnswer second(Button::Ok, 3000);
     {
-        MainWindow window;
+        MainWindow window(TestStore::store());
         window.show();
         QTRY_VERIFY_WITH_TIMEOUT(first.seen(), 5000);
         QTest::qWait(1000);

@@ -98,7 +98,7 @@ void FiguresAgreeTest::sameOnScreenInPdfAndWorkbook()
                          QStringLiteral("张三"), code}));
     }
 
-    InsightTab tab;
+    InsightTab tab(TestStore::store());
     tab.resize(1280, 800);
     tab.show();
     tab.showPump(code);

@@ -30,7 +30,7 @@ bool save(PumpDatabase &db, StoredPump mode)
 // Through the real dialog, as the registration's own transaction is there; true when it said 更新成功.
 bool updateRegistration(const QString &bodyCode)
 {
-    RegistPump dialog;
+    RegistPump dialog(TestStore::store());
     dialog.loadPump(bodyCode);
     const QList<std::pair<const char *, QString>> fields{
         {"editAge", QStringLiteral("30")}, {"editHeight", QStringLiteral("170")}, {"editWeight", QStringLiteral("60")}};

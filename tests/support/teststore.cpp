@@ -3,6 +3,7 @@
 #include "databaseconnection.h"
 #include "databaseurl.h"
 #include "pumpdatabase.h"
+#include "pumpstore.h"
 
 #include <QDir>
 #include <QSettings>
@@ -215,4 +216,9 @@ void TestStore::createSchema()
 int TestStore::count(const QString &table, const QString &where) const
 {
     return int(rows(table, where).size());
+}
+
+std::shared_ptr<PumpStore> TestStore::store()
+{
+    return PumpStore::sharedInUse();
 }

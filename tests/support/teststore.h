@@ -7,6 +7,10 @@
 #include <QTemporaryDir>
 #include <QUuid>
 
+#include <memory>
+
+class PumpStore;
+
 // A fresh working directory for one test, with the shared connection "db" forgotten,
 // so the next PumpDatabase::open() starts over on ./db.mdb there, and no settings.
 // With PUMP_TEST_DATABASE set to a postgresql:// URL the store is that server instead, and each
@@ -47,6 +51,9 @@ public:
     // Makes db.mdb a store without the given table that the program may only read, so that the
     // table cannot come back (files only).
     static void readOnlyWithout(const QString &table);
+
+    // The store of the test, to hand to what the test makes (a window, a handle).
+    static std::shared_ptr<PumpStore> store();
 
     // Forgets the shared connection; every PumpDatabase must be gone first.
     static void forgetConnection();

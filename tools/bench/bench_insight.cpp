@@ -5,6 +5,7 @@
 #include "pumpdatabase.h"
 #include "pumprecords.h"
 #include "samplepumps.h"
+#include "pumpstore.h"
 
 #include <QCoreApplication>
 
@@ -67,7 +68,7 @@ static void BM_OverviewTabFill(benchmark::State &state)
 {
     const ScratchStore store;
     const QString code = storedSamplePump(int(state.range(0)));
-    InsightTab tab;
+    InsightTab tab(PumpStore::sharedInUse());
     tab.resize(1366, 768);
     tab.show();
     QCoreApplication::processEvents();

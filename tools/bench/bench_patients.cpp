@@ -1,5 +1,6 @@
 #include "largestore.h"
 #include "patientlistdialog.h"
+#include "pumpstore.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -27,7 +28,7 @@ static void BM_PatientListShown(benchmark::State &state)
 {
     LargeStore::use(pumps, recordsPerTable);
     for (auto _ : state) {
-        PatientListDialog dialog;
+        PatientListDialog dialog(PumpStore::sharedInUse());
         dialog.show();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         if (dialog.findChild<QTableView *>()->model()->rowCount() != pumps)
@@ -47,7 +48,7 @@ static void BM_PatientListCounted(benchmark::State &state)
     LargeStore::use(pumps, recordsPerTable);
     qint64 longestStep = 0;
     for (auto _ : state) {
-        PatientListDialog dialog;
+        PatientListDialog dialog(PumpStore::sharedInUse());
         dialog.show();
         while (counting(dialog)) {
             QElapsedTimer step;

@@ -1,6 +1,7 @@
 #include "largestore.h"
 #include "mainwindow.h"
 #include "processmemory.h"
+#include "pumpstore.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -24,7 +25,7 @@ static void BM_StartUp(benchmark::State &state)
     double rss = 0;
     for (auto _ : state) {
         {
-            MainWindow window;
+            MainWindow window(PumpStore::sharedInUse());
             window.resize(1280, 800);
             window.show();
             QCoreApplication::processEvents();

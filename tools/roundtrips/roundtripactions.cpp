@@ -4,6 +4,7 @@
 #include "mainwindow.h"
 #include "pumpdatabase.h"
 #include "pumprecords.h"
+#include "pumpstore.h"
 #include "samplepumps.h"
 #include "storecopy.h"
 
@@ -176,7 +177,7 @@ QList<Count> run(const QString &url, CountingProxy &proxy, const QString &pumplo
     std::unique_ptr<MainWindow> window;
     counter.count(QStringLiteral("startup"), QStringLiteral("start-up until the window shows with the first pump"),
                   [&window](QString *) {
-                      window = std::make_unique<MainWindow>();
+                      window = std::make_unique<MainWindow>(PumpStore::sharedInUse());
                       window->resize(1280, 800);
                       window->show();
                       QCoreApplication::processEvents();

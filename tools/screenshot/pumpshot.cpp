@@ -6,6 +6,7 @@
 #include "mainwindow.h"
 #include "pumpdatabase.h"
 #include "samplepumps.h"
+#include "pumpstore.h"
 
 #include <QApplication>
 #include <QDir>
@@ -52,7 +53,7 @@ int main(int argc, char *argv[])
                 return fail(QStringLiteral("saving a sample pump failed: %1").arg(db.lastError()));
     }
 
-    MainWindow window;
+    MainWindow window(PumpStore::sharedInUse());
     window.resize(1280, 800);
     window.show();
     settle();

@@ -4,6 +4,7 @@
 #include "pumpdatabase.h"
 #include "samplepumps.h"
 #include "serverdata.h"
+#include "pumpstore.h"
 
 
 #include <benchmark/benchmark.h>
@@ -51,7 +52,7 @@ static void BM_ServerDownloadHistory(benchmark::State &state)
         return;
     }
     for (auto _ : state) {
-        DownloadHistoryDialog dialog(code);
+        DownloadHistoryDialog dialog(PumpStore::sharedInUse(), code);
         benchmark::DoNotOptimize(&dialog);
     }
 }

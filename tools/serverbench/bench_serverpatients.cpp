@@ -1,5 +1,6 @@
 #include "patientlistdialog.h"
 #include "serverdata.h"
+#include "pumpstore.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -28,7 +29,7 @@ static void BM_ServerPatientList(benchmark::State &state)
         return;
     }
     for (auto _ : state) {
-        PatientListDialog dialog;
+        PatientListDialog dialog(PumpStore::sharedInUse());
         dialog.show();
         while (counting(dialog))
             QCoreApplication::processEvents();

@@ -3,6 +3,7 @@
 #include "recordrowsread.h"
 #include "pumptables.h"
 #include "serverdata.h"
+#include "pumpstore.h"
 
 #include <QCoreApplication>
 
@@ -29,7 +30,7 @@ static void BM_ServerRefreshOnePump(benchmark::State &state)
 {
     if (!largeSet(state))
         return;
-    DataExplor explorer;
+    DataExplor explorer(PumpStore::sharedInUse());
     explorer.resize(1280, 760);
     explorer.show();
     int pump = 0;
