@@ -19,7 +19,7 @@ QStringList storeWorkstationFile(const TestStore &store)
     PumpDatabase::configure(file);
     QStringList codes;
     {
-        PumpDatabase db;
+        PumpDatabase db(TestStore::store());
         codes = storeSamplePumps(db, 2, 4);
     }
     TestStore::forgetConnection();

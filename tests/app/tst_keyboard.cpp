@@ -39,7 +39,7 @@ struct ShownWindow {
     std::unique_ptr<MainWindow> window;
     bool open()
     {
-        PumpDatabase db;
+        PumpDatabase db(TestStore::store());
         db.open();
         if (!ClinicPumps::store(db, ClinicPumps::clinic(300)))
             return false;
@@ -373,7 +373,7 @@ void KeyboardTest::dialogsByKeyboardAlone()
     QFETCH(QStringList, reached);
     TestStore store;
     {
-        PumpDatabase db;
+        PumpDatabase db(TestStore::store());
         db.open();
         QVERIFY(ClinicPumps::store(db, ClinicPumps::clinic(3)));
     }

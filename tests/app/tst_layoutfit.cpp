@@ -83,7 +83,7 @@ void LayoutFitTest::mainWindowLabelsWhole()
     QFETCH_GLOBAL(QSize, screen);
     TestStore store;
     {
-        PumpDatabase db;
+        PumpDatabase db(TestStore::store());
         db.open();
         for (int seed = 1; seed <= 2; ++seed)
             QVERIFY(!storeSamplePump(db, seed).isEmpty());
@@ -114,7 +114,7 @@ void LayoutFitTest::patientListLabelsWhole()
     QFETCH_GLOBAL(QSize, screen);
     TestStore store;
     {
-        PumpDatabase db;
+        PumpDatabase db(TestStore::store());
         db.open();
         QVERIFY(!storeSamplePump(db, 1).isEmpty());
     }

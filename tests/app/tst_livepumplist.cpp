@@ -75,7 +75,7 @@ void LivePumpListTest::followsAnotherInstance()
     TestStore store;
     QStringList codes;
     {
-        PumpDatabase db;
+        PumpDatabase db(TestStore::store());
         db.open();
         for (int seed = 1; seed <= 3; ++seed)
             codes << storeSamplePump(db, seed, 3);
@@ -138,7 +138,7 @@ void LivePumpListTest::ownDeleteOfTheLastPumpKeepsItsMessage()
     TestStore store;
     QString code;
     {
-        PumpDatabase db;
+        PumpDatabase db(TestStore::store());
         db.open();
         code = storeSamplePump(db, 1, 3);
     }
@@ -182,7 +182,7 @@ void LivePumpListTest::followsAgainAfterReconnect()
     const QString missed = other.save(5);
     QVERIFY(!missed.isEmpty());
     {
-        PumpDatabase reader;
+        PumpDatabase reader(TestStore::store());
         reader.open();
         QVERIFY(reader.query(QStringLiteral("select 1")));
     }

@@ -146,7 +146,7 @@ void MainWindowTest::hugeStoredTextsShownBounded()
     TestStore::createSchema();
     const QString code = QString(1000000, QLatin1Char('7'));
     const QString name = QString(1000000, QChar(0x5F20));
-    PumpDatabase db;
+    PumpDatabase db(TestStore::store());
     db.open();
     QVERIFY(db.exec("insert into 仪器参数 (机身码) values(?)", {code}));
     QVERIFY(db.exec("insert into 仪器登记 (机身码, 下载时间, 使用者) values(?, '2025-01-05 23:59', ?)", {code, name}));

@@ -35,7 +35,7 @@ QStringList column(const QTableView *table, int column)
 // Two pumps saved, the first deleted, the second's registration updated.
 bool storeHistory(QStringList *codes)
 {
-    PumpDatabase db;
+    PumpDatabase db(TestStore::store());
     db.open();
     *codes = {storeSamplePump(db, 1, 3), storeSamplePump(db, 2, 3)};
     return !codes->contains(QString()) && deletePump(db, codes->at(0)) && db.inTransaction([&] {

@@ -28,7 +28,7 @@ using Button = QMessageBox::StandardButton;
 
 QStringList samplePumps(int count)
 {
-    PumpDatabase db;
+    PumpDatabase db(TestStore::store());
     db.open();
     return storeSamplePumps(db, count, 3);
 }
@@ -159,7 +159,7 @@ void RecycleBinDialogTest::restoreIntoAnotherUserAsksFirst()
 {
     TestStore store;
     const SimPump pump = PumpEncoder::samplePump(5, 1);
-    PumpDatabase db;
+    PumpDatabase db(TestStore::store());
     db.open();
     const QString code = storeSamplePump(db, pump, QStringLiteral("张三"));
     QVERIFY(!code.isEmpty());

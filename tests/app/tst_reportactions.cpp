@@ -70,7 +70,7 @@ void ReportActionsTest::cleanup()
 
 QString ReportActionsTest::storePump(int records)
 {
-    PumpDatabase db;
+    PumpDatabase db(TestStore::store());
     db.open();
     return storeSamplePump(db, 2, records);
 }
@@ -159,7 +159,7 @@ void ReportActionsTest::previewOpensAndCloses()
     QVERIFY(seen);
     QCOMPARE(zoom, QPrintPreviewWidget::FitToWidth);
 
-    PumpDatabase db;
+    PumpDatabase db(TestStore::store());
     db.open();
     PumpRecords data;
     QString error;
@@ -173,7 +173,7 @@ void ReportActionsTest::printsToPdfPrinter()
     QSKIP("reads the PDF back with poppler-utils, a Linux program that Wine cannot start");
 #endif
     const QString code = storePump(100);
-    PumpDatabase db;
+    PumpDatabase db(TestStore::store());
     db.open();
     PumpRecords data;
     QString error;
@@ -192,7 +192,7 @@ void ReportActionsTest::pumpWithoutParametersRowIsReported()
 {
     const QString code = storePump(12);
     QVERIFY(TestStore::run(m_store->path(), QStringLiteral("delete from %1").arg(PumpTables::parameters)));
-    PumpDatabase db;
+    PumpDatabase db(TestStore::store());
     db.open();
     PumpRecords data;
     QString error;
@@ -274,7 +274,7 @@ void ReportActionsTest::exportTablesAsChosen()
     const QString code = storePump(5);
     PumpRecords data;
     {
-        PumpDatabase db;
+        PumpDatabase db(TestStore::store());
         db.open();
         QString error;
         QCOMPARE(readPumpRecords(db, code, &data, &error), ReadResult::Found);

@@ -154,7 +154,7 @@ void SharedFileOtherUserTest::secondAccount()
     QString code;
     TestStore store;
     {
-        PumpDatabase db;
+        PumpDatabase db(TestStore::store());
         db.open();
         code = storeSamplePump(db, 3, 10);
         QVERIFY2(!code.isEmpty(), qPrintable(db.lastError()));

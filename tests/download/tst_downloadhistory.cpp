@@ -36,7 +36,7 @@ void appendRow(const QString &bodyCode, const QString &result, const QByteArray 
     entry.result = result;
     entry.byteCount = bytes.size();
     entry.rawBytes = bytes;
-    PumpDatabase db;
+    PumpDatabase db(TestStore::store());
     db.open();
     QVERIFY(DownloadLog::appendAlone(db, entry));
 }
@@ -167,7 +167,7 @@ void DownloadHistoryTest::reimportSavesLikeADownload()
     // Stored from an earlier download, so the re-imported one is the newer.
     earlier.clock = PumpEncoder::clockAt(QDateTime::currentDateTime().addDays(-30));
     {
-        PumpDatabase db;
+        PumpDatabase db(TestStore::store());
         db.open();
         QVERIFY(!storeSamplePump(db, earlier, QStringLiteral("旧用户")).isEmpty());
     }
@@ -198,7 +198,7 @@ void DownloadHistoryTest::reimportOfAnIncompleteRowSavesNothing()
 {
     TestStore store;
     {
-        PumpDatabase db;
+        PumpDatabase db(TestStore::store());
         db.open();
         QVERIFY(!storeSamplePump(db, PumpEncoder::samplePump(5, 2), QStringLiteral("旧用户")).isEmpty());
     }
@@ -220,7 +220,7 @@ void DownloadHistoryTest::mainWindowShowsTheReimportedPump()
 {
     TestStore store;
     {
-        PumpDatabase db;
+        PumpDatabase db(TestStore::store());
         db.open();
         QVERIFY(!storeSamplePump(db, PumpEncoder::samplePump(2, 5), QString()).isEmpty());
     }

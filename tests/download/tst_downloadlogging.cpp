@@ -84,7 +84,7 @@ void DownloadLoggingTest::savedDownload()
     TestStore store;
     // Stored under the same name, so that no rename is asked.
     if (storedBefore) {
-        PumpDatabase db;
+        PumpDatabase db(TestStore::store());
         db.open();
         QVERIFY(!storeSamplePump(db, PumpEncoder::samplePump(5, 6), QStringLiteral("新用户")).isEmpty());
     }
@@ -106,7 +106,7 @@ void DownloadLoggingTest::failedSave()
 {
     TestStore store;
     {
-        PumpDatabase db;
+        PumpDatabase db(TestStore::store());
         db.open();
         QVERIFY(!storeSamplePump(db, pump, QStringLiteral("旧用户")).isEmpty());
     }
@@ -189,7 +189,7 @@ void DownloadLoggingTest::unsavedAttempt()
 void DownloadLoggingTest::deleteKeepsThePumpsDownloads()
 {
     TestStore store;
-    PumpDatabase db;
+    PumpDatabase db(TestStore::store());
     db.open();
     const SimPump other = PumpEncoder::samplePump(2, 9);
     for (const SimPump &saved : {pump, other}) {
@@ -230,7 +230,7 @@ void DownloadLoggingTest::olderLogGainsTimeZones()
     row.start = savedAt;
     row.end = savedAt.addSecs(30);
     {
-        PumpDatabase db;
+        PumpDatabase db(TestStore::store());
         db.open();
         QVERIFY2(!storeSamplePump(db, fast, QStringLiteral("新用户"), savedAt, &row).isEmpty(), qPrintable(db.lastError()));
         QList<DownloadLog::Entry> saved;

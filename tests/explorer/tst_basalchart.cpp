@@ -87,7 +87,7 @@ void BasalChartTest::itemCount()
     QFETCH(QStringList, refreshed);
     QFETCH(int, items);
     TestStore store;
-    PumpDatabase db;
+    PumpDatabase db(TestStore::store());
     db.open();
     QVERIFY(PumpRows::add(db, PumpTables::basalRates, PumpRows::basalRates(pump, ratesOf("0.8"))));
     DataExplor panel(TestStore::store());
@@ -125,7 +125,7 @@ void BasalChartTest::bars()
     QFETCH(QRectF, rect);
     QFETCH(QString, toolTip);
     TestStore store;
-    PumpDatabase db;
+    PumpDatabase db(TestStore::store());
     db.open();
     QStringList rates = ratesOf("0.8");
     rates[period] = stored;
@@ -195,7 +195,7 @@ void BasalChartTest::title()
 void BasalChartTest::pixels()
 {
     TestStore store;
-    PumpDatabase db;
+    PumpDatabase db(TestStore::store());
     db.open();
     QVERIFY(PumpRows::add(db, PumpTables::basalRates, PumpRows::basalRates(pump, ratesOf("0.8"))));
     DataExplor panel(TestStore::store());
@@ -224,7 +224,7 @@ void BasalChartTest::pixels()
 void BasalChartTest::followsTheViewSize()
 {
     TestStore store;
-    PumpDatabase db;
+    PumpDatabase db(TestStore::store());
     db.open();
     QVERIFY(PumpRows::add(db, PumpTables::basalRates, PumpRows::basalRates(pump, ratesOf("0.8"))));
     DataExplor panel(TestStore::store());

@@ -39,7 +39,7 @@ SimPump limitAndPeriodChanged()
 // Saves each download as the dialog does, its bytes in the download log, a day apart.
 bool saveAll(const Downloads &downloads)
 {
-    PumpDatabase db;
+    PumpDatabase db(TestStore::store());
     db.open();
     QDateTime when = firstSave;
     for (const SimPump &pump : downloads) {
@@ -168,7 +168,7 @@ void ChangeMarksTest::rowWithAnotherPumpsBytesIgnored()
     TestStore store;
     QVERIFY(saveAll({first, limitAndPeriodChanged()}));
     {
-        PumpDatabase db;
+        PumpDatabase db(TestStore::store());
         db.open();
         DownloadLog::Entry forged;
         forged.bodyCode = code;

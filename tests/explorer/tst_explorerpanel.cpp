@@ -116,7 +116,7 @@ void ExplorerPanelTest::parameterFields()
     QFETCH(QString, pumpAShows);
     QFETCH(QString, thenPumpBShows);
     TestStore store;
-    PumpDatabase db;
+    PumpDatabase db(TestStore::store());
     db.open();
     QVERIFY(addTwoPumps(db));
     DataExplor panel(TestStore::store());
@@ -145,7 +145,7 @@ void ExplorerPanelTest::unknownCodeKeepsFieldsAndEmptiesTables()
 {
     QFETCH(QString, bodyCode);
     TestStore store;
-    PumpDatabase db;
+    PumpDatabase db(TestStore::store());
     db.open();
     QVERIFY(addTwoPumps(db));
     DataExplor panel(TestStore::store());
@@ -167,7 +167,7 @@ void ExplorerPanelTest::quoteInBodyCode()
     const QString quoted = QStringLiteral("o'neil");
     const QString prefix = QStringLiteral("o");
     TestStore store;
-    PumpDatabase db;
+    PumpDatabase db(TestStore::store());
     db.open();
     QVERIFY(addPump(db, PumpRows::parameters(prefix, QStringLiteral("p")), 3));
     QVERIFY(addPump(db, PumpRows::parameters(quoted, QStringLiteral("q")), 2));
@@ -186,7 +186,7 @@ void ExplorerPanelTest::quoteInBodyCode()
 void ExplorerPanelTest::metabolicRateNeverFilled()
 {
     TestStore store;
-    PumpDatabase db;
+    PumpDatabase db(TestStore::store());
     db.open();
     QVERIFY(addTwoPumps(db));
     DataExplor panel(TestStore::store());
@@ -212,7 +212,7 @@ void ExplorerPanelTest::editedCellGoneAfterRefresh()
     QFETCH(QByteArray, viewName);
     QFETCH(QString, table);
     TestStore store;
-    PumpDatabase db;
+    PumpDatabase db(TestStore::store());
     db.open();
     QVERIFY(addTwoPumps(db));
     const auto stored = store.rows(table);
@@ -253,7 +253,7 @@ QTEST_MAIN(ExplorerPanelTest)
 void ExplorerPanelTest::tablesFitTheirContents()
 {
     TestStore store;
-    PumpDatabase db;
+    PumpDatabase db(TestStore::store());
     db.open();
     const QString longName = QStringLiteral("日总量限制报警（很长的报警内容）");
     for (int number = 1; number <= 300; ++number)

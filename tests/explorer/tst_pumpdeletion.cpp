@@ -56,7 +56,7 @@ QStringList entries(const QComboBox *selector)
 
 QStringList samplePumps(int count)
 {
-    PumpDatabase db;
+    PumpDatabase db(TestStore::store());
     db.open();
     return storeSamplePumps(db, count, 3);
 }
@@ -104,7 +104,7 @@ void PumpDeletionTest::yesRemovesOnlyThatPump()
     QFETCH(QString, deleted);
     QFETCH(QString, kept);
     TestStore store;
-    PumpDatabase db;
+    PumpDatabase db(TestStore::store());
     db.open();
     for (const QString &code : {deleted, kept, deleted})
         QVERIFY(PumpRows::addToEveryTable(db, code));

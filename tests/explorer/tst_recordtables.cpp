@@ -69,7 +69,7 @@ struct ShownPanel {
     QTableView *daily = nullptr;
     bool open()
     {
-        PumpDatabase db;
+        PumpDatabase db(TestStore::store());
         db.open();
         if (!addDailyTotals(db, pumpA, recordsOfA) || !addDailyTotals(db, pumpB, 3))
             return false;
@@ -186,7 +186,7 @@ void RecordTablesTest::headerClicksSort()
 void RecordTablesTest::shownAsRead()
 {
     TestStore store;
-    PumpDatabase db;
+    PumpDatabase db(TestStore::store());
     db.open();
     QVERIFY(PumpRows::add(db, PumpTables::dailyTotalRecords, {pumpA, 1, "1a年05月01日", "08时00分", "5"}));
     QVERIFY(PumpRows::add(db, PumpTables::dailyTotalRecords, {pumpA, 2, "25年01月05日", "23时59分", "40.5"}));
@@ -313,7 +313,7 @@ void RecordTablesTest::dayFilter()
 void RecordTablesTest::anotherPumpStartsAtTheTop()
 {
     TestStore store;
-    PumpDatabase db;
+    PumpDatabase db(TestStore::store());
     db.open();
     QVERIFY(addDailyTotals(db, pumpA, recordsOfA));
     QVERIFY(addDailyTotals(db, pumpB, 200));

@@ -80,7 +80,7 @@ void CalendarViewTest::clickedDayFiltersThePanel()
     TestStore store;
     QStringList codes;
     {
-        PumpDatabase db;
+        PumpDatabase db(TestStore::store());
         db.open();
         codes = storeSamplePumps(db, 2, 120);
         QVERIFY2(codes.size() == 2, qPrintable(db.lastError()));

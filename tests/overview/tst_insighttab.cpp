@@ -150,7 +150,7 @@ void InsightTabTest::tabShowsTheChosenPumpAndRange()
     QString code;
     QString unweighed;
     {
-        PumpDatabase db;
+        PumpDatabase db(TestStore::store());
         db.open();
         unweighed = storeSamplePump(db, 4, 120);
         code = storeSamplePump(db, 3, 120);

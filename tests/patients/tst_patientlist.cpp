@@ -114,7 +114,7 @@ void PatientListTest::foldForSearch()
 void PatientListTest::onePatientRowPerPump()
 {
     TestStore store;
-    PumpDatabase db;
+    PumpDatabase db(TestStore::store());
     db.open();
     QVERIFY(ClinicPumps::store(db, ClinicPumps::clinic(12)));
     // A pump listed twice in the parameters, and one registered twice, newest last.
@@ -145,7 +145,7 @@ void PatientListTest::onePatientRowPerPump()
 void PatientListTest::longStoredNameShownCut()
 {
     TestStore store;
-    PumpDatabase db;
+    PumpDatabase db(TestStore::store());
     db.open();
     QVERIFY(ClinicPumps::store(db, ClinicPumps::clinic(2)));
     const QString longName = QString(1000000, QChar(0x5F20));
@@ -167,7 +167,7 @@ void PatientListTest::unusableStore()
         QVERIFY(garbage.open(QIODevice::WriteOnly));
         garbage.write(QByteArray(4096, 'x'));
     }
-    PumpDatabase db;
+    PumpDatabase db(TestStore::store());
     db.open();
     QList<StoredPatient> rows;
     QVERIFY(!readStoredPatients(db, &rows));
@@ -182,7 +182,7 @@ void PatientListTest::unusableStore()
 void PatientListTest::countsInSlices()
 {
     TestStore store;
-    PumpDatabase db;
+    PumpDatabase db(TestStore::store());
     db.open();
     const QList<Patient> patients = ClinicPumps::clinic(1300); // 1040 with records: three slices per table
     QVERIFY(ClinicPumps::store(db, patients));
@@ -217,7 +217,7 @@ void PatientListTest::countsInSlices()
 void PatientListTest::newestDownloadFirst()
 {
     TestStore store;
-    PumpDatabase db;
+    PumpDatabase db(TestStore::store());
     db.open();
     QVERIFY(ClinicPumps::store(db, ClinicPumps::clinic(300)));
     ShownDialog shown;
@@ -256,7 +256,7 @@ void PatientListTest::search()
     QFETCH(QString, typed);
     QFETCH(QList<int>, found);
     TestStore store;
-    PumpDatabase db;
+    PumpDatabase db(TestStore::store());
     db.open();
     QVERIFY(ClinicPumps::store(db, ClinicPumps::clinic(300)));
     ShownDialog shown;
@@ -293,7 +293,7 @@ void PatientListTest::choose()
     QFETCH(QString, how);
     QFETCH(int, chosen);
     TestStore store;
-    PumpDatabase db;
+    PumpDatabase db(TestStore::store());
     db.open();
     QVERIFY(ClinicPumps::store(db, ClinicPumps::clinic(300)));
     ShownDialog shown;
@@ -328,7 +328,7 @@ void PatientListTest::choose()
 void PatientListTest::nothingFoundChoosesNothing()
 {
     TestStore store;
-    PumpDatabase db;
+    PumpDatabase db(TestStore::store());
     db.open();
     QVERIFY(ClinicPumps::store(db, ClinicPumps::clinic(20)));
     ShownDialog shown;
@@ -361,7 +361,7 @@ void PatientListTest::sortByHeader()
     QFETCH(QString, firstAfterOneClick);
     QFETCH(QString, firstAfterTwoClicks);
     TestStore store;
-    PumpDatabase db;
+    PumpDatabase db(TestStore::store());
     db.open();
     QVERIFY(ClinicPumps::store(db, ClinicPumps::clinic(300)));
     ShownDialog shown;

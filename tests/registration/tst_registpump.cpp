@@ -26,7 +26,7 @@ QVariantList registration(const QString &bodyCode, const QString &sex)
 // Two registered pumps, the first with the given sex.
 bool addRegistrations(const QString &sex)
 {
-    PumpDatabase db;
+    PumpDatabase db(TestStore::store());
     db.open();
     return PumpRows::add(db, PumpTables::registration, registration(pump, sex))
         && PumpRows::add(db, PumpTables::registration, registration(otherPump, QStringLiteral("男")));

@@ -28,7 +28,7 @@ QString sampleCode()
 
 Result run(Action action, const QString &workstationFile)
 {
-    PumpDatabase db;
+    PumpDatabase db(TestStore::store());
     db.open();
     switch (action) {
     case Action::Save: {

@@ -96,7 +96,7 @@ public:
     QString setUp()
     {
         {
-            PumpDatabase db;
+            PumpDatabase db(TestStore::store());
             if (const QString reason = db.unusableReason(); !reason.isEmpty())
                 return reason;
         }
@@ -164,7 +164,7 @@ public:
     // change's own.
     bool sessionUp()
     {
-        PumpDatabase db;
+        PumpDatabase db(TestStore::store());
         db.open();
         return db.query(QStringLiteral("select 1")) != nullptr;
     }
@@ -178,7 +178,7 @@ private:
     {
         if (!m_rows.clearPump() || !sessionUp())
             return false;
-        PumpDatabase db;
+        PumpDatabase db(TestStore::store());
         db.open();
         return m_action != Action::Delete || !storeSamplePump(db, samplePump(), QStringLiteral("张三")).isEmpty();
     }
@@ -339,7 +339,7 @@ void CutSweepTest::refusedReadFailsTheChange()
 {
     TestStore store;
     {
-        PumpDatabase db;
+        PumpDatabase db(TestStore::store());
         db.open();
         QVERIFY2(!storeSamplePump(db, samplePump(), QStringLiteral("张三")).isEmpty(), qPrintable(db.lastError()));
     }
@@ -355,7 +355,7 @@ void CutSweepTest::refusedReadFailsTheChange()
     TestStore::connectAsRole(role);
     ServerPumpRows rows(sampleCode());
     const QList<int> before = rows.counts();
-    PumpDatabase db;
+    PumpDatabase db(TestStore::store());
     db.open();
     // Keeping the stored records reads them first: refused, it must not take them for none.
     const bool saved = saveDownload(db, decodedDownload(samplePump()), QStringLiteral("张三"), StoredPump::KeepRecords,

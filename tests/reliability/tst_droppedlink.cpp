@@ -88,7 +88,7 @@ void DroppedLinkTest::cutDuringChange()
     if (action == Action::Copy)
         PumpDatabase::configure(DatabaseUrl{DatabaseUrl::Backend::Sqlite, workstationFile});
     {
-        PumpDatabase local;
+        PumpDatabase local(TestStore::store());
         local.open();
         if (action != Action::Save)
             QVERIFY2(!storeSamplePump(local, samplePump(), QStringLiteral("张三")).isEmpty(), qPrintable(local.lastError()));
@@ -97,7 +97,7 @@ void DroppedLinkTest::cutDuringChange()
     QVERIFY2(proxy.problem().isEmpty(), qPrintable(proxy.problem()));
     proxy.routeProgram();
     {
-        PumpDatabase db;
+        PumpDatabase db(TestStore::store());
         QVERIFY2(db.unusableReason().isEmpty(), qPrintable(db.unusableReason()));
     }
     const auto before = PumpRows::everythingWithLogs(store);
@@ -131,7 +131,7 @@ void DroppedLinkTest::unknownOutcomeClaimsNoFailure()
 {
     TestStore store;
     {
-        PumpDatabase db;
+        PumpDatabase db(TestStore::store());
         QVERIFY2(db.unusableReason().isEmpty(), qPrintable(db.unusableReason()));
     }
     const QString role = QStringLiteral("pump_older_grant");
@@ -152,7 +152,7 @@ void DroppedLinkTest::unknownOutcomeClaimsNoFailure()
         return;
 
     QVERIFY(proxy.arm(answerOfCommit));
-    PumpDatabase db;
+    PumpDatabase db(TestStore::store());
     db.open();
     QVERIFY(!saveDownload(db, decodedDownload(samplePump()), QStringLiteral("张三"), StoredPump::Absent,
                           QDateTime::currentDateTime()));

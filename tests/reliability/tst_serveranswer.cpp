@@ -101,7 +101,7 @@ void ServerAnswerTest::routeThroughProxy(const CuttingProxy &proxy)
     url.connectTimeoutSeconds = connectSeconds;
     TestStore::forgetConnection();
     PumpDatabase::configure(url);
-    PumpDatabase db;
+    PumpDatabase db(TestStore::store());
     QVERIFY2(db.unusableReason().isEmpty(), qPrintable(db.unusableReason()));
 }
 

@@ -30,7 +30,7 @@ const QString permissionText = QStringLiteral("当前数据库用户没有这项
 
 int storedPumpCount()
 {
-    PumpDatabase db;
+    PumpDatabase db(TestStore::store());
     db.open();
     const auto query = db.query(PumpStatements::selectAllParameters());
     int count = 0;
@@ -48,7 +48,7 @@ void connectReadOnly()
     TestStore::connectAsRole(QStringLiteral("pump_ro"));
     if (QTest::currentTestFailed())
         return;
-    PumpDatabase db;
+    PumpDatabase db(TestStore::store());
     db.open();
     const auto role = db.query(QStringLiteral("select current_user"));
     QVERIFY(role && role->next());
@@ -128,7 +128,7 @@ void ServerFaultsTest::stoppedDuringLargeSave()
         QSKIP(qPrintable(m_cluster.missing()));
     TestStore store;
     {
-        PumpDatabase db;
+        PumpDatabase db(TestStore::store());
         QVERIFY(!storeSamplePump(db, 1, 3).isEmpty());
     }
     const auto before = PumpRows::everythingWithLogs(store);
@@ -182,7 +182,7 @@ void ServerFaultsTest::restartedBetweenActions()
     if (!m_cluster.missing().isEmpty())
         QSKIP(qPrintable(m_cluster.missing()));
     TestStore store;
-    PumpDatabase db;
+    PumpDatabase db(TestStore::store());
     db.open();
     const QString stored = storeSamplePump(db, 1, 10);
     QVERIFY(!stored.isEmpty());
@@ -207,7 +207,7 @@ void ServerFaultsTest::readOnlyRole()
     TestStore store;
     QString code;
     {
-        PumpDatabase db;
+        PumpDatabase db(TestStore::store());
         code = storeSamplePump(db, 1, 5);
         QVERIFY(!storeSamplePump(db, 2, 5).isEmpty());
         const QString deleted = storeSamplePump(db, 3, 5);
@@ -219,7 +219,7 @@ void ServerFaultsTest::readOnlyRole()
         return;
     QCOMPARE(storedPumpCount(), 2);
 
-    PumpDatabase db;
+    PumpDatabase db(TestStore::store());
     db.open();
     QVERIFY(!saveDownload(db, decodedDownload(PumpEncoder::samplePump(8, 1)), QStringLiteral("张三"),
                           StoredPump::Overwrite, QDateTime::currentDateTime()));
@@ -260,7 +260,7 @@ void ServerFaultsTest::readOnlyRole()
 void ServerFaultsTest::lockHeldByAnotherSession()
 {
     TestStore store;
-    PumpDatabase db;
+    PumpDatabase db(TestStore::store());
     const QString code = storeSamplePump(db, 1, 5);
     QVERIFY(!code.isEmpty());
     const auto before = PumpRows::everythingWithLogs(store);

@@ -183,7 +183,7 @@ void ServerStallTest::stalledLink()
     QFETCH(QString, held);
     TestStore store;
     PumpDatabase::configure(m_programUrl);
-    PumpDatabase db;
+    PumpDatabase db(TestStore::store());
     db.open();
     // Opens the program's session and makes the tables.
     QVERIFY2(!storeSamplePump(db, 1).isEmpty(), qPrintable(db.lastError()));

@@ -93,7 +93,7 @@ void TwoInstancesTest::pumpStoredMeanwhileKeepsBothDownloads()
 {
     TestStore store;
     const SimPump pump = PumpEncoder::samplePump(5, 7);
-    PumpDatabase db;
+    PumpDatabase db(TestStore::store());
     db.open();
     bool storedBefore = true;
     QVERIFY(pumpStored(db, StoredPumps::bodyCode(pump), &storedBefore));

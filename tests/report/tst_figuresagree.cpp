@@ -89,7 +89,7 @@ void FiguresAgreeTest::sameOnScreenInPdfAndWorkbook()
     TestStore store;
     QString code;
     {
-        PumpDatabase db;
+        PumpDatabase db(TestStore::store());
         db.open();
         code = storeSamplePump(db, 7, 40);
         QVERIFY(!code.isEmpty());

@@ -100,7 +100,7 @@ void OperationLogTest::oneLinePerChange()
     QFETCH(Change, change);
     QFETCH(QStringList, expected);
     TestStore store;
-    PumpDatabase db;
+    PumpDatabase db(TestStore::store());
     db.open();
     QVERIFY2(save(db, StoredPump::Absent), qPrintable(db.lastError()));
     const QString code = decodedDownload(samplePump).bodyCode;
@@ -149,7 +149,7 @@ void OperationLogTest::refusedChangeWritesNoLine()
     QFETCH(QString, table);
     QFETCH(int, linesBefore);
     TestStore store;
-    PumpDatabase db;
+    PumpDatabase db(TestStore::store());
     db.open();
     const QString code = decodedDownload(samplePump).bodyCode;
     TestStore::createSchema();
@@ -171,7 +171,7 @@ void OperationLogTest::missingLogThatCannotBeCreatedRefusesSave()
     TestStore::readOnlyWithout(QStringLiteral("操作日志"));
     const int tablesBefore = store.tableCount();
     {
-        PumpDatabase db;
+        PumpDatabase db(TestStore::store());
         db.open();
         QVERIFY(!save(db, StoredPump::Absent));
         QCOMPARE(db.lastError(), "数据库中没有数据表“操作日志”，且无权创建它；为使每次改动都有记录，未作任何改动");
@@ -199,7 +199,7 @@ void OperationLogTest::olderLogGainsChangeIds()
     QVERIFY(TestStore::run(PumpDatabase::fileName,
                            QStringLiteral("insert into 操作日志 (时间, 操作, 机身码) values ('2026-01-01 08:00:00', '删除', '00000000001')")));
 
-    PumpDatabase db;
+    PumpDatabase db(TestStore::store());
     db.open();
     QVERIFY2(save(db, StoredPump::Absent), qPrintable(db.lastError()));
     QCOMPARE(store.count(LogTables::operations), 2);

@@ -100,7 +100,7 @@ QStringList fillWorkstationFile(const QString &path, const QList<int> &seeds)
     PumpDatabase::configure(file);
     QStringList codes;
     {
-        PumpDatabase db;
+        PumpDatabase db(TestStore::store());
         db.open();
         for (int seed : seeds) {
             const SimPump pump = PumpEncoder::samplePump(20 + seed, seed);
@@ -135,7 +135,7 @@ QStringList craftWorkstationFile(const TestStore &store, const QStringList &stat
 
 StoreCopy::Outcome copyInto(const QString &path)
 {
-    PumpDatabase db;
+    PumpDatabase db(TestStore::store());
     db.open();
     return StoreCopy::copyFile(path, db);
 }
@@ -184,7 +184,7 @@ void StoreCopyTest::copiesEverythingOnceOnly()
     local.insert(LogTables::recycleBin, 0);
     QCOMPARE(storeCounts(store), local);
     {
-        PumpDatabase db;
+        PumpDatabase db(TestStore::store());
         db.open();
         QList<DownloadLog::Entry> saved;
         QVERIFY(DownloadLog::savedDownloads(db, codes.at(1), 5, &saved));
@@ -208,7 +208,7 @@ void StoreCopyTest::pumpAlreadyStoredLeftAlone()
     const QStringList codes = fillWorkstationFile(path, {4, 5});
     QString stored;
     {
-        PumpDatabase db;
+        PumpDatabase db(TestStore::store());
         db.open();
         stored = storeSamplePump(db, 4, 3); // another workstation's download of the same pump
     }
@@ -362,7 +362,7 @@ void StoreCopyTest::logRowsOfAPumpOnTheServerLeftOut()
     TestStore store;
     QString onServer;
     {
-        PumpDatabase db;
+        PumpDatabase db(TestStore::store());
         db.open();
         onServer = storeSamplePump(db, 9, 3);
     }

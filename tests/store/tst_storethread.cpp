@@ -36,7 +36,7 @@ void StoreThreadTest::workSeesTheSameDatabase()
 {
     TestStore store;
     {
-        PumpDatabase db;
+        PumpDatabase db(TestStore::store());
         QVERIFY(!storeSamplePump(db, 1, 3).isEmpty());
     }
     const QStringList connectionsBefore = QSqlDatabase::connectionNames();
@@ -45,7 +45,7 @@ void StoreThreadTest::workSeesTheSameDatabase()
     int pumps = 0;
     StoreThread::run([&] {
         onAnotherThread = QThread::currentThread() != qApp->thread();
-        PumpDatabase db;
+        PumpDatabase db(TestStore::store());
         db.open();
         usedConnection = db.handle().connectionName();
         const auto query = db.query(PumpStatements::selectAllParameters());
@@ -78,7 +78,7 @@ void StoreThreadTest::sharedSettingsCarryOver()
         QSKIP("a file's connect options");
     TestStore store;
     {
-        PumpDatabase db;
+        PumpDatabase db(TestStore::store());
         QVERIFY(!storeSamplePump(db, 1, 3).isEmpty());
     }
     TestStore::forgetConnection();
@@ -90,7 +90,7 @@ void StoreThreadTest::sharedSettingsCarryOver()
     bool written = true;
     QString error;
     StoreThread::run([&] {
-        PumpDatabase db;
+        PumpDatabase db(TestStore::store());
         db.open();
         written = db.exec(QStringLiteral("delete from \"%1\"").arg(PumpTables::parameters));
         error = db.lastError();
@@ -110,7 +110,7 @@ void StoreThreadTest::readMeanwhileSendsNoneOfTheChange()
     const QString code = QStringLiteral("99999999999");
     const QString count = QStringLiteral("select count(*) from \"%1\" where \"机身码\" = ?").arg(PumpTables::registration);
     TestStore store;
-    PumpDatabase shared;
+    PumpDatabase shared(TestStore::store());
     QVERIFY(shared.unusableReason().isEmpty());
     std::atomic<bool> written = false;
     std::atomic<bool> readDone = false;
@@ -127,7 +127,7 @@ void StoreThreadTest::readMeanwhileSendsNoneOfTheChange()
     });
     look.start();
     StoreThread::run([&] {
-        PumpDatabase db;
+        PumpDatabase db(TestStore::store());
         db.open();
         db.inTransaction([&] {
             db.exec(QStringLiteral("insert into \"%1\" (\"机身码\") values (?)").arg(PumpTables::registration), {code});

@@ -98,7 +98,7 @@ void TestStore::connectAsRole(const QString &role)
         QSqlDatabase db = addDatabaseConnection(PumpDatabase::configured(), PumpDatabase::connectionName);
         db.setConnectOptions(db.connectOptions() + QStringLiteral(";options='-c role=%1'").arg(role));
     }
-    PumpDatabase db;
+    PumpDatabase db(TestStore::store());
     const QString problem = db.unusableReason();
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
 }
@@ -208,7 +208,7 @@ void TestStore::readOnlyWithout(const QString &table)
 
 void TestStore::createSchema()
 {
-    PumpDatabase db;
+    PumpDatabase db(TestStore::store());
     db.open();
     QVERIFY2(db.unusableReason().isEmpty(), qPrintable(db.unusableReason()));
 }
