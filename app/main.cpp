@@ -2,7 +2,6 @@
 #include "commandline.h"
 #include "databasechoice.h"
 #include "mainwindow.h"
-#include "pumpstore.h"
 #include "qtchinesetexts.h"
 #include "runtimefolder.h"
 
@@ -23,8 +22,8 @@ int main(int argc, char *argv[])
     CommandLine commandLine;
     if (const std::optional<int> exitCode = commandLine.run(app))
         return *exitCode;
-    setAsideAccessDatabase(userDataFolder());
-    MainWindow window(PumpStore::sharedInUse());
+    // The one store of the window's run, for its life.
+    MainWindow window(setAsideAccessDatabase(commandLine.store(), userDataFolder()));
     window.showMaximized();
     return app.exec();
 }
