@@ -188,7 +188,7 @@ bool RecycleBinDialog::onStoreThread(const std::function<bool(PumpDatabase &)> &
 {
     m_status->setText(QStringLiteral("正在等待数据库…"));
     bool done = false;
-    StoreThread::run(*m_store, [&](const std::shared_ptr<PumpStore> &store) {
+    StoreThread::run(m_store, [&](const std::shared_ptr<PumpStore> &store) {
         PumpDatabase database(store);
         database.open();
         done = work(database);

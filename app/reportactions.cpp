@@ -154,7 +154,7 @@ bool ReportActions::load(PumpRecords *data)
     QString error;
     ReadResult read = ReadResult::DatabaseError;
     // A report reads every row of the pump: the window goes on drawing while a server takes its time.
-    StoreThread::run(*m_store, [&](const std::shared_ptr<PumpStore> &work) {
+    StoreThread::run(m_store, [&](const std::shared_ptr<PumpStore> &work) {
         PumpDatabase db(work);
         db.open();
         read = readPumpRecords(db, bodyCode, data, &error);

@@ -164,7 +164,7 @@ void Download::onStoreThread(const std::function<void(const std::shared_ptr<Pump
     m_storeBusy = true;
     const bool closable = ui->btnClose->isEnabled();
     ui->btnClose->setEnabled(false);
-    StoreThread::run(*m_store, work);
+    StoreThread::run(m_store, work);
     ui->btnClose->setEnabled(closable);
     m_storeBusy = false;
 }

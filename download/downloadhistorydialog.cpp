@@ -167,7 +167,7 @@ void DownloadHistoryDialog::reimport()
     const FinishQuestions questions = askedOnThreadOf(this, askInBoxes(this));
     ReplayOutcome outcome;
     QString success;
-    StoreThread::run(m_database.store(), [&](const std::shared_ptr<PumpStore> &work) {
+    StoreThread::run(m_database.sharedStore(), [&](const std::shared_ptr<PumpStore> &work) {
         PumpDatabase database(work);
         database.open();
         outcome = replayCapture(database, bytes, QString(), source, questions);

@@ -319,7 +319,7 @@ bool DataExplor::deletePumpData(const QString &bodyCode)
     bool deleted = false;
     QString failure;
     // On a thread of its own, so that the window goes on drawing while a server takes its time.
-    StoreThread::run(database.store(), [&](const std::shared_ptr<PumpStore> &work) {
+    StoreThread::run(database.sharedStore(), [&](const std::shared_ptr<PumpStore> &work) {
         PumpDatabase db(work);
         db.open();
         deleted = deletePump(db, bodyCode);

@@ -36,6 +36,11 @@ PumpStore &PumpDatabase::store() const
     return *m_store;
 }
 
+const std::shared_ptr<PumpStore> &PumpDatabase::sharedStore() const
+{
+    return m_store;
+}
+
 const StoreBackend &PumpDatabase::backend() const
 {
     return m_store->backend();

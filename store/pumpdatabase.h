@@ -36,6 +36,7 @@ public:
 
     // The store this handle works on, and how its kind of database does things.
     PumpStore &store() const;
+    const std::shared_ptr<PumpStore> &sharedStore() const;
     const StoreBackend &backend() const;
     // Whether the download log of the open database keeps each download's time zone and clock offset.
     bool timeZoneKept() const;

@@ -32,13 +32,21 @@ void addWorkConnection(const PumpStore &store)
 
 void StoreThread::run(const std::function<void()> &work)
 {
-    run(PumpStore::inUse(), [&work](const std::shared_ptr<PumpStore> &) { work(); });
+    run(PumpStore::sharedInUse(), [&work](const std::shared_ptr<PumpStore> &) { work(); });
 }
 
-void StoreThread::run(const PumpStore &chosen, const std::function<void(const std::shared_ptr<PumpStore> &work)> &work)
+void StoreThread::run(const std::shared_ptr<PumpStore> &chosen,
+                      const std::function<void(const std::shared_ptr<PumpStore> &work)> &work)
 {
+#ifdef Q_OS_WIN
+    // Under Wine the history's re-import and the panel's delete on a work thread never ended;
+    // until a real Windows machine has shown the thread sound, the work runs here on the caller's
+    // store, as it always did.
+    work(chosen);
+    return;
+#endif
     const QString name = PumpDatabase::connectionName + QLatin1Char('-') + QUuid::createUuid().toString(QUuid::WithoutBraces);
-    const std::shared_ptr<PumpStore> store = chosen.forWork(name);
+    const std::shared_ptr<PumpStore> store = chosen->forWork(name);
     const std::unique_ptr<QThread> thread(QThread::create([&work, store] {
         addWorkConnection(*store);
         PumpStore::useOnThisThread(store);

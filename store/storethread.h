@@ -19,6 +19,7 @@ namespace StoreThread {
 void run(const std::function<void()> &work);
 // The same for store's work: work is given the store of its thread (PumpStore::forWork), on which
 // it makes its handles.
-void run(const PumpStore &store, const std::function<void(const std::shared_ptr<PumpStore> &work)> &work);
+void run(const std::shared_ptr<PumpStore> &store,
+         const std::function<void(const std::shared_ptr<PumpStore> &work)> &work);
 
 } // namespace StoreThread

@@ -52,6 +52,8 @@ struct ShownWindow {
     QComboBox *selector() const { return window->findChild<QComboBox *>(); }
     QTableView *table(const char *name) const { return window->findChild<QTableView *>(name); }
     QWidget *focus() const { return QApplication::focusWidget(); }
+    // The window system hands the keyboard back a moment after a closed window or menu is gone.
+    bool focusInWindow() const { return focus() && focus()->window() == window.get() && !QApplication::activePopupWidget(); }
 };
 
 // Runs keys on the next popup menu once it is open: the context menu blocks until it closes.
@@ -297,6 +299,7 @@ void KeyboardTest::menusByKeyboard()
             QSignalSpy triggered(item, &QAction::triggered);
             {
                 WindowCloser closer(shown.window.get());
+                QTRY_VERIFY(shown.focusInWindow());
                 QTest::keyClick(shown.focus(), Qt::Key(menuKey.unicode()), Qt::AltModifier);
                 QTRY_COMPARE(QApplication::activePopupWidget(), menu);
                 QTest::keyClick(menu, Qt::Key(itemKey.unicode()));
@@ -309,6 +312,7 @@ void KeyboardTest::menusByKeyboard()
     }
     // 退出 last, the same way.
     QAction *exit = shown.window->findChild<QAction *>("exitAct");
+    QTRY_VERIFY(shown.focusInWindow());
     QTest::keyClick(shown.focus(), Qt::Key(mnemonic(bar->actions().first()->text()).unicode()), Qt::AltModifier);
     QTRY_VERIFY(QApplication::activePopupWidget());
     QTest::keyClick(QApplication::activePopupWidget(), Qt::Key(mnemonic(exit->text()).unicode()));
