@@ -86,6 +86,7 @@ void DownloadDialogTest::freshDialog()
 
 void DownloadDialogTest::closeBeforeDownload()
 {
+    TestStore store;
     Download dialog(TestStore::store());
     DownloadForm form(dialog);
     dialog.show();
@@ -108,6 +109,7 @@ void DownloadDialogTest::openFailure_data()
 
 void DownloadDialogTest::openFailure()
 {
+    TestStore store;
     QFETCH(QString, typed);
     QFETCH(QString, shownName);
     QFETCH(bool, holdLine);
@@ -134,6 +136,7 @@ void DownloadDialogTest::openFailure()
 
 void DownloadDialogTest::anotherPortAfterOpenFailure()
 {
+    TestStore store;
     PseudoTerminal pty;
     Download dialog(TestStore::store());
     DownloadForm form(dialog);
@@ -162,6 +165,7 @@ void DownloadDialogTest::uncleanNameOpensNoLine_data()
 
 void DownloadDialogTest::uncleanNameOpensNoLine()
 {
+    TestStore store;
     QFETCH(QString, typed);
     QFETCH(QString, problem);
     PseudoTerminal pty;
@@ -185,6 +189,7 @@ void DownloadDialogTest::closingReleasesThePort_data()
 
 void DownloadDialogTest::closingReleasesThePort()
 {
+    TestStore store;
     QFETCH(QString, how);
     PseudoTerminal pty;
     Download dialog(TestStore::store());
@@ -211,6 +216,7 @@ void DownloadDialogTest::closingReleasesThePort()
 
 void DownloadDialogTest::receiveAreaDumpsEveryByte()
 {
+    TestStore store;
     PseudoTerminal pty;
     Download dialog(TestStore::store());
     DownloadForm form(dialog);

@@ -5,6 +5,7 @@
 #include "operationlog.h"
 #include "pseudoterminal.h"
 #include "pumpdatabase.h"
+#include "pumpstore.h"
 #include "storebackend.h"
 #include "pumpremoval.h"
 #include "pumpencoder.h"
@@ -215,7 +216,7 @@ void DownloadLoggingTest::deleteKeepsThePumpsDownloads()
 void DownloadLoggingTest::olderLogGainsTimeZones()
 {
     TestStore store;
-    const QString older = PumpDatabase::storeBackend().createLogTable(LogTables::downloads)
+    const QString older = TestStore::store()->backend().createLogTable(LogTables::downloads)
                               .remove(QStringLiteral(", %1 TEXT, %2 INTEGER").arg(LogTables::timeZone, LogTables::clockOffset));
     QVERIFY(!older.contains(LogTables::timeZone));
     QVERIFY(TestStore::run(PumpDatabase::fileName, older));

@@ -111,6 +111,7 @@ void SystemPortsTest::listed()
     QFETCH(int, row);
     const SystemPort system(port, description);
     QVERIFY2(system.ok(), "the port cannot be made known to the system");
+    TestStore store;
     Download dialog(TestStore::store());
     const QComboBox *list = DownloadForm(dialog).port;
     QStringList labels;

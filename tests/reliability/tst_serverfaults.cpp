@@ -2,6 +2,7 @@
 #include "downloadsave.h"
 #include "mainwindow.h"
 #include "pumpdatabase.h"
+#include "pumpstore.h"
 #include "pumpdelivery.h"
 #include "pumpremoval.h"
 #include "pumprows.h"
@@ -45,7 +46,7 @@ void connectReadOnly()
 {
     QVERIFY(TestStore::createRole(QStringLiteral("pump_ro")));
     QVERIFY(TestStore::run({}, QStringLiteral("grant select on all tables in schema public to pump_ro")));
-    TestStore::connectAsRole(QStringLiteral("pump_ro"));
+    TestStore::connectAsRole(QStringLiteral("pump_ro"), TestStore::store());
     if (QTest::currentTestFailed())
         return;
     PumpDatabase db(TestStore::store());
@@ -293,11 +294,10 @@ void ServerFaultsTest::unreachableHostOneWarning()
     TestStore store;
     const DatabaseUrlParse parsed = parseDatabaseUrl(QStringLiteral("postgresql://nurse@127.0.0.1:1/pumps?connect_timeout=2"));
     QVERIFY(parsed.ok);
-    PumpDatabase::configure(parsed.url);
     MessageBoxAnswer first(Button::Ok, 5000);
     MessageBoxAnswer second(Button::Ok, 3000);
     {
-        MainWindow window(TestStore::store());
+        MainWindow window(std::make_shared<PumpStore>(parsed.url));
         window.show();
         QTRY_VERIFY_WITH_TIMEOUT(first.seen(), 5000);
         QTest::qWait(1000);

@@ -39,7 +39,7 @@ void connectAsDownloadStation()
     for (const QString &role : {QStringLiteral("pump_rw"), QStringLiteral("pump_ro")})
         QVERIFY(TestStore::createRole(role));
     QVERIFY(runGrantsFile());
-    TestStore::connectAsRole(QStringLiteral("pump_rw"));
+    TestStore::connectAsRole(QStringLiteral("pump_rw"), TestStore::store());
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "messageboxanswer.h"
 #include "operationlog.h"
 #include "pumpdatabase.h"
+#include "pumpstore.h"
 #include "storebackend.h"
 #include "pumpremoval.h"
 #include "pumptables.h"
@@ -193,7 +194,7 @@ void OperationLogTest::olderLogGainsChangeIds()
 {
     TestStore store;
     const QString older =
-        PumpDatabase::storeBackend().createLogTable(LogTables::operations).remove(QStringLiteral(", ") + LogTables::changeId + QStringLiteral(" TEXT"));
+        TestStore::store()->backend().createLogTable(LogTables::operations).remove(QStringLiteral(", ") + LogTables::changeId + QStringLiteral(" TEXT"));
     QVERIFY(!older.contains(LogTables::changeId));
     QVERIFY(TestStore::run(PumpDatabase::fileName, older));
     QVERIFY(TestStore::run(PumpDatabase::fileName,

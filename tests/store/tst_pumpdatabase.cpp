@@ -1,5 +1,6 @@
 #include "databaseconnection.h"
 #include "pumpdatabase.h"
+#include "pumpstore.h"
 #include "storebackend.h"
 #include "pumpremoval.h"
 #include "pumpstatements.h"
@@ -519,12 +520,11 @@ void PumpDatabaseTest::unreachableServerNamedWithoutPassword()
     TestStore store;
     const DatabaseUrlParse parsed = parseDatabaseUrl("postgresql://nurse@127.0.0.1:1/pumps?connect_timeout=2");
     QVERIFY(parsed.ok);
-    PumpDatabase::configure(parsed.url);
     // A test server's own password must come back afterwards.
     const bool hadPassword = qEnvironmentVariableIsSet("PGPASSWORD");
     const QByteArray password = qgetenv("PGPASSWORD");
     qputenv("PGPASSWORD", "s3cret");
-    PumpDatabase db(TestStore::store());
+    PumpDatabase db(std::make_shared<PumpStore>(parsed.url));
     db.open();
     const QString problem = db.unusableReason();
     if (hadPassword)

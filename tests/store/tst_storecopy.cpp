@@ -3,6 +3,7 @@
 #include "logtables.h"
 #include "pumpdatabase.h"
 #include "pumpremoval.h"
+#include "pumpstore.h"
 #include "pumptables.h"
 #include "samplepumps.h"
 #include "storecopy.h"
@@ -93,14 +94,12 @@ DownloadLog::Entry downloadEntry(const QString &bodyCode, int minute)
 // download dialog does; returns their body codes.
 QStringList fillWorkstationFile(const QString &path, const QList<int> &seeds)
 {
-    const DatabaseUrl target = PumpDatabase::configured();
     TestStore::forgetConnection();
     DatabaseUrl file;
     file.path = path;
-    PumpDatabase::configure(file);
     QStringList codes;
     {
-        PumpDatabase db(TestStore::store());
+        PumpDatabase db(std::make_shared<PumpStore>(file));
         db.open();
         for (int seed : seeds) {
             const SimPump pump = PumpEncoder::samplePump(20 + seed, seed);
@@ -118,7 +117,6 @@ QStringList fillWorkstationFile(const QString &path, const QList<int> &seeds)
         deletePump(db, storeSamplePump(db, 99, 5));
     }
     TestStore::forgetConnection();
-    PumpDatabase::configure(target);
     return codes;
 }
 

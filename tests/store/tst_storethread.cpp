@@ -43,9 +43,9 @@ void StoreThreadTest::workSeesTheSameDatabase()
     QString usedConnection;
     bool onAnotherThread = false;
     int pumps = 0;
-    StoreThread::run([&] {
+    StoreThread::run(TestStore::store(), [&](const std::shared_ptr<PumpStore> &work) {
         onAnotherThread = QThread::currentThread() != qApp->thread();
-        PumpDatabase db(TestStore::store());
+        PumpDatabase db(work);
         db.open();
         usedConnection = db.handle().connectionName();
         const auto query = db.query(PumpStatements::selectAllParameters());
@@ -67,7 +67,8 @@ void StoreThreadTest::callerKeepsRunningItsTimers()
     tick.setInterval(10);
     connect(&tick, &QTimer::timeout, [&] { ++ticks; });
     tick.start();
-    StoreThread::run([&] { std::this_thread::sleep_for(std::chrono::milliseconds(workMs)); });
+    StoreThread::run(TestStore::store(),
+                     [&](const std::shared_ptr<PumpStore> &) { std::this_thread::sleep_for(std::chrono::milliseconds(workMs)); });
     QVERIFY(ticks > 0);
 }
 
@@ -89,8 +90,8 @@ void StoreThreadTest::sharedSettingsCarryOver()
     }
     bool written = true;
     QString error;
-    StoreThread::run([&] {
-        PumpDatabase db(TestStore::store());
+    StoreThread::run(TestStore::store(), [&](const std::shared_ptr<PumpStore> &work) {
+        PumpDatabase db(work);
         db.open();
         written = db.exec(QStringLiteral("delete from \"%1\"").arg(PumpTables::parameters));
         error = db.lastError();
@@ -126,8 +127,8 @@ void StoreThreadTest::readMeanwhileSendsNoneOfTheChange()
         readDone = true;
     });
     look.start();
-    StoreThread::run([&] {
-        PumpDatabase db(TestStore::store());
+    StoreThread::run(TestStore::store(), [&](const std::shared_ptr<PumpStore> &work) {
+        PumpDatabase db(work);
         db.open();
         db.inTransaction([&] {
             db.exec(QStringLiteral("insert into \"%1\" (\"机身码\") values (?)").arg(PumpTables::registration), {code});
