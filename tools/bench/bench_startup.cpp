@@ -1,3 +1,4 @@
+#include "benchdata.h"
 #include "largestore.h"
 #include "mainwindow.h"
 #include "processmemory.h"
@@ -22,10 +23,11 @@ static void BM_StartUp(benchmark::State &state)
 {
     const int pumps = int(state.range(0));
     LargeStore::use(pumps, recordsPerTable);
+    const std::shared_ptr<PumpStore> store = freshStore();
     double rss = 0;
     for (auto _ : state) {
         {
-            MainWindow window(PumpStore::sharedInUse());
+            MainWindow window(store);
             window.resize(1280, 800);
             window.show();
             QCoreApplication::processEvents();

@@ -101,9 +101,9 @@ bool copied(PumpDatabase &db, const QString &file, int pumps, QString *error)
 
 // The saves, the report's reads and the copies, on one open connection; false when what the
 // others need could not be made.
-bool countChanges(Counter &counter, const QString &pumploadPath)
+bool countChanges(Counter &counter, const std::shared_ptr<PumpStore> &store, const QString &pumploadPath)
 {
-    PumpDatabase db;
+    PumpDatabase db(store);
     db.open();
     QString setUp;
     if (!saved(db, firstShownSeed, smallDownload, StoredPump::Absent, &setUp)
@@ -150,12 +150,12 @@ QList<Count> run(const QString &url, CountingProxy &proxy, const QString &pumplo
     QList<Count> counts;
     Counter counter(proxy, counts);
     const DatabaseUrlParse parsed = parseDatabaseUrl(url);
-    PumpDatabase::configure(parsed.url);
+    const auto store = std::make_shared<PumpStore>(parsed.url);
     forgetConnection();
 
     // The first start on an empty database makes the tables; a start on a made one only checks.
-    const auto connectAnew = [](QString *error) {
-        PumpDatabase db;
+    const auto connectAnew = [&store](QString *error) {
+        PumpDatabase db(store);
         *error = db.unusableReason();
         return error->isEmpty();
     };
@@ -169,15 +169,15 @@ QList<Count> run(const QString &url, CountingProxy &proxy, const QString &pumplo
         counter.add({QStringLiteral("tables"), QStringLiteral("making the tables (the first connect less a plain one)"),
                      firstStart - connect, 0, {}});
 
-    if (!countChanges(counter, pumploadPath))
+    if (!countChanges(counter, store, pumploadPath))
         return counts;
 
     // Start-up: a new session, the selector and the first pump shown, as the program starts.
     forgetConnection();
     std::unique_ptr<MainWindow> window;
     counter.count(QStringLiteral("startup"), QStringLiteral("start-up until the window shows with the first pump"),
-                  [&window](QString *) {
-                      window = std::make_unique<MainWindow>(PumpStore::sharedInUse());
+                  [&window, &store](QString *) {
+                      window = std::make_unique<MainWindow>(store);
                       window->resize(1280, 800);
                       window->show();
                       QCoreApplication::processEvents();
