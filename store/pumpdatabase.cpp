@@ -12,23 +12,6 @@
 const QString PumpDatabase::connectionName = QStringLiteral("db");
 const QString PumpDatabase::fileName = QStringLiteral("db.mdb");
 
-void PumpDatabase::configure(const DatabaseUrl &url)
-{
-    PumpStore::use(url);
-}
-
-const DatabaseUrl &PumpDatabase::configured()
-{
-    return PumpStore::inUse().url();
-}
-
-const StoreBackend &PumpDatabase::storeBackend()
-{
-    return PumpStore::inUse().backend();
-}
-
-PumpDatabase::PumpDatabase() : m_store(PumpStore::sharedInUse()) {}
-
 PumpDatabase::PumpDatabase(std::shared_ptr<PumpStore> store) : m_store(std::move(store)) {}
 
 PumpStore &PumpDatabase::store() const
@@ -110,7 +93,7 @@ bool PumpDatabase::reconnectedAfterLoss()
 
 bool PumpDatabase::sessionLost()
 {
-    return backend().sessionLost(m_db);
+    return backend().sessionLost(m_db, m_store->answerSeconds());
 }
 
 bool PumpDatabase::requireTable(const QString &table)

@@ -30,11 +30,6 @@ void addWorkConnection(const PumpStore &store)
 
 } // namespace
 
-void StoreThread::run(const std::function<void()> &work)
-{
-    run(PumpStore::sharedInUse(), [&work](const std::shared_ptr<PumpStore> &) { work(); });
-}
-
 void StoreThread::run(const std::shared_ptr<PumpStore> &chosen,
                       const std::function<void(const std::shared_ptr<PumpStore> &work)> &work)
 {
@@ -49,9 +44,7 @@ void StoreThread::run(const std::shared_ptr<PumpStore> &chosen,
     const std::shared_ptr<PumpStore> store = chosen->forWork(name);
     const std::unique_ptr<QThread> thread(QThread::create([&work, store] {
         addWorkConnection(*store);
-        PumpStore::useOnThisThread(store);
         work(store);
-        PumpStore::useOnThisThread(nullptr);
         // The work's handles are gone with it: the connection can go too.
         QSqlDatabase::database(store->connectionName(), false).close();
         QSqlDatabase::removeDatabase(store->connectionName());
