@@ -54,7 +54,7 @@ void markField(QLineEdit *field, const QString &previous)
 } // namespace
 
 DataExplor::DataExplor(std::shared_ptr<PumpStore> store, QWidget *parent)
-    : QFrame(parent), ui(new Ui::DataExplor), dayFilter(new DayFilterBar), database(std::move(store))
+    : QFrame(parent), ui(new Ui::DataExplor), database(std::move(store)), dayFilter(new DayFilterBar)
 {
     ui->setupUi(this);
     // Between the parameters and the record tables, the form's row left free for it.

@@ -71,6 +71,7 @@ QGroupBox *group(const QString &title, QWidget *content)
 
 InsightTab::InsightTab(std::shared_ptr<PumpStore> store, QWidget *parent)
     : QWidget(parent),
+      database(std::move(store)),
       range(new RangeSelector),
       rangeText(textLabel(QStringLiteral("label_range"))),
       splitText(textLabel(QStringLiteral("label_split"))),
@@ -83,8 +84,7 @@ InsightTab::InsightTab(std::shared_ptr<PumpStore> store, QWidget *parent)
                                     {QStringLiteral("大剂量")}, {bolusColour})),
       alarmTable(new QTableWidget),
       calendar(new CalendarView),
-      visits(new VisitsTable),
-      database(std::move(store))
+      visits(new VisitsTable)
 {
     database.open();
     dayChart->setObjectName(QStringLiteral("chart_daySplit"));
