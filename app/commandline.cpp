@@ -7,6 +7,7 @@
 #include "databasechoice.h"
 #include "logtables.h"
 #include "pumpdatabase.h"
+#include "pumpstore.h"
 #include "rangerequest.h"
 #include "replaycommand.h"
 #include "reportcommand.h"
@@ -174,7 +175,7 @@ std::optional<int> CommandLine::run(const QCoreApplication &app)
                         ExitCode::usage);
     if (m_parser.isSet(m_copyTo) || m_parser.isSet(m_from))
         return runCopy();
-    if (const QString problem = configureChosenDatabase(m_parser.value(m_database)); !problem.isEmpty())
+    if (const QString problem = choose(); !problem.isEmpty())
         return complain(problem, ExitCode::usage);
     const bool reportToo = reportAsked();
     if (m_parser.isSet(m_importMdb))
@@ -186,6 +187,18 @@ std::optional<int> CommandLine::run(const QCoreApplication &app)
     if (reportToo)
         return runReport();
     return std::nullopt;
+}
+
+std::shared_ptr<PumpStore> CommandLine::store() const
+{
+    return m_store;
+}
+
+QString CommandLine::choose()
+{
+    ChosenDatabase chosen = chooseDatabase(m_parser.value(m_database));
+    m_store = std::move(chosen.store);
+    return chosen.problem;
 }
 
 bool CommandLine::reportAsked() const
@@ -217,7 +230,7 @@ std::optional<int> CommandLine::runReport()
     const ReportRequest request{m_parser.value(m_report), m_parser.value(m_pdf), m_parser.value(m_csv),
                                 m_parser.value(m_xlsx), m_parser.isSet(m_overwrite), range.request,
                                 m_parser.value(m_fhir), m_parser.value(m_nightscout), m_parser.value(m_tidepool)};
-    const ReportOutcome outcome = runReportRequest(request);
+    const ReportOutcome outcome = runReportRequest(m_store->url(), request);
     if (outcome.end != ReportOutcome::End::Written)
         return complain(outcome.message, CommandExit::of(outcome.end));
     // What an exchange export left out is said on success too.
@@ -230,7 +243,7 @@ int CommandLine::runCreateTables()
 {
     // Opening the store for writing creates what is missing; the log tables are checked too,
     // as a role that may not create them is otherwise let through without them.
-    PumpDatabase db;
+    PumpDatabase db(m_store);
     if (const QString problem = db.unusableReason(); !problem.isEmpty())
         return complain(problem, ExitCode::unusableDatabase);
     for (const QString &table : LogTables::all())
@@ -244,7 +257,7 @@ int CommandLine::runImport()
 {
     if (reportAsked() || m_parser.isSet(m_createTables) || m_parser.isSet(m_overwrite))
         return complain(QStringLiteral("用法：pumpdownload --import-mdb 文件 [--database 地址]"), ExitCode::usage);
-    const ImportCommandOutcome outcome = runImportCommand(m_parser.value(m_importMdb));
+    const ImportCommandOutcome outcome = runImportCommand(m_store, m_parser.value(m_importMdb));
     if (outcome.end != ImportCommandOutcome::End::Imported)
         return complain(outcome.message, CommandExit::of(outcome.end));
     QTextStream(stdout) << outcome.message << Qt::endl;
@@ -271,9 +284,9 @@ std::optional<int> CommandLine::runReplay(const QStringList &arguments)
     }
     if (m_parser.positionalArguments() != expected)
         return complain(usage, ExitCode::usage);
-    if (const QString problem = configureChosenDatabase(m_parser.value(m_database)); !problem.isEmpty())
+    if (const QString problem = choose(); !problem.isEmpty())
         return complain(problem, ExitCode::usage);
-    const ReplayCommandOutcome outcome = runReplayRequest(request);
+    const ReplayCommandOutcome outcome = runReplayRequest(m_store, request);
     if (outcome.end != ReplayCommandOutcome::End::Saved)
         return complain(outcome.message, CommandExit::of(outcome.end));
     QTextStream(stdout) << TerminalText::escaped(outcome.message, TerminalText::LineBreaks::Kept) << Qt::endl;

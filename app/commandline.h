@@ -3,7 +3,10 @@
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 
+#include <memory>
 #include <optional>
+
+class PumpStore;
 
 class QCoreApplication;
 
@@ -34,6 +37,8 @@ public:
     // Handles --help, --version, mistakes and report runs; an exit code when the program is done,
     // nothing when the window is to be shown.
     std::optional<int> run(const QCoreApplication &app);
+    // The store run() chose, for the window.
+    std::shared_ptr<PumpStore> store() const;
 
 private:
     std::optional<int> runReport();
@@ -43,6 +48,9 @@ private:
     std::optional<int> runCopy();
     int runCreateTables();
     int runImport();
+
+    // Chooses the store from --database and the settings; the reason when unusable.
+    QString choose();
 
     QCommandLineParser m_parser;
     QCommandLineOption m_report;
@@ -63,4 +71,5 @@ private:
     QCommandLineOption m_since;
     QCommandLineOption m_until;
     QCommandLineOption m_importMdb;
+    std::shared_ptr<PumpStore> m_store;
 };

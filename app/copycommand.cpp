@@ -3,6 +3,7 @@
 
 #include "databaseurl.h"
 #include "pumpdatabase.h"
+#include "pumpstore.h"
 #include "storecopy.h"
 #include "terminaltext.h"
 
@@ -20,8 +21,7 @@ int runCopyCommand(const QString &urlText, const QString &from)
         err << QStringLiteral("--copy-to 需要服务器地址，例如 postgresql://用户@主机:端口/数据库") << Qt::endl;
         return ExitCode::usage;
     }
-    PumpDatabase::configure(parsed.url);
-    PumpDatabase db;
+    PumpDatabase db(std::make_shared<PumpStore>(parsed.url));
     db.open();
     const StoreCopy::Outcome outcome = StoreCopy::copyFile(from, db);
     QTextStream out(stdout);

@@ -5,6 +5,7 @@
 #include "databaseurl.h"
 #include "owneronly.h"
 #include "pumpdatabase.h"
+#include "pumpstore.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,7 +26,7 @@ static void keepToOwner(const QString &databaseFile)
         OwnerOnly::file(databaseFile);
 }
 
-QString configureChosenDatabase(const QString &fromCommandLine)
+ChosenDatabase chooseDatabase(const QString &fromCommandLine)
 {
     QString text = chosenDatabaseText(fromCommandLine, qEnvironmentVariable("PUMP_DATABASE"),
                                       QSettings().value(databaseSettingKey).toString());
@@ -36,9 +37,8 @@ QString configureChosenDatabase(const QString &fromCommandLine)
     }
     const DatabaseUrlParse parsed = parseDatabaseUrl(text);
     if (!parsed.ok)
-        return parsed.error;
-    PumpDatabase::configure(parsed.url);
-    return {};
+        return {nullptr, parsed.error};
+    return {std::make_shared<PumpStore>(parsed.url), {}};
 }
 
 QString defaultDatabaseFile(const QString &workingFolder, const QString &dataFolder)
@@ -66,14 +66,14 @@ static QString &setAside()
     return path;
 }
 
-void setAsideAccessDatabase(const QString &dataFolder)
+std::shared_ptr<PumpStore> setAsideAccessDatabase(std::shared_ptr<PumpStore> chosen, const QString &dataFolder)
 {
-    DatabaseUrl url = PumpDatabase::configured();
+    DatabaseUrl url = chosen->url();
     if (url.backend != DatabaseUrl::Backend::Sqlite || !isAccessDatabaseFile(url.path))
-        return;
+        return chosen;
     setAside() = QFileInfo(url.path).absoluteFilePath();
     url.path = QDir(dataFolder).filePath(PumpDatabase::fileName);
-    PumpDatabase::configure(url);
+    return std::make_shared<PumpStore>(url);
 }
 
 QString accessDatabaseSetAside()

@@ -15,15 +15,14 @@
 #include <QSettings>
 #include <QVBoxLayout>
 
-static QString currentDatabaseText()
+static QString currentDatabaseText(const DatabaseUrl &url)
 {
-    const DatabaseUrl &url = PumpDatabase::configured();
     if (url.backend == DatabaseUrl::Backend::Server)
         return QStringLiteral("数据库服务器（%1）").arg(url.serverDescription());
     return QStringLiteral("数据库文件 %1").arg(url.path);
 }
 
-DatabaseSettingsDialog::DatabaseSettingsDialog(QWidget *parent) : QDialog(parent)
+DatabaseSettingsDialog::DatabaseSettingsDialog(const DatabaseUrl &inUse, QWidget *parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("数据库设置"));
     auto *layout = new QVBoxLayout(this);
@@ -34,7 +33,7 @@ DatabaseSettingsDialog::DatabaseSettingsDialog(QWidget *parent) : QDialog(parent
         "密码不写在地址中，请写入 ~/.pgpass（或 PGPASSFILE 指定的文件）、服务文件，或设置 PGPASSWORD。").arg(userDataFolder()));
     help->setWordWrap(true);
     layout->addWidget(help);
-    layout->addWidget(new QLabel(QStringLiteral("本次运行使用：%1").arg(currentDatabaseText())));
+    layout->addWidget(new QLabel(QStringLiteral("本次运行使用：%1").arg(currentDatabaseText(inUse))));
     m_url = new QLineEdit(QSettings().value(databaseSettingKey).toString());
     m_url->setObjectName(QStringLiteral("databaseUrl"));
     m_url->setMinimumWidth(420);

@@ -2,6 +2,7 @@
 
 #include <QDialog>
 
+struct DatabaseUrl;
 class QLabel;
 class QLineEdit;
 
@@ -12,7 +13,8 @@ class DatabaseSettingsDialog : public QDialog
 {
     Q_OBJECT
 public:
-    explicit DatabaseSettingsDialog(QWidget *parent = nullptr);
+    // inUse: the database of this run.
+    explicit DatabaseSettingsDialog(const DatabaseUrl &inUse, QWidget *parent = nullptr);
 
     // After exec(): the user saved and chose "立即重新启动".
     bool restartRequested() const { return m_restart; }

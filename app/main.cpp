@@ -22,8 +22,9 @@ int main(int argc, char *argv[])
     CommandLine commandLine;
     if (const std::optional<int> exitCode = commandLine.run(app))
         return *exitCode;
-    setAsideAccessDatabase(userDataFolder());
-    MainWindow window(nullptr, MainWindow::StoreLoad::AfterShown);
+    // The one store of the window's run, for its life; on a server the window shows first.
+    MainWindow window(setAsideAccessDatabase(commandLine.store(), userDataFolder()), nullptr,
+                      MainWindow::StoreLoad::AfterShown);
     window.showMaximized();
     return app.exec();
 }

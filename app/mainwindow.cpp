@@ -29,6 +29,7 @@
 #include "storefile.h"
 #include "ui_mainwindow.h"
 #include "userguidewindow.h"
+#include "pumpstore.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -66,7 +67,8 @@ const QString legacyAnsweredKey = QStringLiteral("legacyImport/answered");
 const QString storeUnusableText = QStringLiteral("数据库无法使用，不能下载或修改记录。原因：%1");
 } // namespace
 
-MainWindow::MainWindow(QWidget *parent, StoreLoad load) : QMainWindow(parent), ui(new Ui::MainWindow)
+MainWindow::MainWindow(std::shared_ptr<PumpStore> store, QWidget *parent, StoreLoad load)
+    : QMainWindow(parent), ui(new Ui::MainWindow), m_store(std::move(store)), database(m_store)
 {
     ui->setupUi(this);
     ui->menuBar->setFont(QFont(QStringLiteral("宋体"), 10));
@@ -76,8 +78,8 @@ MainWindow::MainWindow(QWidget *parent, StoreLoad load) : QMainWindow(parent), u
         icon.addFile(QStringLiteral(":/appicon/%1.png").arg(size), QSize(size, size));
     QApplication::setWindowIcon(icon);
 
-    explorer = new DataExplor;
-    overview = new InsightTab;
+    explorer = new DataExplor(m_store);
+    overview = new InsightTab(m_store);
     // The panel stays the first tab, as it was the whole window before the overview.
     auto *tabs = new QTabWidget;
     tabs->setObjectName(QStringLiteral("tabWidget_main"));
@@ -94,7 +96,7 @@ MainWindow::MainWindow(QWidget *parent, StoreLoad load) : QMainWindow(parent), u
 
     fillToolBar();
     // After the tool bar's selector, so the report button comes after it.
-    auto *reports = new ReportActions(this, ui->menu_3, ui->deldataAct, ui->toolBar, chosenPump);
+    auto *reports = new ReportActions(m_store, this, ui->menu_3, ui->deldataAct, ui->toolBar, chosenPump);
     reports->setRangeSource([this] { return overview->chosenRange(); });
     addRecordViewItems();
     plainToolBarTexts();
@@ -164,7 +166,7 @@ void MainWindow::showDatabaseInUse()
 {
     auto *label = new ElidedLabel;
     label->setObjectName(QStringLiteral("databaseInUse"));
-    label->setFullText(databaseInUseText(PumpDatabase::configured(), QProcessEnvironment::systemEnvironment()));
+    label->setFullText(databaseInUseText(m_store->url(), QProcessEnvironment::systemEnvironment()));
     statusBar()->addPermanentWidget(label);
 }
 
@@ -270,7 +272,7 @@ void MainWindow::fillPumpSelector()
 
 void MainWindow::setUpPumpListUpdates()
 {
-    auto *watch = new PumpListWatch(this);
+    auto *watch = new PumpListWatch(m_store, this);
     connect(watch, &PumpListWatch::changed, this, [this] { followStoredPumps(true); });
     connect(watch, &PumpListWatch::sessionLost, this, [this] { statusBar()->showMessage(sessionLostText); });
     auto *reload = new QAction(QStringLiteral("刷新机身码列表"), this);
@@ -331,7 +333,7 @@ void MainWindow::addRecordViewItems()
     history->setObjectName(QStringLiteral("downloadHistoryAct"));
     ui->menu_3->addAction(history);
     connect(history, &QAction::triggered, this, &MainWindow::showDownloadHistory);
-    new ChangesAction(this, ui->menu_3, chosenPump);
+    new ChangesAction(m_store, this, ui->menu_3, chosenPump);
     QAction *operationLog = ui->menu_3->addAction(QStringLiteral("操作日志(&O)..."));
     operationLog->setObjectName(QStringLiteral("operationLogAct"));
     connect(operationLog, &QAction::triggered, this, &MainWindow::showOperationLog);
@@ -342,7 +344,7 @@ void MainWindow::addRecordViewItems()
 
 void MainWindow::showRecycleBin()
 {
-    RecycleBinDialog dialog(this);
+    RecycleBinDialog dialog(m_store, this);
     connect(&dialog, &RecycleBinDialog::restored, this, [this](const QString &bodyCode) {
         showInSelector(bodyCode);
         // Replaces the delete's own message, which would otherwise still say the pump is gone.
@@ -353,7 +355,7 @@ void MainWindow::showRecycleBin()
 
 void MainWindow::showOperationLog()
 {
-    OperationLogDialog dialog(this);
+    OperationLogDialog dialog(m_store, this);
     dialog.exec();
 }
 
@@ -401,7 +403,7 @@ void MainWindow::showUserName()
 
 void MainWindow::on_downloadAct_triggered()
 {
-    Download dialog;
+    Download dialog(m_store);
     if (dialog.exec() != QDialog::Accepted)
         return;
     showInSelector(dialog.bodyCode());
@@ -409,7 +411,7 @@ void MainWindow::on_downloadAct_triggered()
 
 void MainWindow::on_patientListAct_triggered()
 {
-    PatientListDialog dialog(this);
+    PatientListDialog dialog(m_store, this);
     if (dialog.exec() != QDialog::Accepted)
         return;
     // A pump stored by another instance since start-up is listed but not yet in the selector.
@@ -446,7 +448,7 @@ void MainWindow::on_deldataAct_triggered()
 
 void MainWindow::on_registPumpAact_triggered()
 {
-    RegistPump dialog;
+    RegistPump dialog(m_store);
     dialog.loadPump(selPump->currentText());
     dialog.exec();
     showUserName();
@@ -454,7 +456,7 @@ void MainWindow::on_registPumpAact_triggered()
 
 void MainWindow::on_databaseSettingsAct_triggered()
 {
-    DatabaseSettingsDialog dialog(this);
+    DatabaseSettingsDialog dialog(m_store->url(), this);
     dialog.exec();
     // The connection stays registered for the whole run, so a new choice needs a new process.
     if (!dialog.restartRequested())
@@ -492,7 +494,7 @@ void MainWindow::offerLegacyImport()
 
 QString MainWindow::databaseShown() const
 {
-    return databaseInUseText(PumpDatabase::configured(), QProcessEnvironment::systemEnvironment());
+    return databaseInUseText(m_store->url(), QProcessEnvironment::systemEnvironment());
 }
 
 void MainWindow::on_importLegacyAct_triggered()
@@ -505,7 +507,7 @@ void MainWindow::on_importLegacyAct_triggered()
 
 void MainWindow::importLegacy(const QString &accessFile)
 {
-    if (runLegacyImport(this, accessFile, databaseShown()))
+    if (runLegacyImport(this, m_store, accessFile, databaseShown()))
         followStoredPumps(true);
 }
 
@@ -516,7 +518,7 @@ void MainWindow::on_exitAct_triggered()
 
 void MainWindow::showDownloadHistory()
 {
-    DownloadHistoryDialog dialog(selPump->currentText(), this);
+    DownloadHistoryDialog dialog(m_store, selPump->currentText(), this);
     connect(&dialog, &DownloadHistoryDialog::reimported, this, &MainWindow::showInSelector);
     dialog.exec();
 }

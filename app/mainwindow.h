@@ -4,6 +4,9 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <memory>
+
+class PumpStore;
 
 class ChosenPump;
 class DataExplor;
@@ -24,7 +27,8 @@ public:
     // When the store is read: in the constructor, or, on a server, once the window has shown
     // itself, saying meanwhile what it waits for, and drawing itself while it connects.
     enum class StoreLoad { BeforeShown, AfterShown };
-    explicit MainWindow(QWidget *parent = nullptr, StoreLoad load = StoreLoad::BeforeShown);
+    explicit MainWindow(std::shared_ptr<PumpStore> store, QWidget *parent = nullptr,
+                        StoreLoad load = StoreLoad::BeforeShown);
     ~MainWindow() override;
 
 signals:
@@ -99,6 +103,7 @@ private:
     // Why the store cannot be used; empty while it can.
     QString storeProblem;
     bool refreshEnabled = true;
+    std::shared_ptr<PumpStore> m_store;
     PumpDatabase database;
     QPointer<UserGuideWindow> userGuide; // one window, kept while open
 };

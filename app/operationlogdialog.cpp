@@ -4,6 +4,7 @@
 #include "operationlog.h"
 #include "pumpdatabase.h"
 #include "showntext.h"
+#include "pumpstore.h"
 
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
@@ -26,9 +27,9 @@ QStringList cells(const OperationLog::Line &line)
 }
 } // namespace
 
-OperationLogDialog::OperationLogDialog(QWidget *parent)
+OperationLogDialog::OperationLogDialog(std::shared_ptr<PumpStore> store, QWidget *parent)
     : QDialog(parent), m_bodyCode(new QLineEdit), m_table(new QTableView), m_status(new QLabel),
-      m_lines(new QStandardItemModel(0, Column::Count, this)), m_shown(new QSortFilterProxyModel(this))
+      m_lines(new QStandardItemModel(0, Column::Count, this)), m_shown(new QSortFilterProxyModel(this)), m_store(std::move(store))
 {
     setWindowTitle(QStringLiteral("操作日志"));
     m_lines->setHorizontalHeaderLabels({QStringLiteral("时间"), QStringLiteral("工作站"), QStringLiteral("系统用户"),
@@ -74,7 +75,7 @@ OperationLogDialog::OperationLogDialog(QWidget *parent)
 
 void OperationLogDialog::load()
 {
-    PumpDatabase database;
+    PumpDatabase database(m_store);
     database.open();
     QList<OperationLog::Line> lines;
     if (!OperationLog::read(database, {}, &lines)) {

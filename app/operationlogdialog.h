@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QDialog>
+#include <memory>
+
+class PumpStore;
 
 class QLabel;
 class QLineEdit;
@@ -13,7 +16,7 @@ class OperationLogDialog : public QDialog
 {
     Q_OBJECT
 public:
-    explicit OperationLogDialog(QWidget *parent = nullptr);
+    explicit OperationLogDialog(std::shared_ptr<PumpStore> store, QWidget *parent = nullptr);
 
 private:
     void load();
@@ -25,4 +28,5 @@ private:
     QStandardItemModel *m_lines;
     QSortFilterProxyModel *m_shown;
     bool m_loaded = false;
+    std::shared_ptr<PumpStore> m_store;
 };

@@ -4,6 +4,7 @@
 #include "pumpdatabase.h"
 #include "removalquestion.h"
 #include "storethread.h"
+#include "pumpstore.h"
 
 #include <QDialogButtonBox>
 #include <QHeaderView>
@@ -26,10 +27,10 @@ QStringList cells(const RecycleBin::Entry &entry)
 }
 } // namespace
 
-RecycleBinDialog::RecycleBinDialog(QWidget *parent)
+RecycleBinDialog::RecycleBinDialog(std::shared_ptr<PumpStore> store, QWidget *parent)
     : QDialog(parent), m_table(new QTableView), m_status(new QLabel),
       m_model(new QStandardItemModel(0, Column::Count, this)), m_restore(new QPushButton(QStringLiteral("恢复"))),
-      m_purge(new QPushButton(QStringLiteral("永久删除")))
+      m_purge(new QPushButton(QStringLiteral("永久删除"))), m_store(std::move(store))
 {
     setWindowTitle(QStringLiteral("回收站"));
     m_model->setHorizontalHeaderLabels({QStringLiteral("时间"), QStringLiteral("工作站"), QStringLiteral("用户"),
@@ -187,8 +188,8 @@ bool RecycleBinDialog::onStoreThread(const std::function<bool(PumpDatabase &)> &
 {
     m_status->setText(QStringLiteral("正在等待数据库…"));
     bool done = false;
-    StoreThread::run([&] {
-        PumpDatabase database;
+    StoreThread::run(m_store, [&](const std::shared_ptr<PumpStore> &store) {
+        PumpDatabase database(store);
         database.open();
         done = work(database);
     });

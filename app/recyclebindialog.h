@@ -5,6 +5,9 @@
 #include <QDialog>
 
 #include <functional>
+#include <memory>
+
+class PumpStore;
 
 class QLabel;
 class QPushButton;
@@ -19,7 +22,7 @@ class RecycleBinDialog : public QDialog
 {
     Q_OBJECT
 public:
-    explicit RecycleBinDialog(QWidget *parent = nullptr);
+    explicit RecycleBinDialog(std::shared_ptr<PumpStore> store, QWidget *parent = nullptr);
 
 signals:
     // The pump's rows are back: the caller shows it.
@@ -43,4 +46,5 @@ private:
     QPushButton *m_restore;
     QPushButton *m_purge;
     QList<RecycleBin::Entry> m_entries;
+    std::shared_ptr<PumpStore> m_store;
 };

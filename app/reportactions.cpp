@@ -11,6 +11,7 @@
 #include "reportrangedialog.h"
 #include "storethread.h"
 #include "xlsxexport.h"
+#include "pumpstore.h"
 
 #include <QAction>
 #include <QDateTime>
@@ -62,8 +63,9 @@ static QString exchangeKey(ExchangeFiles::Format format)
     return {};
 }
 
-ReportActions::ReportActions(QWidget *window, QMenu *menu, QAction *before, QToolBar *toolBar, const ChosenPump *chosen)
-    : QObject(window), m_window(window), m_chosen(chosen)
+ReportActions::ReportActions(std::shared_ptr<PumpStore> store, QWidget *window, QMenu *menu, QAction *before, QToolBar *toolBar,
+                             const ChosenPump *chosen)
+    : QObject(window), m_window(window), m_chosen(chosen), m_store(std::move(store))
 {
     m_preview = new QAction(QIcon(QStringLiteral(":/images/report.png")), QStringLiteral("打印预览(&W)..."), this);
     m_print = new QAction(QStringLiteral("打印(&P)..."), this);
@@ -152,8 +154,8 @@ bool ReportActions::load(PumpRecords *data)
     QString error;
     ReadResult read = ReadResult::DatabaseError;
     // A report reads every row of the pump: the window goes on drawing while a server takes its time.
-    StoreThread::run([&] {
-        PumpDatabase db;
+    StoreThread::run(m_store, [&](const std::shared_ptr<PumpStore> &work) {
+        PumpDatabase db(work);
         db.open();
         read = readPumpRecords(db, bodyCode, data, &error);
     });

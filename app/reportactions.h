@@ -8,6 +8,9 @@
 
 #include <functional>
 #include <optional>
+#include <memory>
+
+class PumpStore;
 
 class ChosenPump;
 class QAction;
@@ -23,7 +26,7 @@ class ReportActions : public QObject
 {
     Q_OBJECT
 public:
-    ReportActions(QWidget *window, QMenu *menu, QAction *before, QToolBar *toolBar, const ChosenPump *chosen);
+    ReportActions(std::shared_ptr<PumpStore> store, QWidget *window, QMenu *menu, QAction *before, QToolBar *toolBar, const ChosenPump *chosen);
 
     // Where the range asked for a report starts from (the 概览 tab's choice); 最近14天 without.
     void setRangeSource(const std::function<RangeRequest()> &source);
@@ -64,4 +67,5 @@ private:
     QAction *m_pdf;
     QAction *m_csv;
     QList<QAction *> m_exchange;
+    std::shared_ptr<PumpStore> m_store;
 };

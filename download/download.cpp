@@ -11,6 +11,7 @@
 #include "storethread.h"
 #include "username.h"
 #include "ui_download.h"
+#include "pumpstore.h"
 
 #include <QHash>
 #include <QMessageBox>
@@ -21,8 +22,8 @@ namespace {
 constexpr int defaultPortIndex = 2;
 } // namespace
 
-Download::Download(QWidget *parent, DownloadClock *clock)
-    : QDialog(parent), ui(new Ui::Download), m_run(new DownloadRun(this, clock))
+Download::Download(std::shared_ptr<PumpStore> store, QWidget *parent, DownloadClock *clock)
+    : QDialog(parent), ui(new Ui::Download), m_run(new DownloadRun(this, clock)), m_store(std::move(store))
 {
     ui->setupUi(this);
     // Each port with the system's description of its device, where the system knows one.
@@ -117,12 +118,12 @@ void Download::finish()
     updateButton();
     FinishedDownload download = m_run->finished();
     download.userName = m_userName;
-    ui->label_progress->setText(savingText());
+    ui->label_progress->setText(savingText(m_store->url()));
     const FinishQuestions questions = askedOnThreadOf(this, askInBoxes(this));
     FinishOutcome outcome;
     QString success;
-    onStoreThread([&] {
-        PumpDatabase database;
+    onStoreThread([&](const std::shared_ptr<PumpStore> &work) {
+        PumpDatabase database(work);
         outcome = finishDownload(database, download, questions);
         success = database.successText(QStringLiteral("下载成功\n%1").arg(savedSummaryText(outcome)));
     });
@@ -151,19 +152,19 @@ void Download::finish()
 void Download::logUnsaved(const QString &result)
 {
     const DownloadLog::Entry entry = m_run->unsavedEntry(result);
-    onStoreThread([&] {
-        PumpDatabase database;
+    onStoreThread([&](const std::shared_ptr<PumpStore> &work) {
+        PumpDatabase database(work);
         database.open();
         DownloadLog::appendAlone(database, entry);
     });
 }
 
-void Download::onStoreThread(const std::function<void()> &work)
+void Download::onStoreThread(const std::function<void(const std::shared_ptr<PumpStore> &work)> &work)
 {
     m_storeBusy = true;
     const bool closable = ui->btnClose->isEnabled();
     ui->btnClose->setEnabled(false);
-    StoreThread::run(work);
+    StoreThread::run(m_store, work);
     ui->btnClose->setEnabled(closable);
     m_storeBusy = false;
 }

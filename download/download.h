@@ -5,6 +5,9 @@
 #include <QDialog>
 
 #include <functional>
+#include <memory>
+
+class PumpStore;
 
 namespace Ui {
 class Download;
@@ -19,7 +22,7 @@ class Download : public QDialog
     Q_OBJECT
 public:
     // The run's times come from clock, or from the wall clock when none is given.
-    explicit Download(QWidget *parent = nullptr, DownloadClock *clock = nullptr);
+    explicit Download(std::shared_ptr<PumpStore> store, QWidget *parent = nullptr, DownloadClock *clock = nullptr);
     ~Download() override;
 
     QString bodyCode() const;
@@ -46,10 +49,11 @@ private:
     // Logs an attempt that saved nothing; a failure to log leaves the user's message as it is.
     void logUnsaved(const QString &result);
     // Runs database work on a thread of its own; the dialog cannot be closed until it is over.
-    void onStoreThread(const std::function<void()> &work);
+    void onStoreThread(const std::function<void(const std::shared_ptr<PumpStore> &work)> &work);
 
     Ui::Download *ui;
     DownloadRun *m_run;
     QString m_userName;
     bool m_storeBusy = false;
+    std::shared_ptr<PumpStore> m_store;
 };

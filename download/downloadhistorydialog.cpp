@@ -8,6 +8,7 @@
 #include "questionsonthread.h"
 #include "savingtext.h"
 #include "storethread.h"
+#include "pumpstore.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -26,10 +27,10 @@ const QString title = QStringLiteral("下载历史");
 const QString reimportTitle = QStringLiteral("重新导入");
 } // namespace
 
-DownloadHistoryDialog::DownloadHistoryDialog(const QString &bodyCode, QWidget *parent)
+DownloadHistoryDialog::DownloadHistoryDialog(std::shared_ptr<PumpStore> store, const QString &bodyCode, QWidget *parent)
     : QDialog(parent), m_bodyCode(bodyCode), m_all(new QCheckBox(QStringLiteral("全部下载（含未识别机身码的）"))),
       m_table(new QTableWidget), m_export(new QPushButton(QStringLiteral("导出原始数据..."))),
-      m_reimport(new QPushButton(reimportTitle)), m_status(new QLabel)
+      m_reimport(new QPushButton(reimportTitle)), m_status(new QLabel), m_database(std::move(store))
 {
     setWindowTitle(bodyCode.isEmpty() ? title : QStringLiteral("%1 - 机身码 %2").arg(title, bodyCode));
     resize(900, 420);
@@ -162,12 +163,12 @@ void DownloadHistoryDialog::reimport()
     source.name = QStringLiteral("重新导入（记录%1）").arg(chosen()->number);
     source.olderName = QStringLiteral("重新导入（记录%1，较旧）").arg(chosen()->number);
     source.received = chosen()->end;
-    m_status->setText(savingText());
+    m_status->setText(savingText(m_database.store().url()));
     const FinishQuestions questions = askedOnThreadOf(this, askInBoxes(this));
     ReplayOutcome outcome;
     QString success;
-    StoreThread::run([&] {
-        PumpDatabase database;
+    StoreThread::run(m_database.sharedStore(), [&](const std::shared_ptr<PumpStore> &work) {
+        PumpDatabase database(work);
         database.open();
         outcome = replayCapture(database, bytes, QString(), source, questions);
         success = database.successText(QStringLiteral("重新导入成功：机身码 %1\n%2")

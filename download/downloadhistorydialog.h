@@ -4,6 +4,9 @@
 #include "pumpdatabase.h"
 
 #include <QDialog>
+#include <memory>
+
+class PumpStore;
 
 class QCheckBox;
 class QLabel;
@@ -17,7 +20,7 @@ class DownloadHistoryDialog : public QDialog
     Q_OBJECT
 public:
     // bodyCode: the pump shown first; empty shows every download.
-    explicit DownloadHistoryDialog(const QString &bodyCode, QWidget *parent = nullptr);
+    DownloadHistoryDialog(std::shared_ptr<PumpStore> store, const QString &bodyCode, QWidget *parent = nullptr);
 
 signals:
     // A row was saved again; the pump's rows have changed.

@@ -1,9 +1,9 @@
 #include "savingtext.h"
 
-#include "pumpdatabase.h"
+#include "databaseurl.h"
 
-QString savingText()
+QString savingText(const DatabaseUrl &database)
 {
-    return PumpDatabase::configured().backend == DatabaseUrl::Backend::Server ? QStringLiteral("正在保存到数据库服务器…")
-                                                                   : QStringLiteral("正在保存到数据库文件…");
+    return database.backend == DatabaseUrl::Backend::Server ? QStringLiteral("正在保存到数据库服务器…")
+                                                            : QStringLiteral("正在保存到数据库文件…");
 }

@@ -4,6 +4,7 @@
 #include "chosenpump.h"
 #include "lastchanges.h"
 #include "pumpdatabase.h"
+#include "pumpstore.h"
 
 #include <QAction>
 #include <QMenu>
@@ -13,9 +14,10 @@ namespace {
 const QString title = QStringLiteral("与上次下载比较");
 } // namespace
 
-ChangesAction::ChangesAction(QWidget *window, QMenu *menu, const ChosenPump *chosen)
+ChangesAction::ChangesAction(std::shared_ptr<PumpStore> store, QWidget *window, QMenu *menu, const ChosenPump *chosen)
     : QObject(window), m_window(window), m_chosen(chosen),
-      m_action(new QAction(QStringLiteral("与上次下载比较(&C)..."), this))
+      m_action(new QAction(QStringLiteral("与上次下载比较(&C)..."), this)),
+      m_store(std::move(store))
 {
     m_action->setObjectName(QStringLiteral("compareDownloadsAct"));
     menu->addAction(m_action);
@@ -28,7 +30,7 @@ ChangesAction::ChangesAction(QWidget *window, QMenu *menu, const ChosenPump *cho
 void ChangesAction::compare()
 {
     const QString bodyCode = m_chosen->bodyCode();
-    PumpDatabase db;
+    PumpDatabase db(m_store);
     db.open();
     LastChanges last;
     QString error;

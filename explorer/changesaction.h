@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QObject>
+#include <memory>
+
+class PumpStore;
 
 class ChosenPump;
 class QAction;
@@ -13,7 +16,7 @@ class ChangesAction : public QObject
 {
     Q_OBJECT
 public:
-    ChangesAction(QWidget *window, QMenu *menu, const ChosenPump *chosen);
+    ChangesAction(std::shared_ptr<PumpStore> store, QWidget *window, QMenu *menu, const ChosenPump *chosen);
 
     QAction *action() const { return m_action; }
 
@@ -24,4 +27,5 @@ private:
     QWidget *m_window;
     const ChosenPump *m_chosen;
     QAction *m_action;
+    std::shared_ptr<PumpStore> m_store;
 };

@@ -20,6 +20,7 @@
 #include "storedsettings.h"
 #include "storethread.h"
 #include "ui_dataexplor.h"
+#include "pumpstore.h"
 
 #include <QGraphicsEllipseItem>
 #include <QGraphicsPolygonItem>
@@ -53,7 +54,8 @@ void markField(QLineEdit *field, const QString &previous)
 }
 } // namespace
 
-DataExplor::DataExplor(QWidget *parent) : QFrame(parent), ui(new Ui::DataExplor), dayFilter(new DayFilterBar)
+DataExplor::DataExplor(std::shared_ptr<PumpStore> store, QWidget *parent)
+    : QFrame(parent), ui(new Ui::DataExplor), database(std::move(store)), dayFilter(new DayFilterBar)
 {
     ui->setupUi(this);
     // Between the parameters and the record tables, the form's row left free for it.
@@ -345,8 +347,8 @@ bool DataExplor::deletePumpData(const QString &bodyCode)
     bool deleted = false;
     QString failure;
     // On a thread of its own, so that the window goes on drawing while a server takes its time.
-    StoreThread::run([&] {
-        PumpDatabase db;
+    StoreThread::run(database.sharedStore(), [&](const std::shared_ptr<PumpStore> &work) {
+        PumpDatabase db(work);
         db.open();
         deleted = deletePump(db, bodyCode);
         if (!deleted)

@@ -13,6 +13,9 @@
 #include <optional>
 
 #include <utility>
+#include <memory>
+
+class PumpStore;
 
 class DayFilterBar;
 struct LastChanges;
@@ -33,7 +36,7 @@ class DataExplor : public QFrame
 {
     Q_OBJECT
 public:
-    explicit DataExplor(QWidget *parent = nullptr);
+    explicit DataExplor(std::shared_ptr<PumpStore> store, QWidget *parent = nullptr);
     ~DataExplor() override;
 
     // The six refreshes in their fixed order: record tables, parameters, then the chart. Another

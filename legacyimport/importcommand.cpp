@@ -7,13 +7,13 @@
 
 #include <QFileInfo>
 
-ImportCommandOutcome runImportCommand(const QString &accessFile)
+ImportCommandOutcome runImportCommand(std::shared_ptr<PumpStore> store, const QString &accessFile)
 {
     QString error;
     std::unique_ptr<AccessFile> file = AccessFile::open(accessFile, &error);
     if (!file)
         return {ImportCommandOutcome::End::Unreadable, error};
-    PumpDatabase db;
+    PumpDatabase db(std::move(store));
     db.open();
     if (const QString problem = db.unusableReason(); !problem.isEmpty())
         return {ImportCommandOutcome::End::UnusableDatabase, problem};

@@ -2,6 +2,10 @@
 
 #include <QString>
 
+#include <memory>
+
+class PumpStore;
+
 struct ImportCommandOutcome {
     // How the run ended; the program turns it into its exit code.
     enum class End { Imported, Unreadable, UnusableDatabase, SaveFailed, ContentRefused };
@@ -9,6 +13,5 @@ struct ImportCommandOutcome {
     QString message; // for the user, on success too
 };
 
-// Imports an older Access file into the configured database (created when it is a missing file),
-// without a window.
-ImportCommandOutcome runImportCommand(const QString &accessFile);
+// Imports an older Access file into store (created when it is a missing file), without a window.
+ImportCommandOutcome runImportCommand(std::shared_ptr<PumpStore> store, const QString &accessFile);

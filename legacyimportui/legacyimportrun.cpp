@@ -15,7 +15,7 @@ namespace {
 const QString title = QStringLiteral("导入旧版数据库");
 }
 
-bool runLegacyImport(QWidget *parent, const QString &accessFile, const QString &database)
+bool runLegacyImport(QWidget *parent, std::shared_ptr<PumpStore> store, const QString &accessFile, const QString &database)
 {
     QString error;
     std::unique_ptr<AccessFile> file = AccessFile::open(accessFile, &error);
@@ -23,7 +23,7 @@ bool runLegacyImport(QWidget *parent, const QString &accessFile, const QString &
         QMessageBox::warning(parent, title, error);
         return false;
     }
-    PumpDatabase db;
+    PumpDatabase db(std::move(store));
     db.open();
     if (const QString problem = db.unusableReason(); !problem.isEmpty()) {
         QMessageBox::warning(parent, title, QStringLiteral("当前数据库无法使用，未导入。%1").arg(problem));

@@ -69,8 +69,9 @@ QGroupBox *group(const QString &title, QWidget *content)
 
 } // namespace
 
-InsightTab::InsightTab(QWidget *parent)
+InsightTab::InsightTab(std::shared_ptr<PumpStore> store, QWidget *parent)
     : QWidget(parent),
+      database(std::move(store)),
       range(new RangeSelector),
       rangeText(textLabel(QStringLiteral("label_range"))),
       splitText(textLabel(QStringLiteral("label_split"))),

@@ -6,6 +6,9 @@
 
 #include <QDate>
 #include <QWidget>
+#include <memory>
+
+class PumpStore;
 
 class CalendarView;
 class QLabel;
@@ -24,7 +27,7 @@ class InsightTab : public QWidget
     Q_OBJECT
 
 public:
-    explicit InsightTab(QWidget *parent = nullptr);
+    explicit InsightTab(std::shared_ptr<PumpStore> store, QWidget *parent = nullptr);
 
     void showPump(const QString &bodyCode);
     // The range the tab shows, for a report of the same days.

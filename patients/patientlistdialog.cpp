@@ -7,6 +7,7 @@
 #include "pumpdatabase.h"
 #include "recordcountreader.h"
 #include "ui_patientlist.h"
+#include "pumpstore.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -17,7 +18,8 @@ namespace {
 constexpr int rowsMeasured = 200;
 } // namespace
 
-PatientListDialog::PatientListDialog(QWidget *parent) : QDialog(parent), ui(new Ui::PatientList)
+PatientListDialog::PatientListDialog(std::shared_ptr<PumpStore> store, QWidget *parent)
+    : QDialog(parent), ui(new Ui::PatientList), m_store(std::move(store))
 {
     ui->setupUi(this);
     QPushButton *choose = ui->buttonBox->button(QDialogButtonBox::Ok);
@@ -47,7 +49,7 @@ PatientListDialog::~PatientListDialog()
 
 void PatientListDialog::loadPatients()
 {
-    PumpDatabase db;
+    PumpDatabase db(m_store);
     db.open();
     QList<PatientRow> rows;
     if (!readStoredPatients(db, &rows))
@@ -65,7 +67,7 @@ void PatientListDialog::loadPatients()
 
     if (!m_problem.isEmpty() || rows.isEmpty())
         return;
-    m_counts = new RecordCountReader(this);
+    m_counts = new RecordCountReader(m_store, this);
     connect(m_counts, &RecordCountReader::countsRead, m_model, &PatientListModel::setCounts);
     connect(m_counts, &RecordCountReader::tableDone, m_model, &PatientListModel::finishCounts);
     connect(m_counts, &RecordCountReader::finished, this, [this] {

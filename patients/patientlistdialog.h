@@ -2,6 +2,9 @@
 
 #include <QDialog>
 #include <QString>
+#include <memory>
+
+class PumpStore;
 
 class PatientListFilter;
 class PatientListModel;
@@ -17,7 +20,7 @@ class PatientListDialog : public QDialog
 {
     Q_OBJECT
 public:
-    explicit PatientListDialog(QWidget *parent = nullptr);
+    explicit PatientListDialog(std::shared_ptr<PumpStore> store, QWidget *parent = nullptr);
     ~PatientListDialog() override;
 
     // The body code of the chosen pump once the dialog was accepted.
@@ -38,4 +41,5 @@ private:
     RecordCountReader *m_counts = nullptr;
     QString m_problem;
     bool m_counting = false;
+    std::shared_ptr<PumpStore> m_store;
 };

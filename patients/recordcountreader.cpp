@@ -4,7 +4,7 @@
 
 #include <QTimer>
 
-RecordCountReader::RecordCountReader(QObject *parent) : QObject(parent)
+RecordCountReader::RecordCountReader(std::shared_ptr<PumpStore> store, QObject *parent) : QObject(parent), m_db(std::move(store))
 {
     m_db.open();
 }

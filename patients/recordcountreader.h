@@ -6,6 +6,9 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <memory>
+
+class PumpStore;
 
 // Counts every pump's records in the four record tables a slice at a time from the event loop,
 // so a large store never holds the window still while the counts come in.
@@ -18,7 +21,7 @@ public:
     // Pumps read per slice: a few milliseconds of work on an indexed table.
     static constexpr int pumpsPerSlice = 500;
 
-    explicit RecordCountReader(QObject *parent = nullptr);
+    explicit RecordCountReader(std::shared_ptr<PumpStore> store, QObject *parent = nullptr);
     ~RecordCountReader() override;
 
     // Starts with the first table; the signals follow from the event loop.

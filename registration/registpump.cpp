@@ -11,7 +11,8 @@
 
 #include <memory>
 
-RegistPump::RegistPump(QWidget *parent) : QDialog(parent), ui(new Ui::RegistPump)
+RegistPump::RegistPump(std::shared_ptr<PumpStore> store, QWidget *parent)
+    : QDialog(parent), ui(new Ui::RegistPump), database(std::move(store))
 {
     ui->setupUi(this);
     ui->cbSex->addItem(QStringLiteral("男"));

@@ -3,6 +3,9 @@
 #include "pumpdatabase.h"
 
 #include <QDialog>
+#include <memory>
+
+class PumpStore;
 
 class QLineEdit;
 namespace Ui {
@@ -14,7 +17,7 @@ class RegistPump : public QDialog
 {
     Q_OBJECT
 public:
-    explicit RegistPump(QWidget *parent = nullptr);
+    explicit RegistPump(std::shared_ptr<PumpStore> store, QWidget *parent = nullptr);
     ~RegistPump() override;
 
     // Fills the fields from the pump's registration row; fields stay empty when there is none.

@@ -3,6 +3,7 @@
 #include "csvexport.h"
 #include "exchangefiles.h"
 #include "pumpdatabase.h"
+#include "pumpstore.h"
 #include "recordsource.h"
 #include "reportpdf.h"
 #include "xlsxexport.h"
@@ -59,16 +60,15 @@ static bool writeOutput(const ReportRequest &request, PumpDatabase &db, const Pu
     return writeReportPdf(request.pdfPath, data, QDateTime::currentDateTime(), error, request.range);
 }
 
-ReportOutcome runReportRequest(const ReportRequest &request)
+ReportOutcome runReportRequest(const DatabaseUrl &database, const ReportRequest &request)
 {
     // A report only reads: it creates no file, no table and no row.
-    DatabaseUrl url = PumpDatabase::configured();
+    DatabaseUrl url = database;
     url.readOnly = true;
-    PumpDatabase::configure(url);
     if (url.backend == DatabaseUrl::Backend::Sqlite && !QFileInfo::exists(url.path))
         return failure(ReportOutcome::End::UnusableDatabase,
                        QStringLiteral("找不到数据库文件“%1”").arg(QDir::current().absoluteFilePath(url.path)));
-    PumpDatabase db;
+    PumpDatabase db(std::make_shared<PumpStore>(url));
     db.open();
     if (const QString problem = db.unusableReason(); !problem.isEmpty())
         return failure(ReportOutcome::End::UnusableDatabase, problem);

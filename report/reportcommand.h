@@ -1,5 +1,6 @@
 #pragma once
 
+#include "databaseurl.h"
 #include "rangerequest.h"
 
 #include <QString>
@@ -26,6 +27,6 @@ struct ReportOutcome {
     QString summary; // of an exchange export: what it carried and what it left out
 };
 
-// Reads the pump from the configured store and writes the PDF, the CSV files or the workbook.
-// Existing files are kept unless overwrite is set.
-ReportOutcome runReportRequest(const ReportRequest &request);
+// Reads the pump from database, opened read-only, and writes the PDF, the CSV files or the
+// workbook. Existing files are kept unless overwrite is set.
+ReportOutcome runReportRequest(const DatabaseUrl &database, const ReportRequest &request);

@@ -17,7 +17,6 @@ namespace {
 constexpr int defaultLimitSeconds = 15;
 // A copy's batches carry thousands of rows each.
 constexpr int longWorkFactor = 8;
-std::atomic<int> longWorks{0};
 
 // The driver's handle of a server session holds its libpq connection; anything else is no session.
 int socketOf(const QVariant &handle)
@@ -39,13 +38,13 @@ struct AnswerBound::Watch {
     std::atomic<bool> expired{false};
 };
 
-AnswerBound::AnswerBound(const QVariant &driverHandle)
+AnswerBound::AnswerBound(const QVariant &driverHandle, int limitSeconds)
 {
     const int socket = socketOf(driverHandle);
     if (socket < 0)
         return;
     m_watch = std::make_shared<Watch>();
-    const auto limit = std::chrono::seconds(limitSeconds());
+    const auto limit = std::chrono::seconds(limitSeconds);
     m_thread = std::thread([watch = m_watch, socket, limit] {
         std::unique_lock<std::mutex> lock(watch->mutex);
         if (watch->answered.wait_for(lock, limit, [&] { return watch->done; }))
@@ -78,26 +77,16 @@ bool AnswerBound::expired() const
     return m_watch && m_watch->expired;
 }
 
-int AnswerBound::limitSeconds()
+int AnswerBound::limitSeconds(bool longWork)
 {
     bool ok = false;
     const int set = qEnvironmentVariableIntValue("PUMP_SERVER_ANSWER_SECONDS", &ok);
     const int seconds = ok && set >= 1 ? set : defaultLimitSeconds;
-    return longWorks > 0 ? seconds * longWorkFactor : seconds;
+    return longWork ? seconds * longWorkFactor : seconds;
 }
 
-QString AnswerBound::unansweredText()
+QString AnswerBound::unansweredText(int limitSeconds)
 {
     return QStringLiteral("数据库服务器在 %1 秒内没有回应，已断开与它的连接。请检查服务器和网络后再试。")
-        .arg(limitSeconds());
-}
-
-AnswerBound::LongWork::LongWork()
-{
-    ++longWorks;
-}
-
-AnswerBound::LongWork::~LongWork()
-{
-    --longWorks;
+        .arg(limitSeconds);
 }

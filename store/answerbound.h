@@ -15,8 +15,9 @@
 class AnswerBound
 {
 public:
-    // driverHandle: the driver's connection handle (QSqlDriver::handle()).
-    explicit AnswerBound(const QVariant &driverHandle);
+    // driverHandle: the driver's connection handle (QSqlDriver::handle()); the answer is waited
+    // for limitSeconds.
+    AnswerBound(const QVariant &driverHandle, int limitSeconds);
     ~AnswerBound();
     AnswerBound(const AnswerBound &) = delete;
     AnswerBound &operator=(const AnswerBound &) = delete;
@@ -24,21 +25,11 @@ public:
     // Whether the limit passed and the session was given up.
     bool expired() const;
 
-    // PUMP_SERVER_ANSWER_SECONDS when set to a whole number from 1, else 15 s; longer while
-    // LongWork is alive.
-    static int limitSeconds();
-    // What the user is told when a statement was given up.
-    static QString unansweredText();
-
-    // While alive, statements may take longer (a copy of a whole file sends large batches).
-    class LongWork
-    {
-    public:
-        LongWork();
-        ~LongWork();
-        LongWork(const LongWork &) = delete;
-        LongWork &operator=(const LongWork &) = delete;
-    };
+    // PUMP_SERVER_ANSWER_SECONDS when set to a whole number from 1, else 15 s; longer for long
+    // work (a copy of a whole file sends large batches).
+    static int limitSeconds(bool longWork);
+    // What the user is told when a statement was given up after limitSeconds.
+    static QString unansweredText(int limitSeconds);
 
 private:
     struct Watch;

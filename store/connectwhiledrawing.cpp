@@ -19,9 +19,10 @@ QString connectWhileDrawing(PumpDatabase &db)
     QSqlDriver *driver = db.handle().driver();
     QThread *caller = QThread::currentThread();
     QString reason;
-    const std::unique_ptr<QThread> thread(QThread::create([&reason, driver, caller] {
+    const std::shared_ptr<PumpStore> store = db.sharedStore();
+    const std::unique_ptr<QThread> thread(QThread::create([&reason, driver, caller, store] {
         {
-            PumpDatabase there;
+            PumpDatabase there(store);
             reason = there.unusableReason();
         }
         driver->moveToThread(caller);

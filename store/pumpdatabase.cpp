@@ -12,26 +12,16 @@
 const QString PumpDatabase::connectionName = QStringLiteral("db");
 const QString PumpDatabase::fileName = QStringLiteral("db.mdb");
 
-void PumpDatabase::configure(const DatabaseUrl &url)
-{
-    PumpStore::use(url);
-}
-
-const DatabaseUrl &PumpDatabase::configured()
-{
-    return PumpStore::inUse().url();
-}
-
-const StoreBackend &PumpDatabase::storeBackend()
-{
-    return PumpStore::inUse().backend();
-}
-
-PumpDatabase::PumpDatabase() : m_store(PumpStore::sharedInUse()) {}
+PumpDatabase::PumpDatabase(std::shared_ptr<PumpStore> store) : m_store(std::move(store)) {}
 
 PumpStore &PumpDatabase::store() const
 {
     return *m_store;
+}
+
+const std::shared_ptr<PumpStore> &PumpDatabase::sharedStore() const
+{
+    return m_store;
 }
 
 const StoreBackend &PumpDatabase::backend() const
@@ -103,7 +93,7 @@ bool PumpDatabase::reconnectedAfterLoss()
 
 bool PumpDatabase::sessionLost()
 {
-    return backend().sessionLost(m_db);
+    return backend().sessionLost(m_db, m_store->answerSeconds());
 }
 
 bool PumpDatabase::requireTable(const QString &table)

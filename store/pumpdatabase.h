@@ -15,26 +15,22 @@ class PumpStore;
 class QSqlQuery;
 class StoreBackend;
 
-// A handle to the one shared connection "db": the file db.mdb in the working directory unless
-// configure() chose another file or a PostgreSQL server. The connection is registered by the first
-// open() and stays for the program's life.
+// A handle on a store's shared connection ("db" on the program's thread): the database the store
+// was made for, the file db.mdb in the working directory unless the chosen URL names another file
+// or a PostgreSQL server. The connection is registered by the first open() and stays for the
+// program's life.
 class PumpDatabase
 {
 public:
     static const QString connectionName;
     static const QString fileName;
 
-    // Chooses the database for the connection registered by the next first open().
-    static void configure(const DatabaseUrl &url);
-    static const DatabaseUrl &configured();
-    // Everything in which the configured kind of database differs.
-    static const StoreBackend &storeBackend();
-
-    // A handle on the store in use (see PumpStore::inUse()), for its life.
-    PumpDatabase();
+    // A handle on store, kept for the handle's life.
+    explicit PumpDatabase(std::shared_ptr<PumpStore> store);
 
     // The store this handle works on, and how its kind of database does things.
     PumpStore &store() const;
+    const std::shared_ptr<PumpStore> &sharedStore() const;
     const StoreBackend &backend() const;
     // Whether the download log of the open database keeps each download's time zone and clock offset.
     bool timeZoneKept() const;
@@ -107,6 +103,8 @@ private:
     // Several statements as one message to the server, any failure among them caught.
     bool runMessage(const QString &statements);
     bool fail(const QString &error);
+    // What the user is told of a statement given up, its answer not come in time.
+    QString unansweredText() const;
     // unanswered: the statement was given up, its answer not come in time.
     bool failed(std::unique_ptr<QSqlQuery> query, bool unanswered = false);
     // After a failure outside a transaction: true when the server's session was gone (a restart,

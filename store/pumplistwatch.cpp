@@ -9,7 +9,7 @@ namespace {
 constexpr int settleMs = 250;
 } // namespace
 
-PumpListWatch::PumpListWatch(QObject *parent) : QObject(parent)
+PumpListWatch::PumpListWatch(std::shared_ptr<PumpStore> store, QObject *parent) : QObject(parent), m_database(std::move(store))
 {
     m_settle.setSingleShot(true);
     m_settle.setInterval(settleMs);

@@ -7,6 +7,8 @@
 
 #include <memory>
 
+class PumpStore;
+
 // Says when another workstation or instance may have stored or deleted a pump: on a server by the
 // notification each change sends in its transaction, on a file by the file (or its folder, where
 // the journal comes and goes) changing (see the store's backend). A burst of changes gives one signal.
@@ -17,7 +19,7 @@ public:
     // The server's notification channel; ASCII, as the driver drops other channel names.
     static const QString channel;
 
-    explicit PumpListWatch(QObject *parent = nullptr);
+    explicit PumpListWatch(std::shared_ptr<PumpStore> store, QObject *parent = nullptr);
 
     // A change may have come: changed() follows shortly, once for a burst.
     void settle();

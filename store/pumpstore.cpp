@@ -1,5 +1,6 @@
 #include "pumpstore.h"
 
+#include "answerbound.h"
 #include "pumpdatabase.h"
 #include "storebackend.h"
 
@@ -15,6 +16,7 @@ std::shared_ptr<PumpStore> PumpStore::forWork(const QString &connectionName) con
     auto work = std::make_shared<PumpStore>(m_url);
     work->m_connectionName = connectionName;
     work->m_damaged = m_damaged;
+    work->m_longWorks = m_longWorks;
     return work;
 }
 
@@ -67,32 +69,17 @@ bool PumpStore::damaged() const
     return *m_damaged;
 }
 
-// The store new handles are made on, until the program passes its store down to every handle.
-static std::shared_ptr<PumpStore> chosen;
-
-// A work thread's own (StoreThread); null elsewhere.
-static thread_local std::shared_ptr<PumpStore> working;
-
-std::shared_ptr<PumpStore> PumpStore::sharedInUse()
+int PumpStore::answerSeconds() const
 {
-    if (working)
-        return working;
-    if (!chosen)
-        chosen = std::make_shared<PumpStore>();
-    return chosen;
+    return AnswerBound::limitSeconds(*m_longWorks > 0);
 }
 
-PumpStore &PumpStore::inUse()
+PumpStore::LongWork::LongWork(const PumpStore &store) : m_longWorks(store.m_longWorks)
 {
-    return *sharedInUse();
+    ++*m_longWorks;
 }
 
-void PumpStore::use(const DatabaseUrl &url)
+PumpStore::LongWork::~LongWork()
 {
-    chosen = std::make_shared<PumpStore>(url);
-}
-
-void PumpStore::useOnThisThread(std::shared_ptr<PumpStore> store)
-{
-    working = std::move(store);
+    --*m_longWorks;
 }

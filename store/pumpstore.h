@@ -14,10 +14,11 @@
 class QSqlError;
 class StoreBackend;
 
-// The database the program works on, chosen from a URL: its backend (the one place that knows
-// whether it is a file or a server), what the first connect learnt of its tables and the state
-// of its shared connection (the change open on it, its reconnects). Every handle (PumpDatabase)
-// works on the store in use.
+// The database the program works on, made from the chosen URL by app/ and handed down to every
+// part that works on it: its backend (the one place that knows whether it is a file or a
+// server), what the first connect learnt of its tables and the state of its shared connection
+// (the change open on it, its reconnects). Every handle (PumpDatabase) works on the store it was
+// made on.
 class PumpStore
 {
 public:
@@ -47,14 +48,21 @@ public:
     QString failureOf(const QSqlError &error);
     bool damaged() const;
 
-    // The store a new handle works on: the one PumpDatabase::configure() chose last. A handle
-    // keeps the store it was made on.
-    static PumpStore &inUse();
-    static std::shared_ptr<PumpStore> sharedInUse();
-    static void use(const DatabaseUrl &url);
-    // While work runs on the calling thread, the store its new handles are made on; null again
-    // when it ends.
-    static void useOnThisThread(std::shared_ptr<PumpStore> store);
+    // How long a server statement's answer is waited for (AnswerBound): longer while a LongWork
+    // on this store, or on another store of the same database, is alive.
+    int answerSeconds() const;
+    // While alive, statements may take longer (a copy of a whole file sends large batches).
+    class LongWork
+    {
+    public:
+        explicit LongWork(const PumpStore &store);
+        ~LongWork();
+        LongWork(const LongWork &) = delete;
+        LongWork &operator=(const LongWork &) = delete;
+
+    private:
+        std::shared_ptr<std::atomic<int>> m_longWorks;
+    };
 
 private:
     DatabaseUrl m_url;
@@ -65,4 +73,5 @@ private:
     PendingWrites m_pendingWrites;
     ConnectionEvents m_events;
     std::shared_ptr<std::atomic<bool>> m_damaged = std::make_shared<std::atomic<bool>>(false);
+    std::shared_ptr<std::atomic<int>> m_longWorks = std::make_shared<std::atomic<int>>(0);
 };

@@ -91,14 +91,14 @@ bool ServerBackend::damaged(const QSqlError &) const
     return false;
 }
 
-bool ServerBackend::sessionLost(QSqlDatabase &db) const
+bool ServerBackend::sessionLost(QSqlDatabase &db, int answerSeconds) const
 {
     // The driver closes a connection whose session it found gone.
     if (!db.isOpen())
         return true;
     // A session that answers with an SQLSTATE (an aborted transaction refusing the probe) is there.
     QSqlQuery probe(db);
-    const AnswerBound bound(probe.driver()->handle());
+    const AnswerBound bound(probe.driver()->handle(), answerSeconds);
     const bool answered = probe.exec(QStringLiteral("select 1"));
     return !answered && (bound.expired() || probe.lastError().nativeErrorCode().isEmpty());
 }
@@ -193,11 +193,11 @@ bool ServerBackend::run(QSqlQuery &query, const QString &statement, const QVaria
 }
 
 bool ServerBackend::runEach(QSqlQuery &query, const QString &statement, const QList<QVariantList> &rows,
-                            bool *unanswered) const
+                            int answerSeconds, bool *unanswered) const
 {
     *unanswered = false;
     for (const QString &batch : inlinedBatches(statement, rows, *query.driver())) {
-        const AnswerBound bound(query.driver()->handle());
+        const AnswerBound bound(query.driver()->handle(), answerSeconds);
         const bool done = query.exec(batch);
         *unanswered = bound.expired();
         if (!done)

@@ -12,7 +12,7 @@ constexpr int sessionCheckMs = 2000;
 
 ServerListWatch::ServerListWatch(PumpListWatch &watch, PumpDatabase &db) : m_watch(watch), m_database(db)
 {
-    connect(&PumpStore::inUse().events(), &ConnectionEvents::opened, this, &ServerListWatch::subscribe);
+    connect(&m_database.store().events(), &ConnectionEvents::opened, this, &ServerListWatch::subscribe);
     connect(&m_sessionCheck, &QTimer::timeout, this, &ServerListWatch::checkSession);
     m_sessionCheck.start(sessionCheckMs);
     if (m_database.handle().isOpen())

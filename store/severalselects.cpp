@@ -9,10 +9,11 @@
 #include <QSqlError>
 
 // Given up, its answer not come in time: *unanswered then says so.
-static bool readBounded(const StoreBackend &backend, const QSqlDatabase &db, const QList<BoundSelect> &selects,
+static bool readBounded(const PumpStore &store, const QSqlDatabase &db, const QList<BoundSelect> &selects,
                         QList<SelectAnswer> *answers, QSqlError *error, bool *unanswered)
 {
-    const AnswerBound bound(db.driver()->handle());
+    const StoreBackend &backend = store.backend();
+    const AnswerBound bound(db.driver()->handle(), store.answerSeconds());
     const bool read = backend.readSelects(db, selects, answers, error);
     *unanswered = bound.expired();
     return read;
@@ -22,9 +23,9 @@ bool PumpDatabase::readSelectsBounded(const QList<BoundSelect> &selects, QList<S
 {
     QSqlError error;
     bool unanswered = false;
-    if (readBounded(backend(), m_db, selects, answers, &error, &unanswered))
+    if (readBounded(store(), m_db, selects, answers, &error, &unanswered))
         return true;
-    return fail(unanswered ? AnswerBound::unansweredText() : store().failureOf(error));
+    return fail(unanswered ? unansweredText() : store().failureOf(error));
 }
 
 bool PumpDatabase::querySeveral(const QList<BoundSelect> &selects, QList<SelectAnswer> *answers)

@@ -95,7 +95,7 @@ bool SqliteBackend::damaged(const QSqlError &error) const
     return isDamagedFileError(error);
 }
 
-bool SqliteBackend::sessionLost(QSqlDatabase &) const
+bool SqliteBackend::sessionLost(QSqlDatabase &, int) const
 {
     // A file has no session to lose.
     return false;
@@ -183,7 +183,7 @@ bool SqliteBackend::run(QSqlQuery &query, const QString &statement, const QVaria
     return query.exec();
 }
 
-bool SqliteBackend::runEach(QSqlQuery &query, const QString &statement, const QList<QVariantList> &rows,
+bool SqliteBackend::runEach(QSqlQuery &query, const QString &statement, const QList<QVariantList> &rows, int,
                             bool *unanswered) const
 {
     *unanswered = false;

@@ -17,7 +17,7 @@ public:
 
     QString errorText(const QSqlError &error) const override;
     bool damaged(const QSqlError &error) const override;
-    bool sessionLost(QSqlDatabase &db) const override;
+    bool sessionLost(QSqlDatabase &db, int answerSeconds) const override;
 
     QString insertionOrder() const override;
     QString bodyCodeOrder(const QString &column) const override;
@@ -32,7 +32,7 @@ public:
     bool notifyPumpChange(PumpDatabase &db, const QString &bodyCode) const override;
 
     bool run(QSqlQuery &query, const QString &statement, const QVariantList &values) const override;
-    bool runEach(QSqlQuery &query, const QString &statement, const QList<QVariantList> &rows,
+    bool runEach(QSqlQuery &query, const QString &statement, const QList<QVariantList> &rows, int answerSeconds,
                  bool *unanswered) const override;
     bool roundTrips() const override;
     bool runMessage(QSqlDatabase &db, const QString &statements, QSqlError *error) const override;

@@ -9,15 +9,20 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
-// Runs a statement once, its values as the backend takes them, and gives it up when the server's
-// answer does not come in time: *unanswered then says so.
-static bool run(const StoreBackend &backend, QSqlQuery &query, const QString &statement, const QVariantList &values,
+// Runs a statement once on store, its values as the backend takes them, and gives it up when the
+// server's answer does not come in time: *unanswered then says so.
+static bool run(const PumpStore &store, QSqlQuery &query, const QString &statement, const QVariantList &values,
                 bool *unanswered)
 {
-    const AnswerBound bound(query.driver()->handle());
-    const bool done = backend.run(query, statement, values);
+    const AnswerBound bound(query.driver()->handle(), store.answerSeconds());
+    const bool done = store.backend().run(query, statement, values);
     *unanswered = bound.expired();
     return done;
+}
+
+QString PumpDatabase::unansweredText() const
+{
+    return AnswerBound::unansweredText(m_store->answerSeconds());
 }
 
 bool PumpDatabase::writesWait() const
@@ -37,11 +42,11 @@ bool PumpDatabase::sendPending(const QString &last)
 
 bool PumpDatabase::runMessage(const QString &statements)
 {
-    const AnswerBound bound(m_db.driver()->handle());
+    const AnswerBound bound(m_db.driver()->handle(), m_store->answerSeconds());
     QSqlError error;
     if (backend().runMessage(m_db, statements, &error))
         return true;
-    return fail(bound.expired() ? AnswerBound::unansweredText() : store().failureOf(error));
+    return fail(bound.expired() ? unansweredText() : store().failureOf(error));
 }
 
 std::unique_ptr<QSqlQuery> PumpDatabase::query(const QString &statement, const QVariantList &values)
@@ -53,16 +58,16 @@ std::unique_ptr<QSqlQuery> PumpDatabase::query(const QString &statement, const Q
         return nullptr;
     auto query = std::make_unique<QSqlQuery>(m_db);
     bool unanswered = false;
-    if (run(backend(), *query, statement, values, &unanswered))
+    if (run(*m_store, *query, statement, values, &unanswered))
         return query;
     failed(std::move(query), unanswered);
     // A read is safe to repeat on a new session; a failed reconnect leaves its own reason.
     if (!reconnectedAfterLoss())
         return nullptr;
     query = std::make_unique<QSqlQuery>(m_db);
-    if (run(backend(), *query, statement, values, &unanswered))
+    if (run(*m_store, *query, statement, values, &unanswered))
         return query;
-    m_error = unanswered ? AnswerBound::unansweredText() : store().failureOf(query->lastError());
+    m_error = unanswered ? unansweredText() : store().failureOf(query->lastError());
     return nullptr;
 }
 
@@ -70,7 +75,7 @@ std::unique_ptr<QSqlQuery> PumpDatabase::query(const QString &statement, const Q
 // statement runs DEALLOCATE, which the aborted transaction refuses with a warning on stderr.
 bool PumpDatabase::failed(std::unique_ptr<QSqlQuery> query, bool unanswered)
 {
-    fail(unanswered ? AnswerBound::unansweredText() : store().failureOf(query->lastError()));
+    fail(unanswered ? unansweredText() : store().failureOf(query->lastError()));
     if (store().openChange().isOpen())
         m_failedInTransaction << std::shared_ptr<QSqlQuery>(std::move(query));
     return false;
@@ -89,7 +94,7 @@ bool PumpDatabase::exec(const QString &statement, const QVariantList &values, in
         return false;
     auto query = std::make_unique<QSqlQuery>(m_db);
     bool unanswered = false;
-    if (!run(backend(), *query, statement, values, &unanswered))
+    if (!run(*m_store, *query, statement, values, &unanswered))
         return failed(std::move(query), unanswered);
     if (rowsAffected)
         *rowsAffected = query->numRowsAffected();
@@ -115,7 +120,7 @@ bool PumpDatabase::execEach(const QString &statement, const QList<QVariantList> 
         return false;
     auto query = std::make_unique<QSqlQuery>(m_db);
     bool unanswered = false;
-    if (!backend().runEach(*query, statement, rows, &unanswered))
+    if (!backend().runEach(*query, statement, rows, m_store->answerSeconds(), &unanswered))
         return failed(std::move(query), unanswered);
     return true;
 }

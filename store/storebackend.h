@@ -50,7 +50,8 @@ public:
     virtual bool damaged(const QSqlError &error) const = 0;
     // Whether the connection's session is gone (a restart, a dropped network), so that a read may
     // be run again on a new one and a COMMIT's lost answer must be looked up.
-    virtual bool sessionLost(QSqlDatabase &db) const = 0;
+    // A server's probe waits answerSeconds for its answer.
+    virtual bool sessionLost(QSqlDatabase &db, int answerSeconds) const = 0;
 
     // Statement forms.
     // The order rows were stored in, as an expression of a select on one table.
@@ -79,9 +80,9 @@ public:
     // Runs statement once with values for its placeholders in order (see storedvalue.h).
     virtual bool run(QSqlQuery &query, const QString &statement, const QVariantList &values) const = 0;
     // Runs statement once per row; stops at the first failure. *unanswered: a statement was given
-    // up, its answer not come in time.
+    // up, its answer not come within answerSeconds.
     virtual bool runEach(QSqlQuery &query, const QString &statement, const QList<QVariantList> &rows,
-                         bool *unanswered) const = 0;
+                         int answerSeconds, bool *unanswered) const = 0;
     // Whether statements are worth sending together: each message to a server is a round trip,
     // while a file has none to save.
     virtual bool roundTrips() const = 0;

@@ -2,12 +2,12 @@
 
 #include "storedvalue.h"
 
-#include "answerbound.h"
 #include "copysource.h"
 #include "logtables.h"
 #include "pumpdatabase.h"
 #include "pumpstored.h"
 #include "pumpstatements.h"
+#include "pumpstore.h"
 #include "pumptables.h"
 #include "storefile.h"
 
@@ -368,7 +368,7 @@ bool Outcome::countsMatch() const
 
 Outcome copyFile(const QString &sourceFile, PumpDatabase &target)
 {
-    const AnswerBound::LongWork largeBatches;
+    const PumpStore::LongWork largeBatches(target.store());
     Outcome outcome;
     for (const CopiedTable &table : pumpTables())
         outcome.tables << TableCount{table.name};

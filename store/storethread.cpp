@@ -42,15 +42,14 @@ Q_CONSTRUCTOR_FUNCTION(matchWithoutJit)
 
 } // namespace
 
-void StoreThread::run(const std::function<void()> &work)
+void StoreThread::run(const std::shared_ptr<PumpStore> &chosen,
+                      const std::function<void(const std::shared_ptr<PumpStore> &work)> &work)
 {
     const QString name = PumpDatabase::connectionName + QLatin1Char('-') + QUuid::createUuid().toString(QUuid::WithoutBraces);
-    const std::shared_ptr<PumpStore> store = PumpStore::inUse().forWork(name);
+    const std::shared_ptr<PumpStore> store = chosen->forWork(name);
     const std::unique_ptr<QThread> thread(QThread::create([&work, store] {
         addWorkConnection(*store);
-        PumpStore::useOnThisThread(store);
-        work();
-        PumpStore::useOnThisThread(nullptr);
+        work(store);
         // The work's handles are gone with it: the connection can go too.
         QSqlDatabase::database(store->connectionName(), false).close();
         QSqlDatabase::removeDatabase(store->connectionName());

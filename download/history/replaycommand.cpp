@@ -15,14 +15,14 @@ std::optional<StoredPump> storedAnswerOf(const QString &word)
     return std::nullopt;
 }
 
-ReplayCommandOutcome runReplayRequest(const ReplayRequest &request)
+ReplayCommandOutcome runReplayRequest(std::shared_ptr<PumpStore> store, const ReplayRequest &request)
 {
     QByteArray bytes;
     QString error;
     if (!readCaptureFile(request.captureFile, &bytes, &error))
         return {ReplayCommandOutcome::End::Unreadable, error};
 
-    PumpDatabase db;
+    PumpDatabase db(std::move(store));
     db.open();
     if (const QString problem = db.unusableReason(); !problem.isEmpty())
         return {ReplayCommandOutcome::End::UnusableDatabase, problem};

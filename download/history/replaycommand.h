@@ -4,7 +4,10 @@
 
 #include <QString>
 
+#include <memory>
 #include <optional>
+
+class PumpStore;
 
 // A capture file to be saved from the command line, without a window.
 struct ReplayRequest {
@@ -27,5 +30,5 @@ struct ReplayCommandOutcome {
 // "yes" or "no" to the answer for a stored pump; nothing for any other word.
 std::optional<StoredPump> storedAnswerOf(const QString &word);
 
-// Saves the capture into the configured database (created when it is a missing file).
-ReplayCommandOutcome runReplayRequest(const ReplayRequest &request);
+// Saves the capture into store (created when it is a missing file).
+ReplayCommandOutcome runReplayRequest(std::shared_ptr<PumpStore> store, const ReplayRequest &request);

@@ -19,9 +19,10 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "用法：pumpchange save 种子 | pumpchange delete 机身码\n");
         return 2;
     }
-    if (!useDatabaseFromEnvironment())
+    const std::shared_ptr<PumpStore> store = storeFromEnvironment();
+    if (!store)
         return 2;
-    PumpDatabase db;
+    PumpDatabase db(store);
     db.open();
     bool done = false;
     if (args.at(1) == QStringLiteral("save")) {

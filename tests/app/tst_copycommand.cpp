@@ -1,4 +1,5 @@
 #include "pumpdatabase.h"
+#include "pumpstore.h"
 #include "reportrun.h"
 #include "samplepumps.h"
 #include "teststore.h"
@@ -12,18 +13,15 @@ namespace {
 // program's connection is the server's again afterwards. The body codes, none when a save failed.
 QStringList storeWorkstationFile(const TestStore &store)
 {
-    const DatabaseUrl server = PumpDatabase::configured();
     TestStore::forgetConnection();
     DatabaseUrl file;
     file.path = store.path("workstation.mdb");
-    PumpDatabase::configure(file);
     QStringList codes;
     {
-        PumpDatabase db;
+        PumpDatabase db(std::make_shared<PumpStore>(file));
         codes = storeSamplePumps(db, 2, 4);
     }
     TestStore::forgetConnection();
-    PumpDatabase::configure(server);
     return codes;
 }
 

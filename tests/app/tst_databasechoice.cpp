@@ -1,5 +1,6 @@
 #include "databasechoice.h"
 #include "pumpdatabase.h"
+#include "pumpstore.h"
 
 #include <QDir>
 #include <QFile>
@@ -101,8 +102,9 @@ void DatabaseChoiceTest::chosenDatabase()
     if (!systemSetting.isEmpty())
         saveSetting(QSettings::SystemScope, systemSetting);
 
-    QCOMPARE(configureChosenDatabase(commandLine), QString());
-    QCOMPARE(PumpDatabase::configured().path, QString(expected).replace("DATA", dataFolder()));
+    const ChosenDatabase chosen = chooseDatabase(commandLine);
+    QCOMPARE(chosen.problem, QString());
+    QCOMPARE(chosen.store->url().path, QString(expected).replace("DATA", dataFolder()));
     QCOMPARE(defaultDatabaseFileHere(), fileInWorkingFolder ? QStringLiteral("db.mdb") : dataFolder() + "/db.mdb");
 }
 
@@ -113,8 +115,9 @@ void DatabaseChoiceTest::accessFileInWorkingFolderNotUsed()
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(QByteArray("\x00\x01\x00\x00Standard Jet DB\x00", 20));
     file.close();
-    QCOMPARE(configureChosenDatabase({}), QString());
-    QCOMPARE(PumpDatabase::configured().path, dataFolder() + "/db.mdb");
+    const ChosenDatabase chosen = chooseDatabase({});
+    QCOMPARE(chosen.problem, QString());
+    QCOMPARE(chosen.store->url().path, dataFolder() + "/db.mdb");
 }
 
 void DatabaseChoiceTest::chosenAccessFileSetAsideForTheWindow()
@@ -124,17 +127,18 @@ void DatabaseChoiceTest::chosenAccessFileSetAsideForTheWindow()
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(QByteArray("\x00\x01\x00\x00Standard Jet DB\x00", 20));
     file.close();
-    QCOMPARE(configureChosenDatabase(access), QString());
-    QCOMPARE(PumpDatabase::configured().path, access);
-    setAsideAccessDatabase(dataFolder());
-    QCOMPARE(PumpDatabase::configured().path, dataFolder() + "/db.mdb");
+    const ChosenDatabase chosen = chooseDatabase(access);
+    QCOMPARE(chosen.problem, QString());
+    QCOMPARE(chosen.store->url().path, access);
+    QCOMPARE(setAsideAccessDatabase(chosen.store, dataFolder())->url().path, dataFolder() + "/db.mdb");
     QCOMPARE(accessDatabaseSetAside(), access);
 }
 
 void DatabaseChoiceTest::firstStartCreatesTheDataFolder()
 {
-    QCOMPARE(configureChosenDatabase({}), QString());
-    PumpDatabase db;
+    const ChosenDatabase chosen = chooseDatabase({});
+    QCOMPARE(chosen.problem, QString());
+    PumpDatabase db(chosen.store);
     db.open();
     QVERIFY2(db.unusableReason().isEmpty(), qPrintable(db.unusableReason()));
     QVERIFY(QFile::exists(dataFolder() + "/db.mdb"));
@@ -143,7 +147,7 @@ void DatabaseChoiceTest::firstStartCreatesTheDataFolder()
     const auto others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
         | QFileDevice::WriteOther | QFileDevice::ExeOther;
     QCOMPARE(QFile::permissions(dataFolder()) & others, QFileDevice::Permissions());
-    QCOMPARE(configureChosenDatabase({}), QString());
+    QCOMPARE(chooseDatabase({}).problem, QString());
     QCOMPARE(QFile::permissions(dataFolder() + "/db.mdb") & (others | ownerOnly), ownerOnly);
     QCOMPARE(QDir(m_working).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
     QCOMPARE(QDir(m_home.path()).entryList({"db.mdb"}), QStringList());

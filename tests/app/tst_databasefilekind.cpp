@@ -93,7 +93,7 @@ void DatabaseFileKindTest::refusedAtOnce()
     if (mode == QStringLiteral("window")) {
         MessageBoxAnswer answer(QMessageBox::Ok, 5000);
         {
-            MainWindow window;
+            MainWindow window(TestStore::store());
             window.show();
             QTRY_VERIFY_WITH_TIMEOUT(answer.seen(), 5000);
             QCOMPARE(window.findChild<QComboBox *>()->count(), 0);

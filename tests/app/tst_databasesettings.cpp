@@ -2,6 +2,7 @@
 #include "databasesettingsdialog.h"
 #include "messageboxanswer.h"
 #include "modalsteps.h"
+#include "pumpstore.h"
 #include "teststore.h"
 #include "tlscluster.h"
 
@@ -92,7 +93,7 @@ void DatabaseSettingsTest::savedOnlyWhenConnected()
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(QByteArray(4096, 'x'));
     file.close();
-    DatabaseSettingsDialog dialog;
+    DatabaseSettingsDialog dialog(TestStore::store()->url());
     dialog.show();
     dialog.findChild<QLineEdit *>("databaseUrl")->setText(typed);
     {
@@ -119,7 +120,7 @@ void DatabaseSettingsTest::testButtonSavesNothing()
 {
     TestStore store; // starts without settings
     QSettings().setValue(databaseSettingKey, "earlier.mdb");
-    DatabaseSettingsDialog dialog;
+    DatabaseSettingsDialog dialog(TestStore::store()->url());
     dialog.findChild<QLineEdit *>("databaseUrl")->setText("sqlite:other.mdb");
     dialog.findChild<QPushButton *>("testConnection")->click();
     QCOMPARE(dialog.findChild<QLabel *>("connectionStatus")->text(), "文件不存在；保存后将新建一个空数据库");
@@ -139,7 +140,7 @@ void DatabaseSettingsTest::fileNotThereYet()
     QFETCH(bool, confirmed);
     TestStore store;
     QSettings().setValue(databaseSettingKey, "earlier.mdb");
-    DatabaseSettingsDialog dialog;
+    DatabaseSettingsDialog dialog(TestStore::store()->url());
     dialog.show();
     dialog.findChild<QLineEdit *>("databaseUrl")->setText("sqlite:clinic.mdb");
     auto *status = dialog.findChild<QLabel *>("connectionStatus");
@@ -177,7 +178,7 @@ void DatabaseSettingsTest::fileNotThereYet()
 void DatabaseSettingsTest::longMessageWrapsInside()
 {
     TestStore store;
-    DatabaseSettingsDialog dialog;
+    DatabaseSettingsDialog dialog(TestStore::store()->url());
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
     const QString folder = "/不存在的文件夹/" + QString("诊所 数据 ").repeated(30);
@@ -205,7 +206,7 @@ void DatabaseSettingsTest::saysWhetherEncrypted()
 {
     TestStore store;
     makeDatabaseFile(store.path());
-    DatabaseSettingsDialog dialog;
+    DatabaseSettingsDialog dialog(TestStore::store()->url());
     auto *url = dialog.findChild<QLineEdit *>("databaseUrl");
     auto *status = dialog.findChild<QLabel *>("connectionStatus");
     const auto tested = [&](const QString &text) {

@@ -81,7 +81,7 @@ void ExchangeActionsTest::exportShowsWhatWasLeftOut()
     if (chosen == ExchangeFiles::Format::Nightscout)
         QVERIFY(QDir().mkpath(path));
 
-    MainWindow window;
+    MainWindow window(TestStore::store());
     QAction *action = shownWithPump(window, code, item);
     QVERIFY(action && action->isEnabled());
 
@@ -114,7 +114,7 @@ void ExchangeActionsTest::nightscoutUploadFromTheBox()
     LocalSite site;
     site.secretHeader = NightscoutUpload::secretHeader(QStringLiteral("clinic-secret"));
 
-    MainWindow window;
+    MainWindow window(TestStore::store());
     QAction *action = shownWithPump(window, code, QStringLiteral("导出Nightscout..."));
     QVERIFY(action);
 

@@ -39,11 +39,11 @@ struct ShownWindow {
     std::unique_ptr<MainWindow> window;
     bool open()
     {
-        PumpDatabase db;
+        PumpDatabase db(TestStore::store());
         db.open();
         if (!ClinicPumps::store(db, ClinicPumps::clinic(300)))
             return false;
-        window = std::make_unique<MainWindow>();
+        window = std::make_unique<MainWindow>(TestStore::store());
         window->resize(1280, 800);
         window->show();
         window->activateWindow();
@@ -377,17 +377,17 @@ void KeyboardTest::dialogsByKeyboardAlone()
     QFETCH(QStringList, reached);
     TestStore store;
     {
-        PumpDatabase db;
+        PumpDatabase db(TestStore::store());
         db.open();
         QVERIFY(ClinicPumps::store(db, ClinicPumps::clinic(3)));
     }
     std::unique_ptr<QDialog> window;
     if (dialog == "download")
-        window = std::make_unique<Download>();
+        window = std::make_unique<Download>(TestStore::store());
     else if (dialog == "registration")
-        window = std::make_unique<RegistPump>();
+        window = std::make_unique<RegistPump>(TestStore::store());
     else if (dialog == "patients")
-        window = std::make_unique<PatientListDialog>();
+        window = std::make_unique<PatientListDialog>(TestStore::store());
     else
         window = std::make_unique<About>();
     window->show();

@@ -83,12 +83,12 @@ void LayoutFitTest::mainWindowLabelsWhole()
     QFETCH_GLOBAL(QSize, screen);
     TestStore store;
     {
-        PumpDatabase db;
+        PumpDatabase db(TestStore::store());
         db.open();
         for (int seed = 1; seed <= 2; ++seed)
             QVERIFY(!storeSamplePump(db, seed).isEmpty());
     }
-    MainWindow window;
+    MainWindow window(TestStore::store());
     // The panel's two columns of at least 400 pixels each are wider than 1024 / 1.5.
     if (logicalSize(screen).width() < window.minimumSizeHint().width())
         QSKIP("the window's minimum width is wider than this screen");
@@ -114,11 +114,11 @@ void LayoutFitTest::patientListLabelsWhole()
     QFETCH_GLOBAL(QSize, screen);
     TestStore store;
     {
-        PumpDatabase db;
+        PumpDatabase db(TestStore::store());
         db.open();
         QVERIFY(!storeSamplePump(db, 1).isEmpty());
     }
-    PatientListDialog dialog;
+    PatientListDialog dialog(TestStore::store());
     // As a window manager keeps a dialog on its screen.
     dialog.resize(dialog.size().boundedTo(logicalSize(screen)));
     dialog.show();

@@ -75,13 +75,13 @@ void LivePumpListTest::followsAnotherInstance()
     TestStore store;
     QStringList codes;
     {
-        PumpDatabase db;
+        PumpDatabase db(TestStore::store());
         db.open();
         for (int seed = 1; seed <= 3; ++seed)
             codes << storeSamplePump(db, seed, 3);
     }
     QVERIFY(!codes.contains(QString()));
-    MainWindow window;
+    MainWindow window(TestStore::store());
     window.show();
     auto *selector = window.findChild<QComboBox *>();
     selector->setCurrentIndex(1);
@@ -119,7 +119,7 @@ void LivePumpListTest::emptyWindowShowsTheFirstPump()
 {
     TestStore store;
     TestStore::createSchema();
-    MainWindow window;
+    MainWindow window(TestStore::store());
     window.show();
     auto *selector = window.findChild<QComboBox *>();
     QCOMPARE(window.statusBar()->currentMessage(), QStringLiteral("尚无数据：连接泵后，选择 记录下载 → 下载"));
@@ -138,11 +138,11 @@ void LivePumpListTest::ownDeleteOfTheLastPumpKeepsItsMessage()
     TestStore store;
     QString code;
     {
-        PumpDatabase db;
+        PumpDatabase db(TestStore::store());
         db.open();
         code = storeSamplePump(db, 1, 3);
     }
-    MainWindow window;
+    MainWindow window(TestStore::store());
     window.show();
     MessageBoxAnswer yes(QMessageBox::Yes);
     window.findChild<QAction *>(QStringLiteral("deldataAct"))->trigger();
@@ -162,7 +162,7 @@ void LivePumpListTest::followsAgainAfterReconnect()
         QSKIP("a server session's own behaviour");
     TestStore store;
     TestStore::createSchema();
-    MainWindow window;
+    MainWindow window(TestStore::store());
     window.show();
     auto *selector = window.findChild<QComboBox *>();
     // The server ends this window's session: the dead line must not keep the program busy.
@@ -182,7 +182,7 @@ void LivePumpListTest::followsAgainAfterReconnect()
     const QString missed = other.save(5);
     QVERIFY(!missed.isEmpty());
     {
-        PumpDatabase reader;
+        PumpDatabase reader(TestStore::store());
         reader.open();
         QVERIFY(reader.query(QStringLiteral("select 1")));
     }

@@ -76,7 +76,7 @@ void MainWindowTest::selectorFilledInRowOrder()
     for (const char *code : {"20000000002", "10000000001", "20000000002"})
         QVERIFY(TestStore::run(store.path(), QStringLiteral("insert into 仪器参数 (机身码) values('%1')").arg(code)));
     MessageBoxAnswer noWarning(QMessageBox::Ok, 300);
-    MainWindow window;
+    MainWindow window(TestStore::store());
     auto *selector = window.findChild<QComboBox *>();
     QVERIFY(selector);
     QCOMPARE(items(selector), (QStringList{"20000000002", "10000000001", "20000000002"}));
@@ -110,7 +110,7 @@ void MainWindowTest::selectorListsPumpsWithoutParameters()
     for (const char *code : {"50000000005", "30000000003", "50000000005", "20000000002"})
         QVERIFY(TestStore::run(store.path(), QStringLiteral("insert into \"%1\" (机身码) values('%2')").arg(table, code)));
     MessageBoxAnswer noWarning(QMessageBox::Ok, 300);
-    MainWindow window;
+    MainWindow window(TestStore::store());
     auto *selector = window.findChild<QComboBox *>();
     QVERIFY(selector);
     QCOMPARE(items(selector), (QStringList{"20000000002", "30000000003", "50000000005"}));
@@ -125,7 +125,7 @@ void MainWindowTest::shownUserNamed()
     // Two registration rows, the older stored first: the newer download names the user; a line break prints as a blank.
     QVERIFY(TestStore::run(store.path(), "insert into 仪器登记 (机身码, 下载时间, 使用者) values('31415933919', '2024-01-01 08:00', '旧名')"));
     QVERIFY(TestStore::run(store.path(), "insert into 仪器登记 (机身码, 下载时间, 使用者) values('31415933919', '2025-01-05 23:59', '张\n三')"));
-    MainWindow window;
+    MainWindow window(TestStore::store());
     auto *selector = window.findChild<QComboBox *>();
     QCOMPARE(selector->currentText(), "31415933919");
     QCOMPARE(window.windowTitle(), "胰岛素泵数据下载软件 V2.01 — 张 三（31415933919）");
@@ -146,11 +146,11 @@ void MainWindowTest::hugeStoredTextsShownBounded()
     TestStore::createSchema();
     const QString code = QString(1000000, QLatin1Char('7'));
     const QString name = QString(1000000, QChar(0x5F20));
-    PumpDatabase db;
+    PumpDatabase db(TestStore::store());
     db.open();
     QVERIFY(db.exec("insert into 仪器参数 (机身码) values(?)", {code}));
     QVERIFY(db.exec("insert into 仪器登记 (机身码, 下载时间, 使用者) values(?, '2025-01-05 23:59', ?)", {code, name}));
-    MainWindow window;
+    MainWindow window(TestStore::store());
     window.resize(1280, 800);
     auto *selector = window.findChild<QComboBox *>();
     QCOMPARE(selector->currentText(), code);
@@ -186,7 +186,7 @@ void MainWindowTest::startWithoutPumps()
     }
     MessageBoxAnswer answer(QMessageBox::Ok, 2000);
     {
-        MainWindow window;
+        MainWindow window(TestStore::store());
         window.show();
         QCOMPARE(window.findChild<QComboBox *>()->count(), 0);
         QTRY_COMPARE_WITH_TIMEOUT(answer.seen(), warned, 3000);
@@ -230,7 +230,7 @@ void MainWindowTest::changesBackOnceStoreUsable()
         out.write(QByteArray(4096, 'x'));
     }
     MessageBoxAnswer warning(QMessageBox::Ok, 3000);
-    MainWindow window;
+    MainWindow window(TestStore::store());
     window.show();
     QTRY_VERIFY(warning.seen());
     auto *download = window.findChild<QAction *>("downloadAct");
@@ -248,7 +248,7 @@ void MainWindowTest::databaseNamedInStatusBar()
     QSKIP("whether the name fits depends on text widths, and Qt's offscreen platform finds no fonts on Windows");
 #endif
     TestStore store;
-    MainWindow window;
+    MainWindow window(TestStore::store());
     window.resize(1024, 600);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -280,7 +280,7 @@ void MainWindowTest::databaseNamedInStatusBar()
 void MainWindowTest::menusAndToolBar()
 {
     TestStore store;
-    MainWindow window;
+    MainWindow window(TestStore::store());
     QCOMPARE(window.windowTitle(), "胰岛素泵数据下载软件 V2.01");
     // Each with its key in the Chinese style, as the desktop's other programs write them.
     QCOMPARE(actionTexts(window.menuBar()->actions()),
@@ -329,7 +329,7 @@ void MainWindowTest::windowKnownToTheDesktop()
     QSKIP("the desktop entry and its window class are a Linux desktop's");
 #endif
     TestStore store;
-    MainWindow window;
+    MainWindow window(TestStore::store());
     const QIcon icon = window.windowIcon();
     QVERIFY(!icon.isNull());
     for (const int size : {16, 48, 256})

@@ -35,7 +35,7 @@ QStringList column(const QTableView *table, int column)
 // Two pumps saved, the first deleted, the second's registration updated.
 bool storeHistory(QStringList *codes)
 {
-    PumpDatabase db;
+    PumpDatabase db(TestStore::store());
     db.open();
     *codes = {storeSamplePump(db, 1, 3), storeSamplePump(db, 2, 3)};
     return !codes->contains(QString()) && deletePump(db, codes->at(0)) && db.inTransaction([&] {
@@ -61,7 +61,7 @@ void OperationLogDialogTest::linesNewestFirst()
     TestStore store;
     QStringList codes;
     QVERIFY(storeHistory(&codes));
-    OperationLogDialog dialog;
+    OperationLogDialog dialog(TestStore::store());
     auto *table = dialog.findChild<QTableView *>();
     QStringList titles;
     for (int i = 0; i < table->model()->columnCount(); ++i)
@@ -94,7 +94,7 @@ void OperationLogDialogTest::filterByBodyCode()
     TestStore store;
     QStringList codes;
     QVERIFY(storeHistory(&codes));
-    OperationLogDialog dialog;
+    OperationLogDialog dialog(TestStore::store());
     auto *edit = dialog.findChild<QLineEdit *>("bodyCodeFilter");
     const QString text = pump >= 0 ? codes.at(pump) : typed;
     QTest::keyClicks(edit, text);
@@ -109,7 +109,7 @@ void OperationLogDialogTest::readFailureIsSaid()
 {
     TestStore store;
     TestStore::readOnlyWithout(QStringLiteral("操作日志"));
-    OperationLogDialog dialog;
+    OperationLogDialog dialog(TestStore::store());
     const QString status = dialog.findChild<QLabel *>("status")->text();
     QCOMPARE(status, "无法读取操作日志：数据库中没有数据表“操作日志”，且无权创建它");
     QTest::keyClicks(dialog.findChild<QLineEdit *>("bodyCodeFilter"), "1");
@@ -122,7 +122,7 @@ void OperationLogDialogTest::openedFromTheMenu()
     TestStore store;
     QStringList codes;
     QVERIFY(storeHistory(&codes));
-    MainWindow window;
+    MainWindow window(TestStore::store());
     QMenu *menu = nullptr;
     for (QAction *action : window.menuBar()->actions())
         if (menuName(action) == QStringLiteral("记录查看"))

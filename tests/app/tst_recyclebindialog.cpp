@@ -28,7 +28,7 @@ using Button = QMessageBox::StandardButton;
 
 QStringList samplePumps(int count)
 {
-    PumpDatabase db;
+    PumpDatabase db(TestStore::store());
     db.open();
     return storeSamplePumps(db, count, 3);
 }
@@ -93,7 +93,7 @@ void RecycleBinDialogTest::deleteThenRestoreShowsThePumpAgain()
     TestStore store;
     const QStringList codes = samplePumps(2);
     QVERIFY(!codes.isEmpty());
-    MainWindow window;
+    MainWindow window(TestStore::store());
     window.resize(1100, 750);
     window.show();
     auto *selector = window.findChild<QComboBox *>();
@@ -129,7 +129,7 @@ void RecycleBinDialogTest::purgeAsksFirst()
     TestStore store;
     const QStringList codes = samplePumps(1);
     QVERIFY(!codes.isEmpty());
-    MainWindow window;
+    MainWindow window(TestStore::store());
     deleteShownPump(window);
 
     int rowsAfterNo = -1;
@@ -159,11 +159,11 @@ void RecycleBinDialogTest::restoreIntoAnotherUserAsksFirst()
 {
     TestStore store;
     const SimPump pump = PumpEncoder::samplePump(5, 1);
-    PumpDatabase db;
+    PumpDatabase db(TestStore::store());
     db.open();
     const QString code = storeSamplePump(db, pump, QStringLiteral("张三"));
     QVERIFY(!code.isEmpty());
-    MainWindow window;
+    MainWindow window(TestStore::store());
     deleteShownPump(window);
     SimPump nextPatient = PumpEncoder::samplePump(7, 3);
     nextPatient.bodyCode = pump.bodyCode;
@@ -207,7 +207,7 @@ void RecycleBinDialogTest::restoreIntoAnotherUserAsksFirst()
 void RecycleBinDialogTest::deleteNeedsAPump()
 {
     TestStore store;
-    MainWindow window;
+    MainWindow window(TestStore::store());
     auto *deleteAction = window.findChild<QAction *>("deldataAct");
     QVERIFY(!deleteAction->isEnabled());
     QVERIFY(!samplePumps(1).isEmpty());

@@ -70,7 +70,7 @@ void ReportActionsTest::cleanup()
 
 QString ReportActionsTest::storePump(int records)
 {
-    PumpDatabase db;
+    PumpDatabase db(TestStore::store());
     db.open();
     return storeSamplePump(db, 2, records);
 }
@@ -78,7 +78,7 @@ QString ReportActionsTest::storePump(int records)
 void ReportActionsTest::menuAndToolBar()
 {
     QVERIFY(!storePump(5).isEmpty());
-    MainWindow window;
+    MainWindow window(TestStore::store());
     auto *menu = window.findChild<QMenu *>("menu_3");
     QVERIFY(menu);
     QStringList texts;
@@ -101,7 +101,7 @@ void ReportActionsTest::menuAndToolBar()
 void ReportActionsTest::disabledWithoutPump()
 {
     TestStore::createSchema();
-    MainWindow window;
+    MainWindow window(TestStore::store());
     for (const char *text : {"打印预览...", "打印...", "导出PDF...", "导出表格...", "导出FHIR R4...", "导出Nightscout...", "导出Tidepool..."})
         QVERIFY2(!actionNamed(window, text)->isEnabled(), text);
 }
@@ -110,7 +110,7 @@ void ReportActionsTest::disabledWithoutPump()
 void ReportActionsTest::followTheChosenPump()
 {
     QVERIFY(!storePump(5).isEmpty());
-    MainWindow window;
+    MainWindow window(TestStore::store());
     auto *selector = window.findChild<QComboBox *>();
     QVERIFY(selector);
     const QStringList entries{"打印预览...", "导出表格...", "导出Tidepool...", "与上次下载比较..."};
@@ -127,7 +127,7 @@ void ReportActionsTest::followTheChosenPump()
 void ReportActionsTest::previewOpensAndCloses()
 {
     const QString code = storePump(100);
-    MainWindow window;
+    MainWindow window(TestStore::store());
     window.show();
     QAction *preview = actionNamed(window, "打印预览...");
     QVERIFY(preview->isEnabled());
@@ -159,7 +159,7 @@ void ReportActionsTest::previewOpensAndCloses()
     QVERIFY(seen);
     QCOMPARE(zoom, QPrintPreviewWidget::FitToWidth);
 
-    PumpDatabase db;
+    PumpDatabase db(TestStore::store());
     db.open();
     PumpRecords data;
     QString error;
@@ -173,7 +173,7 @@ void ReportActionsTest::printsToPdfPrinter()
     QSKIP("reads the PDF back with poppler-utils, a Linux program that Wine cannot start");
 #endif
     const QString code = storePump(100);
-    PumpDatabase db;
+    PumpDatabase db(TestStore::store());
     db.open();
     PumpRecords data;
     QString error;
@@ -192,7 +192,7 @@ void ReportActionsTest::pumpWithoutParametersRowIsReported()
 {
     const QString code = storePump(12);
     QVERIFY(TestStore::run(m_store->path(), QStringLiteral("delete from %1").arg(PumpTables::parameters)));
-    PumpDatabase db;
+    PumpDatabase db(TestStore::store());
     db.open();
     PumpRecords data;
     QString error;
@@ -219,7 +219,7 @@ void ReportActionsTest::rangeAskedFromTheTabsChoice()
     QFETCH(QString, tabChoice);
     QFETCH(QString, action);
     QVERIFY(!storePump(40).isEmpty());
-    MainWindow window;
+    MainWindow window(TestStore::store());
     window.show();
     auto *tabRange = window.findChild<QComboBox *>("comboBox_range");
     QVERIFY(tabRange);
@@ -274,7 +274,7 @@ void ReportActionsTest::exportTablesAsChosen()
     const QString code = storePump(5);
     PumpRecords data;
     {
-        PumpDatabase db;
+        PumpDatabase db(TestStore::store());
         db.open();
         QString error;
         QCOMPARE(readPumpRecords(db, code, &data, &error), ReadResult::Found);
@@ -283,7 +283,7 @@ void ReportActionsTest::exportTablesAsChosen()
     QVERIFY(QDir().mkpath(folder));
     const QString xlsx = QDir(folder).filePath(XlsxExport::suggestedFileName(code));
 
-    MainWindow window;
+    MainWindow window(TestStore::store());
     window.show();
     QStringList buttons;
     const auto asked = ModalSteps::whenShown<QMessageBox>([&](QMessageBox *box) {

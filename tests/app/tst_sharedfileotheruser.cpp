@@ -42,10 +42,10 @@ int runAsSecondAccount(int argc, char **argv)
     });
     boxes.start(100);
     // As the program starts: the database PUMP_DATABASE names.
-    const QString refused = configureChosenDatabase({});
-    if (!refused.isEmpty())
-        out << "box=" << refused << '\n';
-    MainWindow window;
+    const ChosenDatabase chosen = chooseDatabase({});
+    if (!chosen.problem.isEmpty())
+        out << "box=" << chosen.problem << '\n';
+    MainWindow window(chosen.store ? chosen.store : TestStore::store());
     window.show();
     QTest::qWait(500);
     auto *download = window.findChild<QAction *>(QStringLiteral("downloadAct"));
@@ -154,7 +154,7 @@ void SharedFileOtherUserTest::secondAccount()
     QString code;
     TestStore store;
     {
-        PumpDatabase db;
+        PumpDatabase db(TestStore::store());
         db.open();
         code = storeSamplePump(db, 3, 10);
         QVERIFY2(!code.isEmpty(), qPrintable(db.lastError()));

@@ -1,6 +1,7 @@
 #include "mainwindow.h"
 #include "messageboxanswer.h"
 #include "pumpdatabase.h"
+#include "pumpstore.h"
 #include "samplepumps.h"
 #include "teststore.h"
 
@@ -84,20 +85,20 @@ void StoreAfterWindowTest::showsWhatItWaitsForThenTheSame()
     QFETCH(int, pumps);
     TestStore store;
     {
-        PumpDatabase db;
+        PumpDatabase db(TestStore::store());
         db.open();
         for (int seed = 1; seed <= pumps; ++seed)
             QVERIFY(!storeSamplePump(db, seed, 3).isEmpty());
     }
     Shown expected;
     {
-        MainWindow first;
+        MainWindow first(TestStore::store());
         expected = shownBy(first);
     }
     QCOMPARE(expected.listed.size(), pumps);
     TestStore::forgetConnection();
 
-    MainWindow window(nullptr, MainWindow::StoreLoad::AfterShown);
+    MainWindow window(TestStore::store(), nullptr, MainWindow::StoreLoad::AfterShown);
     if (TestStore::onServer()) {
         // Nothing read yet: the window says what it waits for.
         QCOMPARE(shownBy(window).listed, QStringList());
@@ -115,11 +116,11 @@ void StoreAfterWindowTest::unreachableServerWarnedAsBefore()
     TestStore store;
     const DatabaseUrlParse parsed = parseDatabaseUrl(QStringLiteral("postgresql://nurse@127.0.0.1:1/pumps?connect_timeout=2"));
     QVERIFY(parsed.ok);
-    PumpDatabase::configure(parsed.url);
+    const auto unreachable = std::make_shared<PumpStore>(parsed.url);
     QString before;
     {
         MessageBoxAnswer warning(QMessageBox::Ok, 5000);
-        MainWindow window;
+        MainWindow window(unreachable);
         window.show();
         QTRY_VERIFY_WITH_TIMEOUT(warning.seen(), 5000);
         before = warning.text();
@@ -128,7 +129,7 @@ void StoreAfterWindowTest::unreachableServerWarnedAsBefore()
     MessageBoxAnswer first(QMessageBox::Ok, 5000);
     MessageBoxAnswer second(QMessageBox::Ok, 3000);
     {
-        MainWindow window(nullptr, MainWindow::StoreLoad::AfterShown);
+        MainWindow window(unreachable, nullptr, MainWindow::StoreLoad::AfterShown);
         QVERIFY(loadedAfterShown(window));
         QTRY_VERIFY_WITH_TIMEOUT(first.seen(), 5000);
         QTest::qWait(1000);

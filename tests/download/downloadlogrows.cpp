@@ -7,7 +7,7 @@
 
 QList<DownloadLog::Entry> downloadLogRows()
 {
-    PumpDatabase db;
+    PumpDatabase db(TestStore::store());
     db.open();
     QList<DownloadLog::Entry> entries;
     DownloadLog::read(db, QString(), &entries);
@@ -16,7 +16,7 @@ QList<DownloadLog::Entry> downloadLogRows()
 
 QList<QByteArray> downloadLogBytes()
 {
-    PumpDatabase db;
+    PumpDatabase db(TestStore::store());
     db.open();
     QList<QByteArray> all;
     for (const DownloadLog::Entry &entry : downloadLogRows()) {

@@ -4,8 +4,8 @@
 #include <QPushButton>
 #include <QtTest>
 
-DownloadSession::DownloadSession(Time time)
-    : dialog(nullptr, time == Time::Fast ? &clock : nullptr), form(dialog), m_time(time)
+DownloadSession::DownloadSession(Time time, const std::shared_ptr<PumpStore> &store)
+    : dialog(store, nullptr, time == Time::Fast ? &clock : nullptr), form(dialog), m_time(time)
 {
     if (time == Time::Fast)
         clock.runFast([this] { return dialog.run().capture().byteCount(); });

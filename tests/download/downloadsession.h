@@ -4,6 +4,7 @@
 #include "downloadform.h"
 #include "messageboxsequence.h"
 #include "steppedclock.h"
+#include "teststore.h"
 
 #include <functional>
 #include <memory>
@@ -15,7 +16,8 @@ class DownloadSession
 {
 public:
     enum class Time { Fast, Wall };
-    explicit DownloadSession(Time time = Time::Fast);
+    // On store: the test's unless told otherwise.
+    explicit DownloadSession(Time time = Time::Fast, const std::shared_ptr<PumpStore> &store = TestStore::store());
 
     // Presses "下载" on the given port, lets deliver() make the pump talk, answers the boxes that
     // follow in order, and waits until the dialog is done: accepted and closed, or "下载" enabled

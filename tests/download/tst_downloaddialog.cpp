@@ -55,7 +55,7 @@ private slots:
 void DownloadDialogTest::freshDialog()
 {
     TestStore noSettings;
-    Download dialog;
+    Download dialog(TestStore::store());
     DownloadForm form(dialog);
     QCOMPARE(dialog.windowTitle(), QStringLiteral("数据下载"));
     QCOMPARE(dialog.size(), QSize(304, 161));
@@ -86,7 +86,8 @@ void DownloadDialogTest::freshDialog()
 
 void DownloadDialogTest::closeBeforeDownload()
 {
-    Download dialog;
+    TestStore store;
+    Download dialog(TestStore::store());
     DownloadForm form(dialog);
     dialog.show();
     QTest::mouseClick(form.close, Qt::LeftButton);
@@ -108,6 +109,7 @@ void DownloadDialogTest::openFailure_data()
 
 void DownloadDialogTest::openFailure()
 {
+    TestStore store;
     QFETCH(QString, typed);
     QFETCH(QString, shownName);
     QFETCH(bool, holdLine);
@@ -119,7 +121,7 @@ void DownloadDialogTest::openFailure()
         typed = shownName = pty.slavePath();
     }
 
-    Download dialog;
+    Download dialog(TestStore::store());
     DownloadForm form(dialog);
     dialog.show();
     form.start(typed, QStringLiteral("张三"));
@@ -134,8 +136,9 @@ void DownloadDialogTest::openFailure()
 
 void DownloadDialogTest::anotherPortAfterOpenFailure()
 {
+    TestStore store;
     PseudoTerminal pty;
-    Download dialog;
+    Download dialog(TestStore::store());
     DownloadForm form(dialog);
     dialog.show();
     form.start(QStringLiteral("/dev/no-such-pump-line"), QString());
@@ -162,10 +165,11 @@ void DownloadDialogTest::uncleanNameOpensNoLine_data()
 
 void DownloadDialogTest::uncleanNameOpensNoLine()
 {
+    TestStore store;
     QFETCH(QString, typed);
     QFETCH(QString, problem);
     PseudoTerminal pty;
-    Download dialog;
+    Download dialog(TestStore::store());
     DownloadForm form(dialog);
     dialog.show();
     form.start(pty.slavePath(), typed);
@@ -185,9 +189,10 @@ void DownloadDialogTest::closingReleasesThePort_data()
 
 void DownloadDialogTest::closingReleasesThePort()
 {
+    TestStore store;
     QFETCH(QString, how);
     PseudoTerminal pty;
-    Download dialog;
+    Download dialog(TestStore::store());
     DownloadForm form(dialog);
     dialog.show();
     QVERIFY(QTest::qWaitForWindowActive(&dialog));
@@ -211,8 +216,9 @@ void DownloadDialogTest::closingReleasesThePort()
 
 void DownloadDialogTest::receiveAreaDumpsEveryByte()
 {
+    TestStore store;
     PseudoTerminal pty;
-    Download dialog;
+    Download dialog(TestStore::store());
     DownloadForm form(dialog);
     dialog.show();
     form.start(pty.slavePath(), QString());
@@ -242,14 +248,14 @@ void DownloadDialogTest::lastSuccessfulPortPreselected()
              QFileDevice::Permissions());
     // A typed port that no list offers (a pseudo-terminal) is still offered first next time.
     {
-        Download next;
+        Download next(TestStore::store());
         DownloadForm form(next);
         QCOMPARE(form.port->currentText(), pty.slavePath());
         QCOMPARE(form.port->itemText(0), pty.slavePath());
     }
 
     rememberDownloadPort(QStringLiteral("COM5"));
-    Download next;
+    Download next(TestStore::store());
     QCOMPARE(DownloadForm(next).port->currentText(), QStringLiteral("COM5"));
 }
 

@@ -36,7 +36,7 @@ void appendRow(const QString &bodyCode, const QString &result, const QByteArray 
     entry.result = result;
     entry.byteCount = bytes.size();
     entry.rawBytes = bytes;
-    PumpDatabase db;
+    PumpDatabase db(TestStore::store());
     db.open();
     QVERIFY(DownloadLog::appendAlone(db, entry));
 }
@@ -95,7 +95,7 @@ void DownloadHistoryTest::listsOnePumpOrAll()
     appendRow(QString(), QStringLiteral("通信中断"), "c", 3);
     appendRow(code, QStringLiteral("合并保存"), "d", 4);
 
-    DownloadHistoryDialog dialog(code);
+    DownloadHistoryDialog dialog(TestStore::store(), code);
     dialog.show();
     QCOMPARE(column(table(dialog), 6), (QStringList{"合并保存", "新泵保存"}));
     QCOMPARE(table(dialog)->item(0, 2)->text(), QStringLiteral("2024-03-01 09:04:00"));
@@ -104,7 +104,7 @@ void DownloadHistoryTest::listsOnePumpOrAll()
     QCOMPARE(column(table(dialog), 1), (QStringList{code, "", "99999999999", code}));
 
     // No pump chosen: the whole log, and nothing to narrow it to.
-    DownloadHistoryDialog whole{QString()};
+    DownloadHistoryDialog whole(TestStore::store(), QString());
     QCOMPARE(table(whole)->rowCount(), 4);
     QVERIFY(!whole.findChild<QCheckBox *>()->isEnabled());
 }
@@ -116,7 +116,7 @@ void DownloadHistoryTest::rowWithAnotherPumpsBytesMarked()
     TestStore::createSchema();
     appendRow(code, QStringLiteral("新泵保存"), PumpEncoder::frames(pump).join(), 1);
     appendRow(code, QStringLiteral("覆盖保存"), PumpEncoder::frames(PumpEncoder::samplePump(3, 7)).join(), 2);
-    DownloadHistoryDialog dialog(code);
+    DownloadHistoryDialog dialog(TestStore::store(), code);
     QCOMPARE(column(table(dialog), 6), (QStringList{"覆盖保存（机身码不符）", "新泵保存"}));
 }
 
@@ -126,7 +126,7 @@ void DownloadHistoryTest::exportWritesTheBytes()
     TestStore::createSchema();
     const QByteArray bytes = PumpEncoder::frames(pump).join() + QByteArray("\0\xff\r\n", 4);
     appendRow(code, QStringLiteral("新泵保存"), bytes, 1);
-    DownloadHistoryDialog dialog(code);
+    DownloadHistoryDialog dialog(TestStore::store(), code);
     dialog.show();
     const QString path = store.path(QStringLiteral("导出.bin"));
     const auto chosen = ModalSteps::whenShown<QFileDialog>([&](QFileDialog *files) {
@@ -145,7 +145,7 @@ void DownloadHistoryTest::exportToAMissingFolderSaysSo()
     TestStore store;
     TestStore::createSchema();
     appendRow(code, QStringLiteral("新泵保存"), "abc", 1);
-    DownloadHistoryDialog dialog(code);
+    DownloadHistoryDialog dialog(TestStore::store(), code);
     dialog.show();
     const QString path = store.path(QStringLiteral("没有的文件夹/x.bin"));
     const auto chosen = ModalSteps::whenShown<QFileDialog>([&](QFileDialog *files) {
@@ -167,12 +167,12 @@ void DownloadHistoryTest::reimportSavesLikeADownload()
     // Stored from an earlier download, so the re-imported one is the newer.
     earlier.clock = PumpEncoder::clockAt(QDateTime::currentDateTime().addDays(-30));
     {
-        PumpDatabase db;
+        PumpDatabase db(TestStore::store());
         db.open();
         QVERIFY(!storeSamplePump(db, earlier, QStringLiteral("旧用户")).isEmpty());
     }
     appendRow(code, QStringLiteral("新泵保存"), PumpEncoder::frames(pump).join(), 1);
-    DownloadHistoryDialog dialog(code);
+    DownloadHistoryDialog dialog(TestStore::store(), code);
     dialog.show();
     QSignalSpy reimported(&dialog, &DownloadHistoryDialog::reimported);
     MessageBoxSequence boxes({QMessageBox::Yes, QMessageBox::Ok});
@@ -198,12 +198,12 @@ void DownloadHistoryTest::reimportOfAnIncompleteRowSavesNothing()
 {
     TestStore store;
     {
-        PumpDatabase db;
+        PumpDatabase db(TestStore::store());
         db.open();
         QVERIFY(!storeSamplePump(db, PumpEncoder::samplePump(5, 2), QStringLiteral("旧用户")).isEmpty());
     }
     appendRow(code, QStringLiteral("通信中断"), PumpEncoder::frames(pump).mid(0, 5).join(), 1);
-    DownloadHistoryDialog dialog(code);
+    DownloadHistoryDialog dialog(TestStore::store(), code);
     dialog.show();
     QSignalSpy reimported(&dialog, &DownloadHistoryDialog::reimported);
     MessageBoxAnswer ok(QMessageBox::Ok);
@@ -220,13 +220,13 @@ void DownloadHistoryTest::mainWindowShowsTheReimportedPump()
 {
     TestStore store;
     {
-        PumpDatabase db;
+        PumpDatabase db(TestStore::store());
         db.open();
         QVERIFY(!storeSamplePump(db, PumpEncoder::samplePump(2, 5), QString()).isEmpty());
     }
     // A pump deleted since, or downloaded into another database: only its log row is here.
     appendRow(code, QStringLiteral("新泵保存"), PumpEncoder::frames(pump).join(), 1);
-    MainWindow window;
+    MainWindow window(TestStore::store());
     window.show();
     auto *selector = window.findChild<QToolBar *>(QStringLiteral("toolBar"))->findChild<QComboBox *>();
     auto *history = window.findChild<QAction *>(QStringLiteral("downloadHistoryAct"));

@@ -124,7 +124,7 @@ void DownloadLineTest::mainWindowSelectsTheNewPump()
 {
     TestStore store;
     {
-        PumpDatabase db;
+        PumpDatabase db(TestStore::store());
         db.open();
         QVERIFY(!storeSamplePump(db, PumpEncoder::samplePump(2, 5), QString()).isEmpty());
     }
@@ -132,7 +132,7 @@ void DownloadLineTest::mainWindowSelectsTheNewPump()
     const QString code = QString::fromLatin1(pump.bodyCode);
     PseudoTerminal pty;
 
-    MainWindow window;
+    MainWindow window(TestStore::store());
     window.show();
     auto *selector = window.findChild<QToolBar *>(QStringLiteral("toolBar"))->findChild<QComboBox *>();
     auto *downloadAct = window.findChild<QAction *>(QStringLiteral("downloadAct"));
@@ -190,7 +190,7 @@ void DownloadLineTest::lineEndsTheAttempt()
     QFETCH(int, framesSent);
     QFETCH(QString, message);
     TestStore store;
-    PumpDatabase db;
+    PumpDatabase db(TestStore::store());
     QVERIFY(db.unusableReason().isEmpty()); // the tables exist, so counting them below means something
 
     const QList<QByteArray> frames = PumpEncoder::frames(PumpEncoder::samplePump(4));

@@ -5,6 +5,7 @@
 #include "operationlog.h"
 #include "pseudoterminal.h"
 #include "pumpdatabase.h"
+#include "pumpstore.h"
 #include "storebackend.h"
 #include "pumpremoval.h"
 #include "pumpencoder.h"
@@ -84,7 +85,7 @@ void DownloadLoggingTest::savedDownload()
     TestStore store;
     // Stored under the same name, so that no rename is asked.
     if (storedBefore) {
-        PumpDatabase db;
+        PumpDatabase db(TestStore::store());
         db.open();
         QVERIFY(!storeSamplePump(db, PumpEncoder::samplePump(5, 6), QStringLiteral("新用户")).isEmpty());
     }
@@ -106,7 +107,7 @@ void DownloadLoggingTest::failedSave()
 {
     TestStore store;
     {
-        PumpDatabase db;
+        PumpDatabase db(TestStore::store());
         db.open();
         QVERIFY(!storeSamplePump(db, pump, QStringLiteral("旧用户")).isEmpty());
     }
@@ -189,7 +190,7 @@ void DownloadLoggingTest::unsavedAttempt()
 void DownloadLoggingTest::deleteKeepsThePumpsDownloads()
 {
     TestStore store;
-    PumpDatabase db;
+    PumpDatabase db(TestStore::store());
     db.open();
     const SimPump other = PumpEncoder::samplePump(2, 9);
     for (const SimPump &saved : {pump, other}) {
@@ -215,7 +216,7 @@ void DownloadLoggingTest::deleteKeepsThePumpsDownloads()
 void DownloadLoggingTest::olderLogGainsTimeZones()
 {
     TestStore store;
-    const QString older = PumpDatabase::storeBackend().createLogTable(LogTables::downloads)
+    const QString older = TestStore::store()->backend().createLogTable(LogTables::downloads)
                               .remove(QStringLiteral(", %1 TEXT, %2 INTEGER").arg(LogTables::timeZone, LogTables::clockOffset));
     QVERIFY(!older.contains(LogTables::timeZone));
     QVERIFY(TestStore::run(PumpDatabase::fileName, older));
@@ -230,7 +231,7 @@ void DownloadLoggingTest::olderLogGainsTimeZones()
     row.start = savedAt;
     row.end = savedAt.addSecs(30);
     {
-        PumpDatabase db;
+        PumpDatabase db(TestStore::store());
         db.open();
         QVERIFY2(!storeSamplePump(db, fast, QStringLiteral("新用户"), savedAt, &row).isEmpty(), qPrintable(db.lastError()));
         QList<DownloadLog::Entry> saved;

@@ -125,7 +125,7 @@ void DownloadSavingTest::knownPump()
     TestStore store;
     const SimPump other = PumpEncoder::samplePump(3, 2);
     {
-        PumpDatabase db;
+        PumpDatabase db(TestStore::store());
         db.open();
         QVERIFY(!storeSamplePump(db, PumpEncoder::samplePump(3), QStringLiteral("旧用户")).isEmpty());
         QVERIFY(!storeSamplePump(db, other, QStringLiteral("别人")).isEmpty());
@@ -162,7 +162,7 @@ void DownloadSavingTest::anotherUsersPumpCancelled()
     const SimPump pump = PumpEncoder::samplePump(2);
     const QString code = QString::fromLatin1(pump.bodyCode);
     {
-        PumpDatabase db;
+        PumpDatabase db(TestStore::store());
         db.open();
         QVERIFY(!storeSamplePump(db, PumpEncoder::samplePump(3), QStringLiteral("张三")).isEmpty());
     }
@@ -234,7 +234,7 @@ void DownloadSavingTest::failedSaveChangesNothing()
     TestStore store;
     const SimPump pump = PumpEncoder::samplePump(3);
     {
-        PumpDatabase db;
+        PumpDatabase db(TestStore::store());
         db.open();
         QVERIFY(!storeSamplePump(db, pump, QStringLiteral("旧用户")).isEmpty());
     }

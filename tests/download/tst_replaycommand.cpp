@@ -120,7 +120,7 @@ void ReplayCommandTest::storedPumpOrBadCapture()
 
     TestStore store;
     {
-        PumpDatabase db;
+        PumpDatabase db(TestStore::store());
         db.open();
         QVERIFY(!storeSamplePump(db, PumpEncoder::samplePump(6, 8), QStringLiteral("旧用户")).isEmpty());
     }

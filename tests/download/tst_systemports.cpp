@@ -1,6 +1,7 @@
 #include "download.h"
 #include "downloadform.h"
 #include "portlist.h"
+#include "teststore.h"
 
 #include <QComboBox>
 #include <QSettings>
@@ -110,7 +111,8 @@ void SystemPortsTest::listed()
     QFETCH(int, row);
     const SystemPort system(port, description);
     QVERIFY2(system.ok(), "the port cannot be made known to the system");
-    Download dialog;
+    TestStore store;
+    Download dialog(TestStore::store());
     const QComboBox *list = DownloadForm(dialog).port;
     QStringList labels;
     for (int i = 0; i < list->count(); ++i)

@@ -4,6 +4,7 @@
 #include "pumpdatabase.h"
 #include "pumpencoder.h"
 #include "samplepumps.h"
+#include "teststore.h"
 
 #include <QTest>
 
@@ -100,7 +101,7 @@ QList<ExchangePump> store(PumpDatabase &db)
 
 QList<ExchangePump> store()
 {
-    PumpDatabase db;
+    PumpDatabase db(TestStore::store());
     db.open();
     return store(db);
 }
@@ -117,7 +118,7 @@ PumpRecords read(PumpDatabase &db, const QString &bodyCode)
 PumpRecords readHistory()
 {
     const QString code = store().first().bodyCode;
-    PumpDatabase db;
+    PumpDatabase db(TestStore::store());
     db.open();
     return read(db, code);
 }

@@ -19,7 +19,7 @@ class ExchangeFhirTest : public QObject
 
     QJsonObject exported(int pump, const RangeRequest &range, ExchangeRecords *records)
     {
-        PumpDatabase db;
+        PumpDatabase db(TestStore::store());
         db.open();
         const PumpRecords data = ExchangePumps::read(db, m_pumps.at(pump).bodyCode);
         *records = exchangeRecords(data, range, "Asia/Shanghai");

@@ -35,7 +35,7 @@ void ExchangeNightscoutTest::siteReadsWhatTheProgramComputes()
 {
     QFETCH(int, pump);
     QFETCH(RangeRequest, range);
-    PumpDatabase db;
+    PumpDatabase db(TestStore::store());
     db.open();
     const PumpRecords data = ExchangePumps::read(db, m_pumps.at(pump).bodyCode);
     const QString folder = m_store.path(QStringLiteral("nightscout-%1").arg(QTest::currentDataTag()));

@@ -36,7 +36,7 @@ private slots:
 void ExchangeRecordsTest::idsUniqueAndStableAcrossHistory()
 {
     TestStore store;
-    PumpDatabase db;
+    PumpDatabase db(TestStore::store());
     db.open();
     const QList<ExchangePump> pumps = ExchangePumps::store(db);
     QSet<QString> ids;
@@ -82,7 +82,7 @@ void ExchangeRecordsTest::timesCarryZoneAndClock()
     QFETCH(QString, instant);
     QFETCH(bool, zoneAssumed);
     TestStore store;
-    PumpDatabase db;
+    PumpDatabase db(TestStore::store());
     db.open();
     const ExchangePump chosen = ExchangePumps::store(db).at(pump);
     const PumpRecords data = ExchangePumps::read(db, chosen.bodyCode);

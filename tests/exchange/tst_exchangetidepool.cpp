@@ -35,7 +35,7 @@ void ExchangeTidepoolTest::dataLayerAcceptsAndAgrees()
 {
     QFETCH(int, pump);
     QFETCH(RangeRequest, range);
-    PumpDatabase db;
+    PumpDatabase db(TestStore::store());
     db.open();
     const PumpRecords data = ExchangePumps::read(db, m_pumps.at(pump).bodyCode);
     const QString file = m_store.path(QStringLiteral("tidepool-%1.json").arg(QTest::currentDataTag()));

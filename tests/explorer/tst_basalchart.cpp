@@ -87,10 +87,10 @@ void BasalChartTest::itemCount()
     QFETCH(QStringList, refreshed);
     QFETCH(int, items);
     TestStore store;
-    PumpDatabase db;
+    PumpDatabase db(TestStore::store());
     db.open();
     QVERIFY(PumpRows::add(db, PumpTables::basalRates, PumpRows::basalRates(pump, ratesOf("0.8"))));
-    DataExplor panel;
+    DataExplor panel(TestStore::store());
     panel.redrawBasalChart();
     for (const QString &code : refreshed)
         panel.refreshBasalRates(code);
@@ -125,12 +125,12 @@ void BasalChartTest::bars()
     QFETCH(QRectF, rect);
     QFETCH(QString, toolTip);
     TestStore store;
-    PumpDatabase db;
+    PumpDatabase db(TestStore::store());
     db.open();
     QStringList rates = ratesOf("0.8");
     rates[period] = stored;
     QVERIFY(PumpRows::add(db, PumpTables::basalRates, PumpRows::basalRates(pump, rates)));
-    DataExplor panel;
+    DataExplor panel(TestStore::store());
     chartView(panel)->resize(viewWidth, viewHeight);
 
     panel.refreshBasalRates(pump);
@@ -195,10 +195,10 @@ void BasalChartTest::title()
 void BasalChartTest::pixels()
 {
     TestStore store;
-    PumpDatabase db;
+    PumpDatabase db(TestStore::store());
     db.open();
     QVERIFY(PumpRows::add(db, PumpTables::basalRates, PumpRows::basalRates(pump, ratesOf("0.8"))));
-    DataExplor panel;
+    DataExplor panel(TestStore::store());
     panel.resize(1000, 600);
     panel.show();
     QVERIFY(QTest::qWaitForWindowExposed(&panel));
@@ -224,10 +224,10 @@ void BasalChartTest::pixels()
 void BasalChartTest::followsTheViewSize()
 {
     TestStore store;
-    PumpDatabase db;
+    PumpDatabase db(TestStore::store());
     db.open();
     QVERIFY(PumpRows::add(db, PumpTables::basalRates, PumpRows::basalRates(pump, ratesOf("0.8"))));
-    DataExplor panel;
+    DataExplor panel(TestStore::store());
     QGraphicsView *view = chartView(panel);
     // The refresh before the first showing draws at whatever size the view has then.
     panel.refreshBasalRates(pump);

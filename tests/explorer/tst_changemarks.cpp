@@ -39,7 +39,7 @@ SimPump limitAndPeriodChanged()
 // Saves each download as the dialog does, its bytes in the download log, a day apart.
 bool saveAll(const Downloads &downloads)
 {
-    PumpDatabase db;
+    PumpDatabase db(TestStore::store());
     db.open();
     QDateTime when = firstSave;
     for (const SimPump &pump : downloads) {
@@ -142,7 +142,7 @@ void ChangeMarksTest::marks()
     QFETCH(QStringList, expected);
     TestStore store;
     QVERIFY(saveAll(downloads));
-    DataExplor panel;
+    DataExplor panel(TestStore::store());
     panel.resize(1000, 700);
     panel.show();
     panel.showPump(code);
@@ -153,7 +153,7 @@ void ChangeMarksTest::anotherPumpClearsMarks()
 {
     TestStore store;
     QVERIFY(saveAll({first, limitAndPeriodChanged()}));
-    DataExplor panel;
+    DataExplor panel(TestStore::store());
     panel.show();
     panel.showPump(code);
     QCOMPARE(::marks(panel).size(), 3);
@@ -168,7 +168,7 @@ void ChangeMarksTest::rowWithAnotherPumpsBytesIgnored()
     TestStore store;
     QVERIFY(saveAll({first, limitAndPeriodChanged()}));
     {
-        PumpDatabase db;
+        PumpDatabase db(TestStore::store());
         db.open();
         DownloadLog::Entry forged;
         forged.bodyCode = code;
@@ -177,7 +177,7 @@ void ChangeMarksTest::rowWithAnotherPumpsBytesIgnored()
         forged.rawBytes = PumpEncoder::frames(PumpEncoder::samplePump(3, 2)).join();
         QVERIFY(DownloadLog::appendAlone(db, forged));
     }
-    DataExplor panel;
+    DataExplor panel(TestStore::store());
     panel.resize(1000, 700);
     panel.show();
     panel.showPump(code);
@@ -208,7 +208,7 @@ void ChangeMarksTest::comparisonBox()
     QWidget window;
     QMenu menu;
     ChosenPump chosen;
-    ChangesAction changes(&window, &menu, &chosen);
+    ChangesAction changes(TestStore::store(), &window, &menu, &chosen);
     QVERIFY(!changes.action()->isEnabled());
     chosen.choose(code);
     QVERIFY(changes.action()->isEnabled());

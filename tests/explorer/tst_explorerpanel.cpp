@@ -116,10 +116,10 @@ void ExplorerPanelTest::parameterFields()
     QFETCH(QString, pumpAShows);
     QFETCH(QString, thenPumpBShows);
     TestStore store;
-    PumpDatabase db;
+    PumpDatabase db(TestStore::store());
     db.open();
     QVERIFY(addTwoPumps(db));
-    DataExplor panel;
+    DataExplor panel(TestStore::store());
     QCOMPARE(::field(panel, field), QString());
 
     panel.showPump(pumpA);
@@ -145,10 +145,10 @@ void ExplorerPanelTest::unknownCodeKeepsFieldsAndEmptiesTables()
 {
     QFETCH(QString, bodyCode);
     TestStore store;
-    PumpDatabase db;
+    PumpDatabase db(TestStore::store());
     db.open();
     QVERIFY(addTwoPumps(db));
-    DataExplor panel;
+    DataExplor panel(TestStore::store());
     panel.showPump(pumpA);
 
     panel.showPump(bodyCode);
@@ -167,11 +167,11 @@ void ExplorerPanelTest::quoteInBodyCode()
     const QString quoted = QStringLiteral("o'neil");
     const QString prefix = QStringLiteral("o");
     TestStore store;
-    PumpDatabase db;
+    PumpDatabase db(TestStore::store());
     db.open();
     QVERIFY(addPump(db, PumpRows::parameters(prefix, QStringLiteral("p")), 3));
     QVERIFY(addPump(db, PumpRows::parameters(quoted, QStringLiteral("q")), 2));
-    DataExplor panel;
+    DataExplor panel(TestStore::store());
 
     panel.showPump(quoted);
     for (const auto &[name, table] : views)
@@ -186,10 +186,10 @@ void ExplorerPanelTest::quoteInBodyCode()
 void ExplorerPanelTest::metabolicRateNeverFilled()
 {
     TestStore store;
-    PumpDatabase db;
+    PumpDatabase db(TestStore::store());
     db.open();
     QVERIFY(addTwoPumps(db));
-    DataExplor panel;
+    DataExplor panel(TestStore::store());
     for (const QString &code : {pumpA, pumpB, QString()}) {
         panel.showPump(code);
         auto *edit = panel.findChild<QLineEdit *>("lineEdit_4");
@@ -212,11 +212,11 @@ void ExplorerPanelTest::editedCellGoneAfterRefresh()
     QFETCH(QByteArray, viewName);
     QFETCH(QString, table);
     TestStore store;
-    PumpDatabase db;
+    PumpDatabase db(TestStore::store());
     db.open();
     QVERIFY(addTwoPumps(db));
     const auto stored = store.rows(table);
-    DataExplor panel;
+    DataExplor panel(TestStore::store());
     panel.resize(900, 600);
     panel.show();
     QVERIFY(QTest::qWaitForWindowExposed(&panel));
@@ -253,7 +253,7 @@ QTEST_MAIN(ExplorerPanelTest)
 void ExplorerPanelTest::tablesFitTheirContents()
 {
     TestStore store;
-    PumpDatabase db;
+    PumpDatabase db(TestStore::store());
     db.open();
     const QString longName = QStringLiteral("日总量限制报警（很长的报警内容）");
     for (int number = 1; number <= 300; ++number)
@@ -262,7 +262,7 @@ void ExplorerPanelTest::tablesFitTheirContents()
                                number == 60 ? longName : QStringLiteral("1")}));
     QVERIFY(PumpRows::add(db, PumpTables::alarmRecords,
                           {pumpB, 1, QStringLiteral("12年05月23日"), QStringLiteral("14时30分"), QStringLiteral("1")}));
-    DataExplor panel;
+    DataExplor panel(TestStore::store());
     panel.resize(900, 600);
     panel.show();
     QVERIFY(QTest::qWaitForWindowExposed(&panel));

@@ -56,7 +56,7 @@ QStringList entries(const QComboBox *selector)
 
 QStringList samplePumps(int count)
 {
-    PumpDatabase db;
+    PumpDatabase db(TestStore::store());
     db.open();
     return storeSamplePumps(db, count, 3);
 }
@@ -104,14 +104,14 @@ void PumpDeletionTest::yesRemovesOnlyThatPump()
     QFETCH(QString, deleted);
     QFETCH(QString, kept);
     TestStore store;
-    PumpDatabase db;
+    PumpDatabase db(TestStore::store());
     db.open();
     for (const QString &code : {deleted, kept, deleted})
         QVERIFY(PumpRows::addToEveryTable(db, code));
     QMap<QString, QList<QStringList>> expected = PumpRows::everything(store);
     for (auto &rows : expected)
         rows.removeIf([&](const QStringList &row) { return row.value(0) == deleted; });
-    DataExplor panel;
+    DataExplor panel(TestStore::store());
     panel.refreshParameters(deleted);
     QVERIFY(!fields(panel).contains(QString()));
 
@@ -131,7 +131,7 @@ void PumpDeletionTest::noChangesNothing()
     const QStringList codes = samplePumps(2);
     QVERIFY(!codes.isEmpty());
     const auto before = PumpRows::everything(store);
-    DataExplor panel;
+    DataExplor panel(TestStore::store());
     panel.refreshParameters(codes.first());
     const QStringList shown = fields(panel);
 
@@ -147,7 +147,7 @@ void PumpDeletionTest::failedDeleteKeepsEverything()
     TestStore store;
     const QStringList codes = samplePumps(2);
     QVERIFY(!codes.isEmpty());
-    MainWindow window;
+    MainWindow window(TestStore::store());
     auto *selector = window.findChild<QComboBox *>();
     const QStringList shown = fields(*window.centralWidget());
     QVERIFY(!shown.contains(QString()));
@@ -194,7 +194,7 @@ void PumpDeletionTest::mainWindowShowsTheNextPump()
     QVERIFY(!codes.isEmpty());
     const QString deleted = codes.at(deletedIndex);
     const QString next = nextIndex < 0 ? QString() : codes.at(nextIndex);
-    MainWindow window;
+    MainWindow window(TestStore::store());
     auto *selector = window.findChild<QComboBox *>();
     selector->setCurrentIndex(deletedIndex);
     auto *panel = window.findChild<DataExplor *>();
@@ -224,7 +224,7 @@ void PumpDeletionTest::mainWindowShowsTheNextPump()
     const int items = panel->findChild<QGraphicsView *>("graphicsView_24base")->scene()->items().size();
     QCOMPARE(items, next.isEmpty() ? 1 : 25);
     // The fields show what a fresh panel shows for that pump.
-    DataExplor fresh;
+    DataExplor fresh(TestStore::store());
     fresh.refreshParameters(next);
     QCOMPARE(fields(*panel), fields(fresh));
     QCOMPARE(fields(*panel).contains(QString()), next.isEmpty());
@@ -238,7 +238,7 @@ void PumpDeletionTest::enterKeepsThePump()
     const QStringList codes = samplePumps(1);
     QVERIFY(!codes.isEmpty());
     const auto before = PumpRows::everything(store);
-    MainWindow window;
+    MainWindow window(TestStore::store());
     QString defaultButton;
     const auto asked = ModalSteps::whenShown<QMessageBox>([&](QMessageBox *box) {
         defaultButton = box->defaultButton() ? box->defaultButton()->text() : QString();

@@ -65,11 +65,11 @@ void clickHeader(QTableView *view, int column)
 // A panel on screen showing pump A: 300 daily totals, nothing else; pump B has 3.
 struct ShownPanel {
     TestStore store;
-    DataExplor panel;
+    DataExplor panel{TestStore::store()};
     QTableView *daily = nullptr;
     bool open()
     {
-        PumpDatabase db;
+        PumpDatabase db(TestStore::store());
         db.open();
         if (!addDailyTotals(db, pumpA, recordsOfA) || !addDailyTotals(db, pumpB, 3))
             return false;
@@ -186,12 +186,12 @@ void RecordTablesTest::headerClicksSort()
 void RecordTablesTest::shownAsRead()
 {
     TestStore store;
-    PumpDatabase db;
+    PumpDatabase db(TestStore::store());
     db.open();
     QVERIFY(PumpRows::add(db, PumpTables::dailyTotalRecords, {pumpA, 1, "1a年05月01日", "08时00分", "5"}));
     QVERIFY(PumpRows::add(db, PumpTables::dailyTotalRecords, {pumpA, 2, "25年01月05日", "23时59分", "40.5"}));
     QVERIFY(PumpRows::add(db, PumpTables::dailyTotalRecords, {pumpA, 3, "24年12月31日", "08时00分", "x"}));
-    DataExplor panel;
+    DataExplor panel(TestStore::store());
     refreshAll(panel, pumpA);
     auto *daily = panel.findChild<QTableView *>("tableView_dayTotled");
     // One date form with four-digit years; a record that is no real moment as the pump sent it.
@@ -313,11 +313,11 @@ void RecordTablesTest::dayFilter()
 void RecordTablesTest::anotherPumpStartsAtTheTop()
 {
     TestStore store;
-    PumpDatabase db;
+    PumpDatabase db(TestStore::store());
     db.open();
     QVERIFY(addDailyTotals(db, pumpA, recordsOfA));
     QVERIFY(addDailyTotals(db, pumpB, 200));
-    DataExplor panel;
+    DataExplor panel(TestStore::store());
     panel.resize(1000, 700);
     panel.show();
     QVERIFY(QTest::qWaitForWindowExposed(&panel));

@@ -127,7 +127,7 @@ void VisitRowsTest::rows()
 void VisitRowsTest::threeDownloadsThroughTheStore()
 {
     TestStore store;
-    PumpDatabase db;
+    PumpDatabase db(TestStore::store());
     db.open();
     const QString code = VisitPumps::store(db, VisitPumps::threeVisits(visitDay));
     QVERIFY2(!code.isEmpty(), qPrintable(db.lastError()));

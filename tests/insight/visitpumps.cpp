@@ -3,6 +3,7 @@
 #include "downloadlog.h"
 #include "pumpdatabase.h"
 #include "samplepumps.h"
+#include "teststore.h"
 
 #include <QDateTime>
 
@@ -76,7 +77,7 @@ QList<SimPump> threeVisits(const QDate &lastDay)
 
 QString storeThreeVisits(const QDate &lastDay, QString *error)
 {
-    PumpDatabase db;
+    PumpDatabase db(TestStore::store());
     db.open();
     const QString code = store(db, threeVisits(lastDay));
     if (code.isEmpty())

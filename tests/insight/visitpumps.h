@@ -25,7 +25,7 @@ QString store(PumpDatabase &db, const QList<SimPump> &downloads);
 // basal period before the third; stored oldest first.
 QList<SimPump> threeVisits(const QDate &lastDay);
 
-// Those three downloads stored in the working directory's file through a connection of its own;
+// Those three downloads stored in the test's TestStore through a connection of its own;
 // the body code, or empty with *error saying why.
 QString storeThreeVisits(const QDate &lastDay, QString *error);
 

@@ -57,7 +57,7 @@ LegacyImportSummary importFile(const QString &path, const LegacyImportOptions &o
         qWarning() << error;
         return {};
     }
-    PumpDatabase db;
+    PumpDatabase db(TestStore::store());
     db.open();
     LegacySource source(*file);
     const LegacyPreview preview = previewLegacyFile(source, &db);
@@ -69,7 +69,7 @@ LegacyImportSummary importFile(const QString &path, const LegacyImportOptions &o
 // A pump's rows of a table in the order they were stored, as texts; NULL as "<NULL>".
 QList<QStringList> storedRows(const QString &table, const QString &bodyCode)
 {
-    PumpDatabase db;
+    PumpDatabase db(TestStore::store());
     db.open();
     QList<QStringList> rows;
     auto query = db.query(PumpStatements::selectInRowOrder(table, db.backend()), {bodyCode});
@@ -84,7 +84,7 @@ QList<QStringList> storedRows(const QString &table, const QString &bodyCode)
 
 int operationLines()
 {
-    PumpDatabase db;
+    PumpDatabase db(TestStore::store());
     db.open();
     QList<OperationLog::Line> lines;
     OperationLog::read(db, {}, &lines);
@@ -250,7 +250,7 @@ void LegacyImportTest::storedPumpKeepsWhatItHas()
     QVERIFY(!firstBolus.isEmpty());
     {
         // As a download of the pump would have left it: other settings, another name, one of the records.
-        PumpDatabase db;
+        PumpDatabase db(TestStore::store());
         db.open();
         QVariantList parameters(17, QStringLiteral("1"));
         parameters[0] = code;
@@ -412,7 +412,7 @@ void LegacyImportTest::filesRefused()
     QString error;
     QVERIFY(!AccessFile::open(path, &error));
     QVERIFY2(error.contains(message) && error.contains(path), qPrintable(error));
-    const ImportCommandOutcome outcome = runImportCommand(path);
+    const ImportCommandOutcome outcome = runImportCommand(TestStore::store(), path);
     QCOMPARE(outcome.end, ImportCommandOutcome::End::Unreadable);
     QCOMPARE(outcome.message, error);
     QCOMPARE(checksum(path), QCryptographicHash::hash(bytes, QCryptographicHash::Sha256));
@@ -468,7 +468,7 @@ void LegacyImportTest::commandOutcomes()
     QFETCH(QString, message);
     TestStore store;
     const LegacyCopy copy(fixture);
-    const ImportCommandOutcome outcome = runImportCommand(copy.path());
+    const ImportCommandOutcome outcome = runImportCommand(TestStore::store(), copy.path());
     QCOMPARE(outcome.end, end);
     QVERIFY2(outcome.message.contains(message), qPrintable(outcome.message));
     QVERIFY(copy.unchanged());

@@ -3,6 +3,7 @@
 #include "mainwindow.h"
 #include "modalsteps.h"
 #include "pumpdatabase.h"
+#include "pumpstore.h"
 #include "pumptables.h"
 #include "screenshots.h"
 #include "teststore.h"
@@ -24,21 +25,20 @@ namespace {
 const QString dataFolder = QStringLiteral(LEGACY_DATA);
 
 // The program's own store as a file other than db.mdb.
-void useStoreFile(const TestStore &store)
+std::shared_ptr<PumpStore> storeFile(const TestStore &store)
 {
     DatabaseUrl url;
     url.backend = DatabaseUrl::Backend::Sqlite;
     url.path = store.path(QStringLiteral("current.db"));
-    PumpDatabase::configure(url);
+    return std::make_shared<PumpStore>(url);
 }
 
-// The older program's file in the working folder as db.mdb, the program's own store beside it.
-void placeLegacyFile(TestStore &store, const QString &fixture)
+// The older program's file in the working folder as db.mdb, beside the program's own store.
+void placeLegacyFile(const QString &fixture)
 {
     const QString target = QDir::current().filePath(PumpDatabase::fileName);
     QVERIFY(QFile::copy(QDir(dataFolder).filePath(fixture), target));
     QFile::setPermissions(target, QFile::ReadOwner | QFile::WriteOwner);
-    useStoreFile(store);
 }
 
 int storedPumps(const TestStore &store)
@@ -66,7 +66,8 @@ private slots:
 void LegacyImportWindowsTest::questionAtStartDefaultsToNo()
 {
     TestStore store;
-    placeLegacyFile(store, QStringLiteral("clinic-2000-text.mdb"));
+    placeLegacyFile(QStringLiteral("clinic-2000-text.mdb"));
+    const std::shared_ptr<PumpStore> current = storeFile(store);
     Screenshots shots(QStringLiteral(SCREENS_DIR "/question"));
     QString text;
     auto asked = ModalSteps::whenShown<QMessageBox>([&](QMessageBox *box) {
@@ -76,7 +77,7 @@ void LegacyImportWindowsTest::questionAtStartDefaultsToNo()
         press(box, Qt::Key_Return);
     });
     {
-        MainWindow window;
+        MainWindow window(current);
         window.show();
         QTRY_VERIFY_WITH_TIMEOUT(asked->ran, 10000);
         QVERIFY2(text.contains(QStringLiteral("发现旧版数据库（Access）文件“%1”，是否将其中的记录导入当前数据库？")
@@ -87,7 +88,7 @@ void LegacyImportWindowsTest::questionAtStartDefaultsToNo()
     }
     // Answered once, not asked again.
     auto again = ModalSteps::whenShown<QMessageBox>([](QMessageBox *box) { box->reject(); }, 1500);
-    MainWindow window;
+    MainWindow window(current);
     window.show();
     QTest::qWait(2500); // past the watcher's time, so that it ends within this test
     QVERIFY(!again->ran);
@@ -96,12 +97,12 @@ void LegacyImportWindowsTest::questionAtStartDefaultsToNo()
 void LegacyImportWindowsTest::menuPreviewProgressAndSummary()
 {
     TestStore store;
-    useStoreFile(store);
+    const std::shared_ptr<PumpStore> current = storeFile(store);
     const QString legacy = store.path(QStringLiteral("old/clinic.mdb"));
     QDir().mkpath(QFileInfo(legacy).path());
     QVERIFY(QFile::copy(QDir(dataFolder).filePath(QStringLiteral("problems.mdb")), legacy));
     Screenshots shots(QStringLiteral(SCREENS_DIR "/menu"));
-    MainWindow window;
+    MainWindow window(current);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     window.activateWindow();
@@ -169,7 +170,7 @@ void LegacyImportWindowsTest::menuPreviewProgressAndSummary()
 void LegacyImportWindowsTest::cancelKeepsThePumpsImported()
 {
     TestStore store;
-    useStoreFile(store);
+    const std::shared_ptr<PumpStore> current = storeFile(store);
     const QString legacy = store.path(QStringLiteral("large.mdb"));
     QVERIFY(QFile::copy(QDir(dataFolder).filePath(QStringLiteral("large.mdb")), legacy));
     Screenshots shots(QStringLiteral(SCREENS_DIR "/cancel"));
@@ -192,7 +193,7 @@ void LegacyImportWindowsTest::cancelKeepsThePumpsImported()
         shots.take(QStringLiteral("summary-after-cancel"));
         press(shown, Qt::Key_Return);
     });
-    QVERIFY(runLegacyImport(&window, legacy, QStringLiteral("数据库：current.db")));
+    QVERIFY(runLegacyImport(&window, current, legacy, QStringLiteral("数据库：current.db")));
     QVERIFY(preview->ran && progress->ran && box->ran);
     const int kept = storedPumps(store);
     QVERIFY2(kept > 0 && kept < 20, qPrintable(QString::number(kept)));

@@ -101,7 +101,7 @@ void ReplayEquivalenceTest::replayGivesTheLiveRows()
     }
 
     TestStore fresh;
-    PumpDatabase db;
+    PumpDatabase db(TestStore::store());
     db.open();
     const ReplayOutcome outcome =
         replayCapture(db, logged, user, {QStringLiteral("capture.bin"), {}, std::nullopt}, {});

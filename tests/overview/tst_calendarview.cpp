@@ -80,12 +80,12 @@ void CalendarViewTest::clickedDayFiltersThePanel()
     TestStore store;
     QStringList codes;
     {
-        PumpDatabase db;
+        PumpDatabase db(TestStore::store());
         db.open();
         codes = storeSamplePumps(db, 2, 120);
         QVERIFY2(codes.size() == 2, qPrintable(db.lastError()));
     }
-    MainWindow window;
+    MainWindow window(TestStore::store());
     window.resize(screenWidth, screenHeight);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));

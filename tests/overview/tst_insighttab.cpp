@@ -150,14 +150,14 @@ void InsightTabTest::tabShowsTheChosenPumpAndRange()
     QString code;
     QString unweighed;
     {
-        PumpDatabase db;
+        PumpDatabase db(TestStore::store());
         db.open();
         unweighed = storeSamplePump(db, 4, 120);
         code = storeSamplePump(db, 3, 120);
         QVERIFY2(!code.isEmpty() && !unweighed.isEmpty(), qPrintable(db.lastError()));
         QVERIFY(db.exec(QStringLiteral("update 仪器登记 set 体重=? where 机身码=?"), {QStringLiteral("60"), code}));
     }
-    MainWindow window;
+    MainWindow window(TestStore::store());
     window.resize(screenWidth, screenHeight);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -204,7 +204,7 @@ void InsightTabTest::tabShowsTheChosenPumpAndRange()
     QVERIFY2(rangeLabel->text().startsWith(first.toString(Qt::ISODate)), qPrintable(rangeLabel->text()));
 
     // Without a registered weight there is no dose per kilogram, not a made-up one.
-    InsightTab tab;
+    InsightTab tab(TestStore::store());
     tab.show();
     tab.showPump(unweighed);
     const QString unweighedSplit = tab.findChild<QLabel *>(QStringLiteral("label_split"))->text();

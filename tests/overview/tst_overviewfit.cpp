@@ -28,7 +28,7 @@ const QStringList alarmNames{"无药量报警", "电池电量低", "堵塞报警
 
 bool storePump(const TestStore &store, QString *code)
 {
-    PumpDatabase db;
+    PumpDatabase db(TestStore::store());
     db.open();
     *code = storeSamplePump(db, 3, 10);
     if (code->isEmpty())
@@ -98,7 +98,7 @@ void OverviewFitTest::wholeAtScreenSizes()
     TestStore store;
     QString code;
     QVERIFY(storePump(store, &code));
-    MainWindow window;
+    MainWindow window(TestStore::store());
     window.resize(size);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));

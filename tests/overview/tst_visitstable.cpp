@@ -88,7 +88,7 @@ void VisitsTableTest::tabShowsTheVisitsOfTheChosenPump()
     QString error;
     const QString code = VisitPumps::storeThreeVisits(lastVisit, &error);
     QVERIFY2(!code.isEmpty(), qPrintable(error));
-    MainWindow window;
+    MainWindow window(TestStore::store());
     window.resize(screenWidth, screenHeight);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));

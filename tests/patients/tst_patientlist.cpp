@@ -50,7 +50,7 @@ QString status(const PatientListDialog &dialog)
 
 // A dialog on screen with the search field focused, its counts read.
 struct ShownDialog {
-    PatientListDialog dialog;
+    PatientListDialog dialog{TestStore::store()};
     QLineEdit *search;
     QTableView *view;
     ShownDialog() : search(dialog.findChild<QLineEdit *>("searchEdit")), view(dialog.findChild<QTableView *>("patientView"))
@@ -114,7 +114,7 @@ void PatientListTest::foldForSearch()
 void PatientListTest::onePatientRowPerPump()
 {
     TestStore store;
-    PumpDatabase db;
+    PumpDatabase db(TestStore::store());
     db.open();
     QVERIFY(ClinicPumps::store(db, ClinicPumps::clinic(12)));
     // A pump listed twice in the parameters, and one registered twice, newest last.
@@ -145,7 +145,7 @@ void PatientListTest::onePatientRowPerPump()
 void PatientListTest::longStoredNameShownCut()
 {
     TestStore store;
-    PumpDatabase db;
+    PumpDatabase db(TestStore::store());
     db.open();
     QVERIFY(ClinicPumps::store(db, ClinicPumps::clinic(2)));
     const QString longName = QString(1000000, QChar(0x5F20));
@@ -167,14 +167,14 @@ void PatientListTest::unusableStore()
         QVERIFY(garbage.open(QIODevice::WriteOnly));
         garbage.write(QByteArray(4096, 'x'));
     }
-    PumpDatabase db;
+    PumpDatabase db(TestStore::store());
     db.open();
     QList<StoredPatient> rows;
     QVERIFY(!readStoredPatients(db, &rows));
     QVERIFY(!db.lastError().isEmpty());
 
     // The dialog says so instead of showing an empty list as if there were no pumps.
-    PatientListDialog dialog;
+    PatientListDialog dialog(TestStore::store());
     QVERIFY2(status(dialog).startsWith("病人列表读取失败："), qPrintable(status(dialog)));
     QVERIFY(listedCodes(dialog).isEmpty());
 }
@@ -182,12 +182,12 @@ void PatientListTest::unusableStore()
 void PatientListTest::countsInSlices()
 {
     TestStore store;
-    PumpDatabase db;
+    PumpDatabase db(TestStore::store());
     db.open();
     const QList<Patient> patients = ClinicPumps::clinic(1300); // 1040 with records: three slices per table
     QVERIFY(ClinicPumps::store(db, patients));
 
-    RecordCountReader reader;
+    RecordCountReader reader(TestStore::store());
     QSignalSpy slices(&reader, &RecordCountReader::countsRead);
     QSignalSpy done(&reader, &RecordCountReader::tableDone);
     QSignalSpy finished(&reader, &RecordCountReader::finished);
@@ -217,7 +217,7 @@ void PatientListTest::countsInSlices()
 void PatientListTest::newestDownloadFirst()
 {
     TestStore store;
-    PumpDatabase db;
+    PumpDatabase db(TestStore::store());
     db.open();
     QVERIFY(ClinicPumps::store(db, ClinicPumps::clinic(300)));
     ShownDialog shown;
@@ -256,7 +256,7 @@ void PatientListTest::search()
     QFETCH(QString, typed);
     QFETCH(QList<int>, found);
     TestStore store;
-    PumpDatabase db;
+    PumpDatabase db(TestStore::store());
     db.open();
     QVERIFY(ClinicPumps::store(db, ClinicPumps::clinic(300)));
     ShownDialog shown;
@@ -293,7 +293,7 @@ void PatientListTest::choose()
     QFETCH(QString, how);
     QFETCH(int, chosen);
     TestStore store;
-    PumpDatabase db;
+    PumpDatabase db(TestStore::store());
     db.open();
     QVERIFY(ClinicPumps::store(db, ClinicPumps::clinic(300)));
     ShownDialog shown;
@@ -328,7 +328,7 @@ void PatientListTest::choose()
 void PatientListTest::nothingFoundChoosesNothing()
 {
     TestStore store;
-    PumpDatabase db;
+    PumpDatabase db(TestStore::store());
     db.open();
     QVERIFY(ClinicPumps::store(db, ClinicPumps::clinic(20)));
     ShownDialog shown;
@@ -361,7 +361,7 @@ void PatientListTest::sortByHeader()
     QFETCH(QString, firstAfterOneClick);
     QFETCH(QString, firstAfterTwoClicks);
     TestStore store;
-    PumpDatabase db;
+    PumpDatabase db(TestStore::store());
     db.open();
     QVERIFY(ClinicPumps::store(db, ClinicPumps::clinic(300)));
     ShownDialog shown;

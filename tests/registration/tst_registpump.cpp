@@ -26,7 +26,7 @@ QVariantList registration(const QString &bodyCode, const QString &sex)
 // Two registered pumps, the first with the given sex.
 bool addRegistrations(const QString &sex)
 {
-    PumpDatabase db;
+    PumpDatabase db(TestStore::store());
     db.open();
     return PumpRows::add(db, PumpTables::registration, registration(pump, sex))
         && PumpRows::add(db, PumpTables::registration, registration(otherPump, QStringLiteral("男")));
@@ -104,7 +104,7 @@ void RegistPumpTest::loadsStoredRow()
     QFETCH(int, sexIndex);
     TestStore store;
     QVERIFY(addRegistrations(stored));
-    RegistPump dialog;
+    RegistPump dialog(TestStore::store());
     dialog.loadPump(pump);
 
     QCOMPARE(edit(dialog, "eiditUsername")->text(), "王医生");
@@ -121,7 +121,7 @@ void RegistPumpTest::noRowLeavesFieldsEmpty()
 {
     TestStore store;
     QVERIFY(addRegistrations(QStringLiteral("女")));
-    RegistPump dialog;
+    RegistPump dialog(TestStore::store());
     dialog.loadPump(QStringLiteral("99999999999"));
     for (const char *name : {"eiditUsername", "editHeight", "editAge", "editWeight", "editPumpID"})
         QVERIFY2(edit(dialog, name)->text().isEmpty(), name);
@@ -147,7 +147,7 @@ void RegistPumpTest::saveStoresTextAsTyped()
     TestStore store;
     QVERIFY(addRegistrations(QString()));
     const QStringList other = store.rows(PumpTables::registration).at(1);
-    RegistPump dialog;
+    RegistPump dialog(TestStore::store());
     dialog.loadPump(pump);
     fill(dialog, user, sexIndex, age, QStringLiteral("168"), QStringLiteral("55.5"));
 
@@ -185,7 +185,7 @@ void RegistPumpTest::failedSaveIsReported()
     if (refused)
         QVERIFY(TestStore::refuse(QStringLiteral("update"), PumpTables::registration));
     const auto before = store.rows(PumpTables::registration);
-    RegistPump dialog;
+    RegistPump dialog(TestStore::store());
     dialog.loadPump(loaded);
     fill(dialog, QStringLiteral("新用户"), 1, QStringLiteral("30"), QStringLiteral("180"), QStringLiteral("80"));
 
@@ -233,7 +233,7 @@ void RegistPumpTest::outOfRangeIsRefused()
     TestStore store;
     QVERIFY(addRegistrations(QStringLiteral("男")));
     const auto before = store.rows(PumpTables::registration);
-    RegistPump dialog;
+    RegistPump dialog(TestStore::store());
     dialog.loadPump(pump);
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
@@ -256,7 +256,7 @@ void RegistPumpTest::closeWithoutSaving()
     TestStore store;
     QVERIFY(addRegistrations(QStringLiteral("男")));
     const auto before = store.rows(PumpTables::registration);
-    RegistPump dialog;
+    RegistPump dialog(TestStore::store());
     dialog.loadPump(pump);
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));

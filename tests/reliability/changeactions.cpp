@@ -25,9 +25,9 @@ QString sampleCode()
     return StoredPumps::bodyCode(samplePump());
 }
 
-Result run(Action action, const QString &workstationFile)
+Result run(const std::shared_ptr<PumpStore> &store, Action action, const QString &workstationFile)
 {
-    PumpDatabase db;
+    PumpDatabase db(store);
     db.open();
     switch (action) {
     case Action::Save: {
@@ -40,7 +40,7 @@ Result run(Action action, const QString &workstationFile)
         return {ok, ok ? db.successText(QStringLiteral("删除成功")) : db.failureText(QStringLiteral("删除失败"))};
     }
     case Action::RegistrationUpdate: {
-        RegistPump dialog;
+        RegistPump dialog(store);
         dialog.loadPump(sampleCode());
         dialog.findChild<QLineEdit *>("editAge")->setText(QStringLiteral("41"));
         MessageBoxAnswer box(QMessageBox::Ok);

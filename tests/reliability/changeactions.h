@@ -4,6 +4,10 @@
 
 #include <QString>
 
+#include <memory>
+
+class PumpStore;
+
 // The changes a user makes on the sample pump, run as the windows run them, and what the user is
 // then told, from the same words the windows use.
 namespace ChangeActions {
@@ -18,7 +22,7 @@ struct Result {
 SimPump samplePump();
 QString sampleCode();
 
-// workstationFile: the file a copy reads.
-Result run(Action action, const QString &workstationFile = {});
+// On store; workstationFile: the file a copy reads.
+Result run(const std::shared_ptr<PumpStore> &store, Action action, const QString &workstationFile = {});
 
 } // namespace ChangeActions

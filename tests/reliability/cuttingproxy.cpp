@@ -1,6 +1,6 @@
 #include "cuttingproxy.h"
 
-#include "pumpdatabase.h"
+#include "pumpstore.h"
 #include "teststore.h"
 
 #include <QDeadlineTimer>
@@ -28,14 +28,14 @@ CuttingProxy::~CuttingProxy()
     m_process.waitForFinished();
 }
 
-void CuttingProxy::routeProgram(const QString &sslMode) const
+std::shared_ptr<PumpStore> CuttingProxy::routeProgram(const QString &sslMode) const
 {
     DatabaseUrl url = parseDatabaseUrl(qEnvironmentVariable("PUMP_TEST_DATABASE")).url;
     url.host = QStringLiteral("127.0.0.1");
     url.port = m_port;
     url.sslMode = sslMode;
     TestStore::forgetConnection();
-    PumpDatabase::configure(url);
+    return std::make_shared<PumpStore>(url);
 }
 
 bool CuttingProxy::waitForLine(const QString &start)

@@ -4,6 +4,10 @@
 #include <QProcess>
 #include <QString>
 
+#include <memory>
+
+class PumpStore;
+
 // The project's delayproxy between the program and the test server, without delay, told on its
 // standard input where to cut the next link: the program connects through it, and the test's own
 // checking connections go straight to the server.
@@ -16,10 +20,11 @@ public:
     // Empty when the proxy listens; otherwise why not.
     QString problem() const { return m_problem; }
     qint64 processId() const { return m_process.processId(); }
-    // Points the program's connection at the test server through the proxy; every PumpDatabase
-    // must be gone first. A plaintext link unless sslMode says otherwise: the rules that wait for
-    // a statement's text must be able to read it, whatever the cluster's TLS setting.
-    void routeProgram(const QString &sslMode = QStringLiteral("disable")) const;
+    // The program's store on the test server through the proxy, the shared connection forgotten
+    // so that the store's handles connect through it; every PumpDatabase must be gone first. A
+    // plaintext link unless sslMode says otherwise: the rules that wait for a statement's text
+    // must be able to read it, whatever the cluster's TLS setting.
+    std::shared_ptr<PumpStore> routeProgram(const QString &sslMode = QStringLiteral("disable")) const;
     // Arms a rule (before:TEXT, answer:TEXT, bytes:N), or rules in turn ("RULE then RULE"), for
     // the next link that matches. What the proxy said before is forgotten.
     bool arm(const QString &rule);

@@ -96,7 +96,7 @@ public:
     QString setUp()
     {
         {
-            PumpDatabase db;
+            PumpDatabase db(TestStore::store());
             if (const QString reason = db.unusableReason(); !reason.isEmpty())
                 return reason;
         }
@@ -108,7 +108,7 @@ public:
         m_proxy = std::make_unique<CuttingProxy>();
         if (!m_proxy->problem().isEmpty())
             return m_proxy->problem();
-        m_proxy->routeProgram(sslMode(m_link));
+        m_program = m_proxy->routeProgram(sslMode(m_link));
         if (!prepare())
             return QStringLiteral("the sample pump could not be prepared");
         // An uncut run: how long the change's link is, where its messages end, what it adds.
@@ -116,7 +116,7 @@ public:
         const QList<int> before = m_rows.counts();
         if (!m_proxy->arm(countOnly))
             return QStringLiteral("the proxy took no rule");
-        const Result uncut = run(m_action);
+        const Result uncut = run(m_program, m_action);
         m_boundaries = m_proxy->passedSoFar();
         if (!m_proxy->disarm())
             return QStringLiteral("the proxy kept its rule");
@@ -152,7 +152,7 @@ public:
         *fired = false;
         if (!m_proxy->arm(rule))
             return {false, QStringLiteral("the proxy took no rule")};
-        const Result told = run(m_action);
+        const Result told = run(m_program, m_action);
         *fired = m_proxy->cutsSoFar() > 0;
         if (!m_proxy->disarm())
             return {false, QStringLiteral("the proxy kept its rule")};
@@ -164,7 +164,7 @@ public:
     // change's own.
     bool sessionUp()
     {
-        PumpDatabase db;
+        PumpDatabase db(m_program);
         db.open();
         return db.query(QStringLiteral("select 1")) != nullptr;
     }
@@ -178,7 +178,7 @@ private:
     {
         if (!m_rows.clearPump() || !sessionUp())
             return false;
-        PumpDatabase db;
+        PumpDatabase db(m_program);
         db.open();
         return m_action != Action::Delete || !storeSamplePump(db, samplePump(), QStringLiteral("张三")).isEmpty();
     }
@@ -188,6 +188,8 @@ private:
     ServerPumpRows m_rows;
     std::unique_ptr<TlsCluster> m_tls;
     std::unique_ptr<CuttingProxy> m_proxy;
+    // The program's store, connecting through the proxy.
+    std::shared_ptr<PumpStore> m_program;
     QList<qint64> m_boundaries;
     QList<int> m_whole;
     int m_runs = 0;
@@ -339,7 +341,7 @@ void CutSweepTest::refusedReadFailsTheChange()
 {
     TestStore store;
     {
-        PumpDatabase db;
+        PumpDatabase db(TestStore::store());
         db.open();
         QVERIFY2(!storeSamplePump(db, samplePump(), QStringLiteral("张三")).isEmpty(), qPrintable(db.lastError()));
     }
@@ -352,10 +354,10 @@ void CutSweepTest::refusedReadFailsTheChange()
     QVERIFY(TestStore::run({}, QStringLiteral("grant select, insert, update, delete on %1 to %2")
                                    .arg(readable.join(QStringLiteral(", ")), role)));
     QVERIFY(TestStore::run({}, QStringLiteral("grant insert, delete on %1 to %2").arg(PumpTables::bolusRecords, role)));
-    TestStore::connectAsRole(role);
+    TestStore::connectAsRole(role, TestStore::store());
     ServerPumpRows rows(sampleCode());
     const QList<int> before = rows.counts();
-    PumpDatabase db;
+    PumpDatabase db(TestStore::store());
     db.open();
     // Keeping the stored records reads them first: refused, it must not take them for none.
     const bool saved = saveDownload(db, decodedDownload(samplePump()), QStringLiteral("张三"), StoredPump::KeepRecords,

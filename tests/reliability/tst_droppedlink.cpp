@@ -3,6 +3,7 @@
 #include "downloadsave.h"
 #include "pumpdatabase.h"
 #include "pumpremoval.h"
+#include "pumpstore.h"
 #include "pumprows.h"
 #include "pumpstatements.h"
 #include "pumptables.h"
@@ -85,25 +86,25 @@ void DroppedLinkTest::cutDuringChange()
     QFETCH(QString, rule);
     TestStore store;
     const QString workstationFile = store.path(QStringLiteral("workstation.mdb"));
-    if (action == Action::Copy)
-        PumpDatabase::configure(DatabaseUrl{DatabaseUrl::Backend::Sqlite, workstationFile});
+    DatabaseUrl workstation;
+    workstation.path = workstationFile;
     {
-        PumpDatabase local;
+        PumpDatabase local(action == Action::Copy ? std::make_shared<PumpStore>(workstation) : TestStore::store());
         local.open();
         if (action != Action::Save)
             QVERIFY2(!storeSamplePump(local, samplePump(), QStringLiteral("张三")).isEmpty(), qPrintable(local.lastError()));
     }
     CuttingProxy proxy;
     QVERIFY2(proxy.problem().isEmpty(), qPrintable(proxy.problem()));
-    proxy.routeProgram();
+    const std::shared_ptr<PumpStore> program = proxy.routeProgram();
     {
-        PumpDatabase db;
+        PumpDatabase db(program);
         QVERIFY2(db.unusableReason().isEmpty(), qPrintable(db.unusableReason()));
     }
     const auto before = PumpRows::everythingWithLogs(store);
 
     QVERIFY(proxy.arm(rule));
-    const Result cut = run(action, workstationFile);
+    const Result cut = run(program, action, workstationFile);
     QVERIFY2(proxy.fired(), "the link was not cut");
     if (rule == answerOfCommit) {
         // The server has the change; its lost answer is no failure, and the user is told it was found.
@@ -120,7 +121,7 @@ void DroppedLinkTest::cutDuringChange()
         QVERIFY2(cut.text.contains(notSavedText) || cut.text.contains(notCopiedText), qPrintable(cut.text));
     QCOMPARE(PumpRows::everythingWithLogs(store), before);
 
-    const Result again = run(action, workstationFile);
+    const Result again = run(program, action, workstationFile);
     QVERIFY2(again.ok, qPrintable(again.text));
     QVERIFY(changeDone(action, store));
 }
@@ -131,7 +132,7 @@ void DroppedLinkTest::unknownOutcomeClaimsNoFailure()
 {
     TestStore store;
     {
-        PumpDatabase db;
+        PumpDatabase db(TestStore::store());
         QVERIFY2(db.unusableReason().isEmpty(), qPrintable(db.unusableReason()));
     }
     const QString role = QStringLiteral("pump_older_grant");
@@ -146,13 +147,13 @@ void DroppedLinkTest::unknownOutcomeClaimsNoFailure()
         QVERIFY(TestStore::run({}, grant));
     CuttingProxy proxy;
     QVERIFY2(proxy.problem().isEmpty(), qPrintable(proxy.problem()));
-    proxy.routeProgram();
-    TestStore::connectAsRole(role);
+    const std::shared_ptr<PumpStore> program = proxy.routeProgram();
+    TestStore::connectAsRole(role, program);
     if (QTest::currentTestFailed())
         return;
 
     QVERIFY(proxy.arm(answerOfCommit));
-    PumpDatabase db;
+    PumpDatabase db(program);
     db.open();
     QVERIFY(!saveDownload(db, decodedDownload(samplePump()), QStringLiteral("张三"), StoredPump::Absent,
                           QDateTime::currentDateTime()));

@@ -116,7 +116,7 @@ void FullDiskTest::failedWriteKeepsOldFiles()
     TestStore store;
     QString bodyCode;
     {
-        PumpDatabase db;
+        PumpDatabase db(TestStore::store());
         db.open();
         bodyCode = storeSamplePump(db, 1, 3000);
     }

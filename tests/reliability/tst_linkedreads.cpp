@@ -58,8 +58,7 @@ void LinkedReadsTest::cutDuringTheRead()
     TestStore store;
     CuttingProxy proxy;
     QVERIFY2(proxy.problem().isEmpty(), qPrintable(proxy.problem()));
-    proxy.routeProgram();
-    PumpDatabase db;
+    PumpDatabase db(proxy.routeProgram());
     QVERIFY2(db.unusableReason().isEmpty(), qPrintable(db.unusableReason()));
 
     QVERIFY(proxy.arm(rule));

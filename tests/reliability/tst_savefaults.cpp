@@ -35,7 +35,7 @@ const QString code = StoredPumps::bodyCode(storedPump);
 
 bool storeOldPump()
 {
-    PumpDatabase db;
+    PumpDatabase db(TestStore::store());
     return storeSamplePump(db, 1, 3) == code;
 }
 
@@ -55,7 +55,7 @@ void checkSaveFailed(const DownloadSession &session, const QString &cause)
 
 void checkDeleteFailed(const QString &cause)
 {
-    DataExplor panel;
+    DataExplor panel(TestStore::store());
     MessageBoxSequence boxes({QMessageBox::Yes, QMessageBox::Ok});
     QVERIFY(!panel.deletePumpData(code));
     QCOMPARE(boxes.answered(), 2);
@@ -162,7 +162,7 @@ void SaveFaultsTest::readOnlyDatabase()
         return;
     {
         // Reading still works.
-        PumpDatabase db;
+        PumpDatabase db(TestStore::store());
         db.open();
         bool stored = false;
         QVERIFY(pumpStored(db, code, &stored));
@@ -211,7 +211,7 @@ void SaveFaultsTest::lockedDatabase()
     QVERIFY(downloadPump(session, pty, newer, {QMessageBox::Yes, QMessageBox::Ok}));
     QVERIFY(session.accepted());
     checkStoredWhole(store, newer);
-    DataExplor panel;
+    DataExplor panel(TestStore::store());
     MessageBoxAnswer yes(QMessageBox::Yes);
     QVERIFY(panel.deletePumpData(code));
     QVERIFY(StoredPumps::rowsByPump(store.path()).isEmpty());
@@ -231,7 +231,7 @@ void SaveFaultsTest::lockReleasedWhileWaiting()
         holder.exec(QStringLiteral("ROLLBACK"));
     });
     const bool holding = locked.get_future().get();
-    PumpDatabase db;
+    PumpDatabase db(TestStore::store());
     const bool saved = saveDownload(db, decodedDownload(pump), QStringLiteral("张三"), StoredPump::Absent,
                                     QDateTime::currentDateTime());
     other.join();
@@ -247,7 +247,7 @@ void SaveFaultsTest::fullDatabase()
     QVERIFY(storeOldPump());
     const auto before = PumpRows::everything(store);
     const SimPump large = PumpEncoder::samplePump(300, 1);
-    PumpDatabase db;
+    PumpDatabase db(TestStore::store());
     db.open();
     auto pages = db.query(QStringLiteral("PRAGMA page_count"));
     QVERIFY(pages && pages->next());

@@ -4,6 +4,7 @@
 #include "pseudoterminal.h"
 #include "pumpdatabase.h"
 #include "pumpdelivery.h"
+#include "pumpstore.h"
 #include "pumptables.h"
 #include "screenshots.h"
 #include "serverpumprows.h"
@@ -80,8 +81,9 @@ private slots:
     void windowDrawsWhileSaveWaits();
 
 private:
-    // Points the program at the server through proxy, with a short connect timeout, and connects.
-    void routeThroughProxy(const CuttingProxy &proxy);
+    // *program: the program's store on the server through proxy, with a short connect timeout,
+    // connected.
+    void routeThroughProxy(const CuttingProxy &proxy, std::shared_ptr<PumpStore> *program);
     QList<pid_t> stoppedOnes(Stopped stopped, const CuttingProxy &proxy) const;
 };
 
@@ -93,15 +95,13 @@ void ServerAnswerTest::initTestCase()
     qputenv("PUMP_SERVER_ANSWER_SECONDS", QByteArray::number(answerSeconds));
 }
 
-void ServerAnswerTest::routeThroughProxy(const CuttingProxy &proxy)
+void ServerAnswerTest::routeThroughProxy(const CuttingProxy &proxy, std::shared_ptr<PumpStore> *program)
 {
     QVERIFY2(proxy.problem().isEmpty(), qPrintable(proxy.problem()));
-    proxy.routeProgram();
-    DatabaseUrl url = PumpDatabase::configured();
+    DatabaseUrl url = proxy.routeProgram()->url();
     url.connectTimeoutSeconds = connectSeconds;
-    TestStore::forgetConnection();
-    PumpDatabase::configure(url);
-    PumpDatabase db;
+    *program = std::make_shared<PumpStore>(url);
+    PumpDatabase db(*program);
     QVERIFY2(db.unusableReason().isEmpty(), qPrintable(db.unusableReason()));
 }
 
@@ -126,10 +126,11 @@ void ServerAnswerTest::unansweredSaveGivenUp()
     QFETCH(Run, run);
     TestStore store;
     CuttingProxy proxy;
-    routeThroughProxy(proxy);
+    std::shared_ptr<PumpStore> program;
+    routeThroughProxy(proxy, &program);
     if (QTest::currentTestFailed())
         return;
-    const DatabaseUrl url = PumpDatabase::configured();
+    const DatabaseUrl url = program->url();
     const QString capture = store.path(QStringLiteral("capture.bin"));
     {
         QFile file(capture);
@@ -147,7 +148,7 @@ void ServerAnswerTest::unansweredSaveGivenUp()
         QVERIFY2(stop.problem().isEmpty(), qPrintable(stop.problem()));
         timer.start();
         if (run == Run::InProcess) {
-            const Result result = ChangeActions::run(Action::Save);
+            const Result result = ChangeActions::run(program, Action::Save);
             told = {result.ok, result.text};
         } else {
             QProcess program;
@@ -173,7 +174,7 @@ void ServerAnswerTest::unansweredSaveGivenUp()
     QCOMPARE(rows.counts(), before);
 
     // The server answers again: the same save goes through, whole.
-    const Result again = ChangeActions::run(Action::Save);
+    const Result again = ChangeActions::run(program, Action::Save);
     QVERIFY2(again.ok, qPrintable(again.text));
     QCOMPARE(StoredPumps::rowsByPump({}).value(sampleCode()), StoredPumps::expectedRows(samplePump()));
 }
@@ -196,7 +197,8 @@ void ServerAnswerTest::windowDrawsWhileSaveWaits()
     QFETCH(Stopped, stopped);
     TestStore store;
     CuttingProxy proxy;
-    routeThroughProxy(proxy);
+    std::shared_ptr<PumpStore> program;
+    routeThroughProxy(proxy, &program);
     if (QTest::currentTestFailed())
         return;
     ServerPumpRows rows(sampleCode());
@@ -211,7 +213,7 @@ void ServerAnswerTest::windowDrawsWhileSaveWaits()
     QSqlQuery waiting(holder);
 
     PseudoTerminal pty;
-    DownloadSession session(DownloadSession::Time::Wall);
+    DownloadSession session(DownloadSession::Time::Wall, program);
     std::unique_ptr<StoppedProcesses> stop;
     std::unique_ptr<EventLoopGaps> gaps;
     QElapsedTimer sinceStop;

@@ -2,6 +2,7 @@
 #include "downloadsave.h"
 #include "mainwindow.h"
 #include "pumpdatabase.h"
+#include "pumpstore.h"
 #include "pumpdelivery.h"
 #include "pumpremoval.h"
 #include "pumprows.h"
@@ -30,7 +31,7 @@ const QString permissionText = QStringLiteral("当前数据库用户没有这项
 
 int storedPumpCount()
 {
-    PumpDatabase db;
+    PumpDatabase db(TestStore::store());
     db.open();
     const auto query = db.query(PumpStatements::selectAllParameters());
     int count = 0;
@@ -45,10 +46,10 @@ void connectReadOnly()
 {
     QVERIFY(TestStore::createRole(QStringLiteral("pump_ro")));
     QVERIFY(TestStore::run({}, QStringLiteral("grant select on all tables in schema public to pump_ro")));
-    TestStore::connectAsRole(QStringLiteral("pump_ro"));
+    TestStore::connectAsRole(QStringLiteral("pump_ro"), TestStore::store());
     if (QTest::currentTestFailed())
         return;
-    PumpDatabase db;
+    PumpDatabase db(TestStore::store());
     db.open();
     const auto role = db.query(QStringLiteral("select current_user"));
     QVERIFY(role && role->next());
@@ -128,7 +129,7 @@ void ServerFaultsTest::stoppedDuringLargeSave()
         QSKIP(qPrintable(m_cluster.missing()));
     TestStore store;
     {
-        PumpDatabase db;
+        PumpDatabase db(TestStore::store());
         QVERIFY(!storeSamplePump(db, 1, 3).isEmpty());
     }
     const auto before = PumpRows::everythingWithLogs(store);
@@ -182,7 +183,7 @@ void ServerFaultsTest::restartedBetweenActions()
     if (!m_cluster.missing().isEmpty())
         QSKIP(qPrintable(m_cluster.missing()));
     TestStore store;
-    PumpDatabase db;
+    PumpDatabase db(TestStore::store());
     db.open();
     const QString stored = storeSamplePump(db, 1, 10);
     QVERIFY(!stored.isEmpty());
@@ -207,7 +208,7 @@ void ServerFaultsTest::readOnlyRole()
     TestStore store;
     QString code;
     {
-        PumpDatabase db;
+        PumpDatabase db(TestStore::store());
         code = storeSamplePump(db, 1, 5);
         QVERIFY(!storeSamplePump(db, 2, 5).isEmpty());
         const QString deleted = storeSamplePump(db, 3, 5);
@@ -219,14 +220,14 @@ void ServerFaultsTest::readOnlyRole()
         return;
     QCOMPARE(storedPumpCount(), 2);
 
-    PumpDatabase db;
+    PumpDatabase db(TestStore::store());
     db.open();
     QVERIFY(!saveDownload(db, decodedDownload(PumpEncoder::samplePump(8, 1)), QStringLiteral("张三"),
                           StoredPump::Overwrite, QDateTime::currentDateTime()));
     QVERIFY2(db.lastError().contains(permissionText), qPrintable(db.lastError()));
 
     {
-        DataExplor panel;
+        DataExplor panel(TestStore::store());
         MessageBoxSequence boxes({Button::Yes, Button::Ok});
         QVERIFY(!panel.deletePumpData(code));
         QCOMPARE(boxes.answered(), 2);
@@ -234,7 +235,7 @@ void ServerFaultsTest::readOnlyRole()
                  qPrintable(boxes.at(1).text()));
     }
     {
-        RegistPump dialog;
+        RegistPump dialog(TestStore::store());
         dialog.loadPump(code);
         dialog.findChild<QLineEdit *>("editAge")->setText(QStringLiteral("40"));
         MessageBoxAnswer failure(Button::Ok);
@@ -260,7 +261,7 @@ void ServerFaultsTest::readOnlyRole()
 void ServerFaultsTest::lockHeldByAnotherSession()
 {
     TestStore store;
-    PumpDatabase db;
+    PumpDatabase db(TestStore::store());
     const QString code = storeSamplePump(db, 1, 5);
     QVERIFY(!code.isEmpty());
     const auto before = PumpRows::everythingWithLogs(store);
@@ -293,11 +294,10 @@ void ServerFaultsTest::unreachableHostOneWarning()
     TestStore store;
     const DatabaseUrlParse parsed = parseDatabaseUrl(QStringLiteral("postgresql://nurse@127.0.0.1:1/pumps?connect_timeout=2"));
     QVERIFY(parsed.ok);
-    PumpDatabase::configure(parsed.url);
     MessageBoxAnswer first(Button::Ok, 5000);
     MessageBoxAnswer second(Button::Ok, 3000);
     {
-        MainWindow window;
+        MainWindow window(std::make_shared<PumpStore>(parsed.url));
         window.show();
         QTRY_VERIFY_WITH_TIMEOUT(first.seen(), 5000);
         QTest::qWait(1000);

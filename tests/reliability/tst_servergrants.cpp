@@ -39,7 +39,7 @@ void connectAsDownloadStation()
     for (const QString &role : {QStringLiteral("pump_rw"), QStringLiteral("pump_ro")})
         QVERIFY(TestStore::createRole(role));
     QVERIFY(runGrantsFile());
-    TestStore::connectAsRole(QStringLiteral("pump_rw"));
+    TestStore::connectAsRole(QStringLiteral("pump_rw"), TestStore::store());
 }
 
 } // namespace
@@ -83,7 +83,7 @@ void ServerGrantsTest::logsCannotBeRewritten()
     QFETCH(QString, statement);
     TestStore store;
     connectAsDownloadStation();
-    PumpDatabase db;
+    PumpDatabase db(TestStore::store());
     db.open();
     QVERIFY(!storeSamplePump(db, 1, 2).isEmpty());
     const auto before = store.rows(LogTables::operations);
@@ -98,7 +98,7 @@ void ServerGrantsTest::savesAndDeletesStillWork()
 {
     TestStore store;
     connectAsDownloadStation();
-    PumpDatabase db;
+    PumpDatabase db(TestStore::store());
     db.open();
     const DownloadedData data = decodedDownload(PumpEncoder::samplePump(3, 4));
     DownloadLog::Entry entry;
@@ -142,7 +142,7 @@ void ServerGrantsTest::forgedBinEntryIsRefused()
 {
     TestStore store;
     connectAsDownloadStation();
-    PumpDatabase db;
+    PumpDatabase db(TestStore::store());
     db.open();
     const QString code = storeSamplePump(db, 1, 2);
     QVERIFY(!code.isEmpty());
@@ -168,7 +168,7 @@ void ServerGrantsTest::binEntryRemovedByHandIsLogged()
 {
     TestStore store;
     connectAsDownloadStation();
-    PumpDatabase db;
+    PumpDatabase db(TestStore::store());
     db.open();
     for (int seed = 1; seed <= 3; ++seed) {
         const QString code = storeSamplePump(db, seed, 2);
@@ -186,7 +186,7 @@ void ServerGrantsTest::restoreAndPurgeLogOnce()
 {
     TestStore store;
     connectAsDownloadStation();
-    PumpDatabase db;
+    PumpDatabase db(TestStore::store());
     db.open();
     const QString code = storeSamplePump(db, 1, 2);
     const QString other = storeSamplePump(db, 2, 2);

@@ -2,6 +2,7 @@
 #include "linkstall.h"
 #include "logtables.h"
 #include "pumpdatabase.h"
+#include "pumpstore.h"
 #include "pumpstatements.h"
 #include "pumptables.h"
 #include "samplepumps.h"
@@ -182,8 +183,7 @@ void ServerStallTest::stalledLink()
     QFETCH(QString, action);
     QFETCH(QString, held);
     TestStore store;
-    PumpDatabase::configure(m_programUrl);
-    PumpDatabase db;
+    PumpDatabase db(std::make_shared<PumpStore>(m_programUrl));
     db.open();
     // Opens the program's session and makes the tables.
     QVERIFY2(!storeSamplePump(db, 1).isEmpty(), qPrintable(db.lastError()));

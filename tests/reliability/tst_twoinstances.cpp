@@ -93,7 +93,7 @@ void TwoInstancesTest::pumpStoredMeanwhileKeepsBothDownloads()
 {
     TestStore store;
     const SimPump pump = PumpEncoder::samplePump(5, 7);
-    PumpDatabase db;
+    PumpDatabase db(TestStore::store());
     db.open();
     bool storedBefore = true;
     QVERIFY(pumpStored(db, StoredPumps::bodyCode(pump), &storedBefore));
@@ -119,7 +119,7 @@ void TwoInstancesTest::shownPumpDoesNotBlockOtherWriters()
     const PumpLoad::Result first = PumpLoad::run(QDir::currentPath(), 1, 3, 300);
     QVERIFY2(first.exitCode == 0, qPrintable(first.errors));
 
-    DataExplor panel;
+    DataExplor panel(TestStore::store());
     panel.show();
     panel.showPump(StoredPumps::bodyCode(PumpEncoder::samplePump(300, 1)));
 

@@ -89,7 +89,7 @@ void FiguresAgreeTest::sameOnScreenInPdfAndWorkbook()
     TestStore store;
     QString code;
     {
-        PumpDatabase db;
+        PumpDatabase db(TestStore::store());
         db.open();
         code = storeSamplePump(db, 7, 40);
         QVERIFY(!code.isEmpty());
@@ -98,7 +98,7 @@ void FiguresAgreeTest::sameOnScreenInPdfAndWorkbook()
                          QStringLiteral("张三"), code}));
     }
 
-    InsightTab tab;
+    InsightTab tab(TestStore::store());
     tab.resize(1280, 800);
     tab.show();
     tab.showPump(code);

@@ -75,7 +75,7 @@ void ReportFontOrderTest::embedsTheSystemsFace()
     QString code;
     PumpRecords data;
     {
-        PumpDatabase db;
+        PumpDatabase db(TestStore::store());
         db.open();
         code = storeSamplePump(db, 1, 5);
         QVERIFY(!code.isEmpty());

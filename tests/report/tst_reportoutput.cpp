@@ -132,7 +132,7 @@ private:
 void ReportOutputTest::init()
 {
     m_store = std::make_unique<TestStore>();
-    m_db = std::make_unique<PumpDatabase>();
+    m_db = std::make_unique<PumpDatabase>(TestStore::store());
     m_db->open();
 }
 

@@ -36,7 +36,7 @@ bool storeDailyTotals(const TestStore &store, const QString &code, const QDate &
 // A realistic pump through the save path, whose records a test then replaces.
 QString storedPump()
 {
-    PumpDatabase db;
+    PumpDatabase db(TestStore::store());
     db.open();
     return storeSamplePump(db, 3, 10);
 }

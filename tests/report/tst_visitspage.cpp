@@ -31,7 +31,7 @@ QString describe(const QList<VisitPage> &pages)
 // The report of the pump as stored in the current test store, written to report.pdf.
 QString writtenReport(const TestStore &store, const QString &code, PumpRecords *data)
 {
-    PumpDatabase db;
+    PumpDatabase db(TestStore::store());
     db.open();
     QString error;
     if (readPumpRecords(db, code, data, &error) != ReadResult::Found)

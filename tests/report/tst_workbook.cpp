@@ -247,7 +247,7 @@ void WorkbookTest::longTexts()
 void WorkbookTest::readsBackCellForCell()
 {
     const TestStore store;
-    std::unique_ptr<PumpDatabase> db = std::make_unique<PumpDatabase>();
+    std::unique_ptr<PumpDatabase> db = std::make_unique<PumpDatabase>(TestStore::store());
     db->open();
     SimPump pump = PumpEncoder::samplePump(20, 3);
     pump.bodyCode = leadingZeros.toLatin1();
@@ -355,7 +355,7 @@ void WorkbookTest::streamedAsReadWhole()
 {
     QFETCH(bool, laterRowsEarlier);
     const TestStore store;
-    std::unique_ptr<PumpDatabase> db = std::make_unique<PumpDatabase>();
+    std::unique_ptr<PumpDatabase> db = std::make_unique<PumpDatabase>(TestStore::store());
     db->open();
     const QString code = storeSamplePump(*db, PumpEncoder::samplePump(40, 2), QStringLiteral("张三"),
                                          QDateTime(QDate(latestYear, 3, 1), QTime(9, 0)));

@@ -80,7 +80,7 @@ void InlinedStatementTest::valuesComeBackAsStored()
     QFETCH(QString, text);
     QFETCH(QByteArray, bytes);
     TestStore store;
-    PumpDatabase db;
+    PumpDatabase db(TestStore::store());
     db.open();
     const QString blob = TestStore::onServer() ? QStringLiteral("bytea") : QStringLiteral("blob");
     QVERIFY(db.exec(QStringLiteral("create table %1 (文字 text, 数 integer, 字节 %2)").arg(table, blob)));
@@ -96,7 +96,7 @@ void InlinedStatementTest::valuesComeBackAsStored()
 void InlinedStatementTest::manyRowsInBatches()
 {
     TestStore store;
-    PumpDatabase db;
+    PumpDatabase db(TestStore::store());
     db.open();
     QVERIFY(db.exec(QStringLiteral("create table %1 (文字 text, 数 integer)").arg(table)));
     QList<QVariantList> rows;

@@ -3,6 +3,7 @@
 #include "messageboxanswer.h"
 #include "operationlog.h"
 #include "pumpdatabase.h"
+#include "pumpstore.h"
 #include "storebackend.h"
 #include "pumpremoval.h"
 #include "pumptables.h"
@@ -30,7 +31,7 @@ bool save(PumpDatabase &db, StoredPump mode)
 // Through the real dialog, as the registration's own transaction is there; true when it said 更新成功.
 bool updateRegistration(const QString &bodyCode)
 {
-    RegistPump dialog;
+    RegistPump dialog(TestStore::store());
     dialog.loadPump(bodyCode);
     const QList<std::pair<const char *, QString>> fields{
         {"editAge", QStringLiteral("30")}, {"editHeight", QStringLiteral("170")}, {"editWeight", QStringLiteral("60")}};
@@ -100,7 +101,7 @@ void OperationLogTest::oneLinePerChange()
     QFETCH(Change, change);
     QFETCH(QStringList, expected);
     TestStore store;
-    PumpDatabase db;
+    PumpDatabase db(TestStore::store());
     db.open();
     QVERIFY2(save(db, StoredPump::Absent), qPrintable(db.lastError()));
     const QString code = decodedDownload(samplePump).bodyCode;
@@ -149,7 +150,7 @@ void OperationLogTest::refusedChangeWritesNoLine()
     QFETCH(QString, table);
     QFETCH(int, linesBefore);
     TestStore store;
-    PumpDatabase db;
+    PumpDatabase db(TestStore::store());
     db.open();
     const QString code = decodedDownload(samplePump).bodyCode;
     TestStore::createSchema();
@@ -171,7 +172,7 @@ void OperationLogTest::missingLogThatCannotBeCreatedRefusesSave()
     TestStore::readOnlyWithout(QStringLiteral("操作日志"));
     const int tablesBefore = store.tableCount();
     {
-        PumpDatabase db;
+        PumpDatabase db(TestStore::store());
         db.open();
         QVERIFY(!save(db, StoredPump::Absent));
         QCOMPARE(db.lastError(), "数据库中没有数据表“操作日志”，且无权创建它；为使每次改动都有记录，未作任何改动");
@@ -193,13 +194,13 @@ void OperationLogTest::olderLogGainsChangeIds()
 {
     TestStore store;
     const QString older =
-        PumpDatabase::storeBackend().createLogTable(LogTables::operations).remove(QStringLiteral(", ") + LogTables::changeId + QStringLiteral(" TEXT"));
+        TestStore::store()->backend().createLogTable(LogTables::operations).remove(QStringLiteral(", ") + LogTables::changeId + QStringLiteral(" TEXT"));
     QVERIFY(!older.contains(LogTables::changeId));
     QVERIFY(TestStore::run(PumpDatabase::fileName, older));
     QVERIFY(TestStore::run(PumpDatabase::fileName,
                            QStringLiteral("insert into 操作日志 (时间, 操作, 机身码) values ('2026-01-01 08:00:00', '删除', '00000000001')")));
 
-    PumpDatabase db;
+    PumpDatabase db(TestStore::store());
     db.open();
     QVERIFY2(save(db, StoredPump::Absent), qPrintable(db.lastError()));
     QCOMPARE(store.count(LogTables::operations), 2);

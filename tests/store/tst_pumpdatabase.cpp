@@ -1,5 +1,6 @@
 #include "databaseconnection.h"
 #include "pumpdatabase.h"
+#include "pumpstore.h"
 #include "storebackend.h"
 #include "pumpremoval.h"
 #include "pumpstatements.h"
@@ -89,13 +90,13 @@ void PumpDatabaseTest::firstOpenRegistersOnce()
 {
     SKIP_ON_TEST_SERVER();
     TestStore store;
-    PumpDatabase first;
+    PumpDatabase first(TestStore::store());
     first.open();
     QCOMPARE(QSqlDatabase::connectionNames(), QStringList{"db"});
     QCOMPARE(first.handle().databaseName(), "db.mdb");
     QVERIFY(!first.handle().isOpen()); // open() only registers
     first.handle().setDatabaseName("elsewhere.mdb");
-    PumpDatabase second;
+    PumpDatabase second(TestStore::store());
     second.open();
     QCOMPARE(QSqlDatabase::connectionNames(), QStringList{"db"});
     QCOMPARE(second.handle().databaseName(), "elsewhere.mdb");
@@ -105,7 +106,7 @@ void PumpDatabaseTest::freshFolderGetsSchema()
 {
     TestStore store;
     {
-        PumpDatabase db;
+        PumpDatabase db(TestStore::store());
         db.open();
         auto query = db.query(PumpStatements::selectAllParameters());
         QVERIFY(query);
@@ -131,7 +132,7 @@ void PumpDatabaseTest::existingRowsSurvive()
     QVERIFY(TestStore::run(store.path(), "create table 仪器登记 (机身码 TEXT, 性别 TEXT, 身高 TEXT, 年龄 TEXT, "
                                          "体重 TEXT, 下载时间 TEXT, 使用者 TEXT)"));
     QVERIFY(TestStore::run(store.path(), "insert into 仪器登记 values('p1','男','170','40','70','t','张三')"));
-    PumpDatabase db;
+    PumpDatabase db(TestStore::store());
     db.open();
     QVERIFY(db.unusableReason().isEmpty());
     QCOMPARE(store.rows("仪器登记"), (QList<QStringList>{{"p1", "男", "170", "40", "70", "t", "张三"}}));
@@ -159,7 +160,7 @@ void PumpDatabaseTest::foreignFileUntouched()
     SKIP_ON_TEST_SERVER();
     TestStore store;
     writeFile(store.path(), bytes);
-    PumpDatabase db;
+    PumpDatabase db(TestStore::store());
     db.open();
     const QString problem = db.unusableReason();
     QVERIFY2(problem.contains(store.path()), qPrintable(problem));
@@ -184,7 +185,7 @@ void PumpDatabaseTest::folderMissing()
     QDir().mkdir(store.path("gone"));
     QDir::setCurrent(store.path("gone"));
     QDir().rmdir(store.path("gone"));
-    PumpDatabase db;
+    PumpDatabase db(TestStore::store());
     db.open();
     const QString problem = db.unusableReason();
     QVERIFY2(problem.contains("db.mdb") && problem.contains("原因"), qPrintable(problem));
@@ -194,11 +195,11 @@ void PumpDatabaseTest::folderMissing()
 void PumpDatabaseTest::failingQueryIsNull()
 {
     TestStore store;
-    PumpDatabase db;
+    PumpDatabase db(TestStore::store());
     db.open();
     QVERIFY(!db.query("select * from no_such_table"));
     QVERIFY(db.lastError().contains("no_such_table"));
-    PumpDatabase neverOpened;
+    PumpDatabase neverOpened(TestStore::store());
     QVERIFY(!neverOpened.query(PumpStatements::selectAllParameters()));
     QVERIFY(!neverOpened.exec(PumpStatements::deleteFrom(PumpTables::parameters), {"x"}));
 }
@@ -206,7 +207,7 @@ void PumpDatabaseTest::failingQueryIsNull()
 void PumpDatabaseTest::execRunsOnce()
 {
     TestStore store;
-    PumpDatabase db;
+    PumpDatabase db(TestStore::store());
     db.open();
     QVariantList row{"p1"};
     for (int i = 1; i < 17; ++i)
@@ -222,7 +223,7 @@ void PumpDatabaseTest::quoteInBodyCode()
 {
     TestStore store;
     TestStore::createSchema();
-    PumpDatabase db;
+    PumpDatabase db(TestStore::store());
     db.open();
     const QStringList codes{"a'b", "a", "b", "a'b' or '1'='1"};
     for (const QString &code : codes)
@@ -247,7 +248,7 @@ void PumpDatabaseTest::failedTransactionChangesNothing()
 {
     TestStore store;
     TestStore::createSchema();
-    PumpDatabase db;
+    PumpDatabase db(TestStore::store());
     db.open();
     QVERIFY(TestStore::run(store.path(), "insert into 报警记录 values('p1', 1, 'd', 't', 'v')"));
     const bool ok = db.inTransaction([&] {
@@ -276,7 +277,7 @@ void PumpDatabaseTest::ignoredFailureFailsTheChange()
     QFETCH(bool, read);
     TestStore store;
     TestStore::createSchema();
-    PumpDatabase db;
+    PumpDatabase db(TestStore::store());
     db.open();
     const QString insert = QStringLiteral("insert into 报警记录 values('p1', 1, 'd', 't', 'v')");
     const bool ok = db.inTransaction([&] {
@@ -309,7 +310,7 @@ void PumpDatabaseTest::laterStatementRefusedFailsTheChange()
     TestStore store;
     TestStore::createSchema();
     QVERIFY(TestStore::run(store.path(), "create table limited (v integer check (v < 2))"));
-    PumpDatabase db;
+    PumpDatabase db(TestStore::store());
     db.open();
     const QString insert = QStringLiteral("insert into limited values(?)");
     const bool ok = db.inTransaction([&] {
@@ -328,7 +329,7 @@ void PumpDatabaseTest::modelKeepsEditsToItself()
 {
     TestStore store;
     TestStore::createSchema();
-    PumpDatabase db;
+    PumpDatabase db(TestStore::store());
     db.open();
     QVERIFY(TestStore::run(store.path(), "insert into 报警记录 values('p1', 1, 'd', 't', 'v')"));
     RecordRowsModel model(PumpTables::alarmRecords);
@@ -350,7 +351,7 @@ void PumpDatabaseTest::recordRowsReadAsTheDriverReadsThem()
 {
     TestStore store;
     TestStore::createSchema();
-    PumpDatabase db;
+    PumpDatabase db(TestStore::store());
     db.open();
     for (const char *row : {"('p1', 2, '25-01-05', NULL, '堵塞报警')", "('p2', 1, 'x', 'y', 'z')",
                             "('p1', 1, '', '23:59', 4.5)", "('p1', 3, 'd', 't', 12)"})
@@ -380,7 +381,7 @@ void PumpDatabaseTest::nullTextIsStoredAndMatchedAsEmpty()
 {
     TestStore store;
     TestStore::createSchema();
-    PumpDatabase db;
+    PumpDatabase db(TestStore::store());
     db.open();
     QVERIFY(db.exec(PumpStatements::insertInto(PumpTables::registration),
                     {QString(), QString(), QString(), QString(), QString(), QString(), QString()}));
@@ -410,7 +411,7 @@ void PumpDatabaseTest::readOnlyFileWithoutIndexesIsRead()
         db.setDatabaseName(PumpDatabase::fileName);
         db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_READONLY"));
     }
-    PumpDatabase db;
+    PumpDatabase db(TestStore::store());
     db.open();
     QVERIFY2(db.unusableReason().isEmpty(), qPrintable(db.unusableReason()));
     auto query = db.query(PumpStatements::selectAllParameters());
@@ -429,7 +430,7 @@ void PumpDatabaseTest::damagedFileGetsNothingMoreWritten()
     SKIP_ON_TEST_SERVER();
     TestStore store;
     {
-        PumpDatabase db;
+        PumpDatabase db(TestStore::store());
         db.open();
         QVERIFY(db.unusableReason().isEmpty());
     }
@@ -453,7 +454,7 @@ void PumpDatabaseTest::damagedFileGetsNothingMoreWritten()
     }
     const int logRows = store.count("下载记录");
 
-    PumpDatabase db;
+    PumpDatabase db(TestStore::store());
     db.open();
     QVERIFY(!db.inTransaction([&] { return db.exec(PumpStatements::insertInto("报警记录"), {"p1", 1, "", "", ""}); }, "p1"));
     QVERIFY2(db.lastError().contains("数据库文件已损坏，请从备份恢复；本次数据未保存"), qPrintable(db.lastError()));
@@ -472,7 +473,7 @@ void PumpDatabaseTest::refusedStatementFreedAfterRollback()
     TestStore::createSchema();
     QVERIFY(TestStore::refuse("insert", PumpTables::alarmRecords));
     QTest::failOnWarning(QRegularExpression("Unable to free statement"));
-    PumpDatabase db;
+    PumpDatabase db(TestStore::store());
     db.open();
     for (int attempt = 0; attempt < 2; ++attempt) {
         QVERIFY(!db.inTransaction([&] {
@@ -499,7 +500,7 @@ void PumpDatabaseTest::serverLocksOnePumpOnly()
         QVERIFY(holder.exec("BEGIN"));
         QVERIFY(holder.exec("select pg_advisory_xact_lock(hashtext('p1'))"));
 
-        PumpDatabase db;
+        PumpDatabase db(TestStore::store());
         db.open();
         QVERIFY2(deletePump(db, "p2"), qPrintable(db.lastError()));
         QVERIFY(!deletePump(db, "p1"));
@@ -519,12 +520,11 @@ void PumpDatabaseTest::unreachableServerNamedWithoutPassword()
     TestStore store;
     const DatabaseUrlParse parsed = parseDatabaseUrl("postgresql://nurse@127.0.0.1:1/pumps?connect_timeout=2");
     QVERIFY(parsed.ok);
-    PumpDatabase::configure(parsed.url);
     // A test server's own password must come back afterwards.
     const bool hadPassword = qEnvironmentVariableIsSet("PGPASSWORD");
     const QByteArray password = qgetenv("PGPASSWORD");
     qputenv("PGPASSWORD", "s3cret");
-    PumpDatabase db;
+    PumpDatabase db(std::make_shared<PumpStore>(parsed.url));
     db.open();
     const QString problem = db.unusableReason();
     if (hadPassword)
@@ -546,7 +546,7 @@ void PumpDatabaseTest::serverDroppedConnectionComesBack()
         QSKIP("a server's session");
     TestStore store;
     TestStore::createSchema();
-    PumpDatabase db;
+    PumpDatabase db(TestStore::store());
     db.open();
     const QVariantList alarm{"p1", 1, "d", "t", "v"};
     for (int round = 0; round < 2; ++round) {

@@ -48,7 +48,7 @@ Rows ofPump(const Rows &all, const QString &bodyCode)
 
 QList<RecycleBin::Entry> binEntries()
 {
-    PumpDatabase db;
+    PumpDatabase db(TestStore::store());
     db.open();
     QList<RecycleBin::Entry> entries;
     if (!RecycleBin::list(db, &entries))
@@ -58,7 +58,7 @@ QList<RecycleBin::Entry> binEntries()
 
 QStringList operations(const QString &bodyCode)
 {
-    PumpDatabase db;
+    PumpDatabase db(TestStore::store());
     db.open();
     QList<OperationLog::Line> lines;
     OperationLog::read(db, bodyCode, &lines);
@@ -86,7 +86,7 @@ DownloadedData laterDownload(const DownloadedData &earlier)
 
 bool save(const DownloadedData &data, StoredPump mode, const QString &userName = QStringLiteral("张三"))
 {
-    PumpDatabase db;
+    PumpDatabase db(TestStore::store());
     db.open();
     const bool saved = saveDownload(db, data, userName, mode, QDateTime::currentDateTime());
     if (!saved)
@@ -96,7 +96,7 @@ bool save(const DownloadedData &data, StoredPump mode, const QString &userName =
 
 bool removePump(const QString &bodyCode)
 {
-    PumpDatabase db;
+    PumpDatabase db(TestStore::store());
     db.open();
     return deletePump(db, bodyCode);
 }
@@ -143,7 +143,7 @@ void RecycleBinTest::deleteKeepsDownloadLogAndBin()
     download.start = download.end = QDateTime::currentDateTime();
     download.rawBytes = "frames";
     {
-        PumpDatabase db;
+        PumpDatabase db(TestStore::store());
         db.open();
         QVERIFY(saveDownload(db, data, QStringLiteral("张三"), StoredPump::Absent, QDateTime::currentDateTime(), &download));
     }
@@ -164,7 +164,7 @@ void RecycleBinTest::deleteKeepsDownloadLogAndBin()
 void RecycleBinTest::restoreGivesBackEveryRowExactly()
 {
     TestStore store;
-    PumpDatabase db;
+    PumpDatabase db(TestStore::store());
     db.open();
     const QString code = storeSamplePump(db, 1, 6);
     const QString other = storeSamplePump(db, 2, 3);
@@ -195,7 +195,7 @@ void RecycleBinTest::restoreAfterRedownloadKeepsNewerSettings()
     QVERIFY(save(later, StoredPump::Absent, QStringLiteral("李四")));
     const Rows redownloaded = ofPump(pumpTables(store), earlier.bodyCode);
 
-    PumpDatabase db;
+    PumpDatabase db(TestStore::store());
     db.open();
     // Confirmed by the user: the pump is now 李四's.
     QVERIFY2(RecycleBin::restore(db, binEntries().first(), QStringLiteral("李四")), qPrintable(db.lastError()));
@@ -226,7 +226,7 @@ void RecycleBinTest::overwrittenRecordsCanBeRestored()
     const QList<RecycleBin::Entry> entries = binEntries();
     QCOMPARE(entries.size(), 1);
     QCOMPARE(entries.first().removal, QStringLiteral("覆盖"));
-    PumpDatabase db;
+    PumpDatabase db(TestStore::store());
     db.open();
     QVERIFY2(RecycleBin::restore(db, entries.first()), qPrintable(db.lastError()));
 
@@ -241,7 +241,7 @@ void RecycleBinTest::overwrittenRecordsCanBeRestored()
 void RecycleBinTest::purgeRemovesForGood()
 {
     TestStore store;
-    PumpDatabase db;
+    PumpDatabase db(TestStore::store());
     db.open();
     const QString code = storeSamplePump(db, 1, 3);
     const QString other = storeSamplePump(db, 2, 3);
@@ -260,7 +260,7 @@ void RecycleBinTest::purgeRemovesForGood()
 void RecycleBinTest::goneEntryIsRefused()
 {
     TestStore store;
-    PumpDatabase db;
+    PumpDatabase db(TestStore::store());
     db.open();
     const QString code = storeSamplePump(db, 1, 3);
     QVERIFY(removePump(code));
@@ -279,7 +279,7 @@ void RecycleBinTest::goneEntryIsRefused()
 void RecycleBinTest::forgedRowIsRefused()
 {
     TestStore store;
-    PumpDatabase db;
+    PumpDatabase db(TestStore::store());
     db.open();
     const QString code = storeSamplePump(db, 1, 3);
     QVERIFY(removePump(code));
@@ -303,7 +303,7 @@ void RecycleBinTest::restoreIntoAnotherUserNeedsTheirName()
     const RecycleBin::Entry entry = binEntries().first();
     QCOMPARE(entry.userName, QStringLiteral("张三"));
 
-    PumpDatabase db;
+    PumpDatabase db(TestStore::store());
     db.open();
     for (const QString &confirmed : {QString(), QStringLiteral("张三"), QStringLiteral("王五")}) {
         QVERIFY(!RecycleBin::restore(db, entry, confirmed));
@@ -333,7 +333,7 @@ void RecycleBinTest::staleEntryIsRefused()
                                                             "工作站 TEXT, 系统用户 TEXT, 操作 TEXT, 机身码 TEXT, 使用者 TEXT, "
                                                             "行数 TEXT, 内容 TEXT)")));
     }
-    PumpDatabase db;
+    PumpDatabase db(TestStore::store());
     db.open();
     const QString code = storeSamplePump(db, 1, 3);
     QVERIFY(removePump(code));

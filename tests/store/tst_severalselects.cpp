@@ -94,7 +94,7 @@ void SeveralSelectsTest::init()
 {
     m_store = std::make_unique<TestStore>();
     TestStore::createSchema();
-    PumpDatabase db;
+    PumpDatabase db(TestStore::store());
     db.open();
     fillTable(db);
 }
@@ -106,7 +106,7 @@ void SeveralSelectsTest::cleanup()
 
 void SeveralSelectsTest::valuesAsTheDriverReadsThem()
 {
-    PumpDatabase db;
+    PumpDatabase db(TestStore::store());
     db.open();
     const QList<BoundSelect> selects{
         {QStringLiteral("select * from %1 order by 编号").arg(table), {}},
@@ -150,7 +150,7 @@ void SeveralSelectsTest::aRefusedSelectFailsTheWhole_data()
 void SeveralSelectsTest::aRefusedSelectFailsTheWhole()
 {
     QFETCH(int, refused);
-    PumpDatabase db;
+    PumpDatabase db(TestStore::store());
     db.open();
     const BoundSelect good{QStringLiteral("select 文字 from %1 where 编号 = ?").arg(table), {1}};
     // Without values: the server's message quotes the statement, whose values the driver writes in.
@@ -187,7 +187,7 @@ void SeveralSelectsTest::changeGetsItsFirstRead()
 {
     QFETCH(QString, read);
     QFETCH(bool, done);
-    PumpDatabase db;
+    PumpDatabase db(TestStore::store());
     db.open();
     const QString code = QStringLiteral("12345678901");
     bool worked = false;

@@ -3,6 +3,7 @@
 #include "logtables.h"
 #include "pumpdatabase.h"
 #include "pumpremoval.h"
+#include "pumpstore.h"
 #include "pumptables.h"
 #include "samplepumps.h"
 #include "storecopy.h"
@@ -93,14 +94,12 @@ DownloadLog::Entry downloadEntry(const QString &bodyCode, int minute)
 // download dialog does; returns their body codes.
 QStringList fillWorkstationFile(const QString &path, const QList<int> &seeds)
 {
-    const DatabaseUrl target = PumpDatabase::configured();
     TestStore::forgetConnection();
     DatabaseUrl file;
     file.path = path;
-    PumpDatabase::configure(file);
     QStringList codes;
     {
-        PumpDatabase db;
+        PumpDatabase db(std::make_shared<PumpStore>(file));
         db.open();
         for (int seed : seeds) {
             const SimPump pump = PumpEncoder::samplePump(20 + seed, seed);
@@ -118,7 +117,6 @@ QStringList fillWorkstationFile(const QString &path, const QList<int> &seeds)
         deletePump(db, storeSamplePump(db, 99, 5));
     }
     TestStore::forgetConnection();
-    PumpDatabase::configure(target);
     return codes;
 }
 
@@ -135,7 +133,7 @@ QStringList craftWorkstationFile(const TestStore &store, const QStringList &stat
 
 StoreCopy::Outcome copyInto(const QString &path)
 {
-    PumpDatabase db;
+    PumpDatabase db(TestStore::store());
     db.open();
     return StoreCopy::copyFile(path, db);
 }
@@ -184,7 +182,7 @@ void StoreCopyTest::copiesEverythingOnceOnly()
     local.insert(LogTables::recycleBin, 0);
     QCOMPARE(storeCounts(store), local);
     {
-        PumpDatabase db;
+        PumpDatabase db(TestStore::store());
         db.open();
         QList<DownloadLog::Entry> saved;
         QVERIFY(DownloadLog::savedDownloads(db, codes.at(1), 5, &saved));
@@ -208,7 +206,7 @@ void StoreCopyTest::pumpAlreadyStoredLeftAlone()
     const QStringList codes = fillWorkstationFile(path, {4, 5});
     QString stored;
     {
-        PumpDatabase db;
+        PumpDatabase db(TestStore::store());
         db.open();
         stored = storeSamplePump(db, 4, 3); // another workstation's download of the same pump
     }
@@ -362,7 +360,7 @@ void StoreCopyTest::logRowsOfAPumpOnTheServerLeftOut()
     TestStore store;
     QString onServer;
     {
-        PumpDatabase db;
+        PumpDatabase db(TestStore::store());
         db.open();
         onServer = storeSamplePump(db, 9, 3);
     }

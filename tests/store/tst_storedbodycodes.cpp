@@ -43,7 +43,7 @@ void StoredBodyCodesTest::everyStoredPumpListed()
         QVERIFY(TestStore::run(store.path(), QStringLiteral("insert into \"%1\" (机身码) values('%2')").arg(table, code)));
     QVERIFY(TestStore::run(store.path(), QStringLiteral("insert into \"%1\" (机身码) values(null)").arg(table)));
 
-    PumpDatabase db;
+    PumpDatabase db(TestStore::store());
     db.open();
     QStringList codes;
     QVERIFY2(readStoredBodyCodes(db, &codes), qPrintable(db.lastError()));

@@ -36,16 +36,16 @@ void StoreThreadTest::workSeesTheSameDatabase()
 {
     TestStore store;
     {
-        PumpDatabase db;
+        PumpDatabase db(TestStore::store());
         QVERIFY(!storeSamplePump(db, 1, 3).isEmpty());
     }
     const QStringList connectionsBefore = QSqlDatabase::connectionNames();
     QString usedConnection;
     bool onAnotherThread = false;
     int pumps = 0;
-    StoreThread::run([&] {
+    StoreThread::run(TestStore::store(), [&](const std::shared_ptr<PumpStore> &work) {
         onAnotherThread = QThread::currentThread() != qApp->thread();
-        PumpDatabase db;
+        PumpDatabase db(work);
         db.open();
         usedConnection = db.handle().connectionName();
         const auto query = db.query(PumpStatements::selectAllParameters());
@@ -67,7 +67,8 @@ void StoreThreadTest::callerKeepsRunningItsTimers()
     tick.setInterval(10);
     connect(&tick, &QTimer::timeout, [&] { ++ticks; });
     tick.start();
-    StoreThread::run([&] { std::this_thread::sleep_for(std::chrono::milliseconds(workMs)); });
+    StoreThread::run(TestStore::store(),
+                     [&](const std::shared_ptr<PumpStore> &) { std::this_thread::sleep_for(std::chrono::milliseconds(workMs)); });
     QVERIFY(ticks > 0);
 }
 
@@ -78,7 +79,7 @@ void StoreThreadTest::sharedSettingsCarryOver()
         QSKIP("a file's connect options");
     TestStore store;
     {
-        PumpDatabase db;
+        PumpDatabase db(TestStore::store());
         QVERIFY(!storeSamplePump(db, 1, 3).isEmpty());
     }
     TestStore::forgetConnection();
@@ -89,8 +90,8 @@ void StoreThreadTest::sharedSettingsCarryOver()
     }
     bool written = true;
     QString error;
-    StoreThread::run([&] {
-        PumpDatabase db;
+    StoreThread::run(TestStore::store(), [&](const std::shared_ptr<PumpStore> &work) {
+        PumpDatabase db(work);
         db.open();
         written = db.exec(QStringLiteral("delete from \"%1\"").arg(PumpTables::parameters));
         error = db.lastError();
@@ -110,7 +111,7 @@ void StoreThreadTest::readMeanwhileSendsNoneOfTheChange()
     const QString code = QStringLiteral("99999999999");
     const QString count = QStringLiteral("select count(*) from \"%1\" where \"机身码\" = ?").arg(PumpTables::registration);
     TestStore store;
-    PumpDatabase shared;
+    PumpDatabase shared(TestStore::store());
     QVERIFY(shared.unusableReason().isEmpty());
     std::atomic<bool> written = false;
     std::atomic<bool> readDone = false;
@@ -126,8 +127,8 @@ void StoreThreadTest::readMeanwhileSendsNoneOfTheChange()
         readDone = true;
     });
     look.start();
-    StoreThread::run([&] {
-        PumpDatabase db;
+    StoreThread::run(TestStore::store(), [&](const std::shared_ptr<PumpStore> &work) {
+        PumpDatabase db(work);
         db.open();
         db.inTransaction([&] {
             db.exec(QStringLiteral("insert into \"%1\" (\"机身码\") values (?)").arg(PumpTables::registration), {code});

@@ -3,6 +3,7 @@
 #include "databaseconnection.h"
 #include "databaseurl.h"
 #include "pumpdatabase.h"
+#include "pumpstore.h"
 
 #include <QDir>
 #include <QSettings>
@@ -45,7 +46,10 @@ QString TestStore::serverMissing()
     });
 }
 
-TestStore::TestStore()
+// The newest TestStore alive: its store is the one the test hands to what it makes.
+static TestStore *newest = nullptr;
+
+TestStore::TestStore() : m_outer(newest)
 {
     // Settings go to a test folder, never the user's, and each test starts without any.
     QStandardPaths::setTestModeEnabled(true);
@@ -53,7 +57,8 @@ TestStore::TestStore()
     forgetConnection();
     m_oldCwd = QDir::currentPath();
     QDir::setCurrent(m_dir.path());
-    PumpDatabase::configure(onServer() ? testServer() : DatabaseUrl());
+    m_store = std::make_shared<PumpStore>(onServer() ? testServer() : DatabaseUrl());
+    newest = this;
     if (onServer()) {
         // Every test starts on an empty schema, as a file test starts on no file.
         run({}, QStringLiteral("set client_min_messages = warning; drop schema if exists public cascade"));
@@ -63,6 +68,7 @@ TestStore::TestStore()
 
 TestStore::~TestStore()
 {
+    newest = m_outer;
     forgetConnection();
     QDir::setCurrent(m_oldCwd);
 }
@@ -88,16 +94,16 @@ bool TestStore::createRole(const QString &role)
         && run({}, QStringLiteral("grant usage on schema public to %1").arg(role));
 }
 
-void TestStore::connectAsRole(const QString &role)
+void TestStore::connectAsRole(const QString &role, const std::shared_ptr<PumpStore> &store)
 {
     forgetConnection();
     {
         // In the shared connection's own options, so that every session made from it takes the
         // role: a new one after a lost session, and a work thread's copy.
-        QSqlDatabase db = addDatabaseConnection(PumpDatabase::configured(), PumpDatabase::connectionName);
+        QSqlDatabase db = addDatabaseConnection(store->url(), PumpDatabase::connectionName);
         db.setConnectOptions(db.connectOptions() + QStringLiteral(";options='-c role=%1'").arg(role));
     }
-    PumpDatabase db;
+    PumpDatabase db(store);
     const QString problem = db.unusableReason();
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
 }
@@ -207,7 +213,7 @@ void TestStore::readOnlyWithout(const QString &table)
 
 void TestStore::createSchema()
 {
-    PumpDatabase db;
+    PumpDatabase db(TestStore::store());
     db.open();
     QVERIFY2(db.unusableReason().isEmpty(), qPrintable(db.unusableReason()));
 }
@@ -215,4 +221,11 @@ void TestStore::createSchema()
 int TestStore::count(const QString &table, const QString &where) const
 {
     return int(rows(table, where).size());
+}
+
+std::shared_ptr<PumpStore> TestStore::store()
+{
+    if (!newest)
+        qFatal("TestStore::store() without a TestStore");
+    return newest->m_store;
 }

@@ -7,6 +7,10 @@
 #include <QTemporaryDir>
 #include <QUuid>
 
+#include <memory>
+
+class PumpStore;
+
 // A fresh working directory for one test, with the shared connection "db" forgotten,
 // so the next PumpDatabase::open() starts over on ./db.mdb there, and no settings.
 // With PUMP_TEST_DATABASE set to a postgresql:// URL the store is that server instead, and each
@@ -48,14 +52,17 @@ public:
     // table cannot come back (files only).
     static void readOnlyWithout(const QString &table);
 
+    // The store of the newest TestStore alive, to hand to what the test makes (a window, a handle).
+    static std::shared_ptr<PumpStore> store();
+
     // Forgets the shared connection; every PumpDatabase must be gone first.
     static void forgetConnection();
 
     // On the server: the role, made if missing, without a password, allowed to use the schema.
     static bool createRole(const QString &role);
-    // Forgets the shared connection and opens it again as a session of role, taken at connect time
-    // through libpq's options, so that no password is needed or kept.
-    static void connectAsRole(const QString &role);
+    // Forgets the shared connection and opens it again, to store's server, as a session of role,
+    // taken at connect time through libpq's options, so that no password is needed or kept.
+    static void connectAsRole(const QString &role, const std::shared_ptr<PumpStore> &store);
 
     // Whether the tests run on a server (PUMP_TEST_DATABASE names one).
     static bool onServer();
@@ -65,6 +72,9 @@ public:
 private:
     QTemporaryDir m_dir;
     QString m_oldCwd;
+    std::shared_ptr<PumpStore> m_store;
+    // The TestStore alive before this one, whose store is the test's again when this one ends.
+    TestStore *m_outer = nullptr;
 };
 
 template<typename F>

@@ -119,7 +119,7 @@ void WholeAppTest::initTestCase()
     QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb"));
     m_store = std::make_unique<TestStore>();
     m_shots = std::make_unique<Screenshots>(QStringLiteral(SCREENS_DIR));
-    m_window = std::make_unique<MainWindow>();
+    m_window = std::make_unique<MainWindow>(TestStore::store());
     m_window->showMaximized();
     // Xvfb runs no window manager to carry out the maximizing: do what one would.
     m_window->setGeometry(m_window->screen()->availableGeometry());

@@ -5,6 +5,7 @@
 #include "pumpdatabase.h"
 #include "pumprecords.h"
 #include "samplepumps.h"
+#include "pumpstore.h"
 
 #include <QCoreApplication>
 
@@ -16,7 +17,7 @@ namespace {
 bool readSamplePump(int records, PumpRecords *data)
 {
     const ScratchStore store;
-    PumpDatabase db;
+    PumpDatabase db(store.store());
     db.open();
     const QString code = storeSamplePump(db, 1, records);
     QString error;
@@ -45,7 +46,7 @@ BENCHMARK(BM_InsightFigures)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecon
 static void BM_InsightFromStore(benchmark::State &state)
 {
     const ScratchStore store;
-    PumpDatabase db;
+    PumpDatabase db(store.store());
     db.open();
     const QString code = storeSamplePump(db, 1, int(state.range(0)));
     for (auto _ : state) {
@@ -66,8 +67,8 @@ BENCHMARK(BM_InsightFromStore)->Arg(10000)->Unit(benchmark::kMillisecond);
 static void BM_OverviewTabFill(benchmark::State &state)
 {
     const ScratchStore store;
-    const QString code = storedSamplePump(int(state.range(0)));
-    InsightTab tab;
+    const QString code = storedSamplePump(store.store(), int(state.range(0)));
+    InsightTab tab(store.store());
     tab.resize(1366, 768);
     tab.show();
     QCoreApplication::processEvents();

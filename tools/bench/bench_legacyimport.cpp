@@ -3,6 +3,7 @@
 #include "legacysource.h"
 #include "processmemory.h"
 #include "pumpdatabase.h"
+#include "pumpstore.h"
 
 #include <QDir>
 #include <QFile>
@@ -45,6 +46,7 @@ static void BM_LegacyImport(benchmark::State &state)
     const double residentBefore = residentMiB();
     int records = 0;
     int pumps = 0;
+    const auto store = std::make_shared<PumpStore>();
     for (auto _ : state) {
         state.PauseTiming();
         QSqlDatabase::database(PumpDatabase::connectionName, false).close();
@@ -57,7 +59,7 @@ static void BM_LegacyImport(benchmark::State &state)
             state.SkipWithError(qPrintable(error));
             return;
         }
-        PumpDatabase db;
+        PumpDatabase db(store);
         db.open();
         LegacySource source(*file);
         const LegacyPreview preview = previewLegacyFile(source, &db);

@@ -1,5 +1,7 @@
+#include "benchdata.h"
 #include "largestore.h"
 #include "patientlistdialog.h"
+#include "pumpstore.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -26,8 +28,9 @@ bool counting(const PatientListDialog &dialog)
 static void BM_PatientListShown(benchmark::State &state)
 {
     LargeStore::use(pumps, recordsPerTable);
+    const std::shared_ptr<PumpStore> store = freshStore();
     for (auto _ : state) {
-        PatientListDialog dialog;
+        PatientListDialog dialog(store);
         dialog.show();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         if (dialog.findChild<QTableView *>()->model()->rowCount() != pumps)
@@ -45,9 +48,10 @@ BENCHMARK(BM_PatientListShown)->Unit(benchmark::kMillisecond)->UseRealTime();
 static void BM_PatientListCounted(benchmark::State &state)
 {
     LargeStore::use(pumps, recordsPerTable);
+    const std::shared_ptr<PumpStore> store = freshStore();
     qint64 longestStep = 0;
     for (auto _ : state) {
-        PatientListDialog dialog;
+        PatientListDialog dialog(store);
         dialog.show();
         while (counting(dialog)) {
             QElapsedTimer step;

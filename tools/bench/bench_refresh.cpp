@@ -2,6 +2,7 @@
 #include "dataexplor.h"
 #include "largestore.h"
 #include "pumpdatabase.h"
+#include "pumpstore.h"
 
 #include <QCoreApplication>
 #include <QGraphicsView>
@@ -42,7 +43,7 @@ int largeStore(const benchmark::State &state)
 static void BM_RefreshOnePump(benchmark::State &state)
 {
     const int pumpCount = largeStore(state);
-    DataExplor explorer;
+    DataExplor explorer(std::make_shared<PumpStore>());
     explorer.resize(1280, 760);
     explorer.show();
     int pump = 0;
@@ -130,7 +131,7 @@ BENCHMARK(BM_QtSqlFilteredSelects)->Arg(1000)->Arg(10000)->Unit(benchmark::kMill
 static void BM_ChartRedraw(benchmark::State &state)
 {
     largeStore(state);
-    DataExplor explorer;
+    DataExplor explorer(std::make_shared<PumpStore>());
     explorer.show();
     auto *view = explorer.findChild<QGraphicsView *>("graphicsView_24base");
     view->setFixedSize(800, 400);

@@ -18,7 +18,7 @@ template <typename Write>
 void benchReportFile(benchmark::State &state, const QString &fileName, Write write)
 {
     const ScratchStore store;
-    PumpDatabase db;
+    PumpDatabase db(store.store());
     db.open();
     const QString code = storeSamplePump(db, 1, int(state.range(0)));
     const QString path = store.filePath(fileName);
@@ -50,7 +50,7 @@ BENCHMARK(BM_ReportPdf)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->U
 static void BM_ReportXlsx(benchmark::State &state)
 {
     const ScratchStore store;
-    PumpDatabase db;
+    PumpDatabase db(store.store());
     db.open();
     const QString code = storeSamplePump(db, 1, int(state.range(0)));
     const QString path = store.filePath(QStringLiteral("pump.xlsx"));
@@ -73,7 +73,7 @@ BENCHMARK(BM_ReportXlsx)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->
 static void BM_ReportXlsxPeakMemory(benchmark::State &state)
 {
     const ScratchStore store;
-    const QString code = storedSamplePump(int(state.range(0)));
+    const QString code = storedSamplePump(store.store(), int(state.range(0)));
     forgetSharedConnection();
     const QString path = store.filePath(QStringLiteral("pump.xlsx"));
     double peak = 0;

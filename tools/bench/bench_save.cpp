@@ -2,6 +2,7 @@
 #include "downloadsave.h"
 #include "frametext.h"
 #include "pumpdatabase.h"
+#include "pumpstore.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -33,11 +34,12 @@ static void BM_SaveDownload(benchmark::State &state)
     QDir::setCurrent(dir.path());
     const DownloadedData data = downloadWithRecords(recordCount);
     const QDateTime now = QDateTime::currentDateTime();
+    const auto store = std::make_shared<PumpStore>();
     for (auto _ : state) {
         state.PauseTiming();
         freshDatabase(dir);
         state.ResumeTiming();
-        PumpDatabase db;
+        PumpDatabase db(store);
         db.open();
         if (!saveDownload(db, data, QStringLiteral("张三"), StoredPump::Overwrite, now))
             state.SkipWithError("save failed");

@@ -1,6 +1,8 @@
+#include "benchdata.h"
 #include "largestore.h"
 #include "mainwindow.h"
 #include "processmemory.h"
+#include "pumpstore.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -21,10 +23,11 @@ static void BM_StartUp(benchmark::State &state)
 {
     const int pumps = int(state.range(0));
     LargeStore::use(pumps, recordsPerTable);
+    const std::shared_ptr<PumpStore> store = freshStore();
     double rss = 0;
     for (auto _ : state) {
         {
-            MainWindow window;
+            MainWindow window(store);
             window.resize(1280, 800);
             window.show();
             QCoreApplication::processEvents();

@@ -3,6 +3,7 @@
 #include "linenoise.h"
 #include "pumpdatabase.h"
 #include "pumpencoder.h"
+#include "pumpstore.h"
 #include "samplepumps.h"
 
 #include <QDir>
@@ -38,7 +39,7 @@ void createPumpSchema(const QString &path)
     const QString old = QDir::currentPath();
     QDir::setCurrent(QFileInfo(path).absolutePath());
     {
-        PumpDatabase db;
+        PumpDatabase db(std::make_shared<PumpStore>());
         db.open();
         db.unusableReason();
     }
@@ -47,9 +48,9 @@ void createPumpSchema(const QString &path)
     QDir::setCurrent(old);
 }
 
-QString storedSamplePump(int recordsPerKind)
+QString storedSamplePump(const std::shared_ptr<PumpStore> &store, int recordsPerKind)
 {
-    PumpDatabase db;
+    PumpDatabase db(store);
     db.open();
     return storeSamplePump(db, 1, recordsPerKind);
 }
@@ -60,10 +61,16 @@ void forgetSharedConnection()
     QSqlDatabase::removeDatabase(PumpDatabase::connectionName);
 }
 
+std::shared_ptr<PumpStore> freshStore()
+{
+    forgetSharedConnection();
+    return std::make_shared<PumpStore>();
+}
+
 ScratchStore::ScratchStore() : old(QDir::currentPath())
 {
     QDir::setCurrent(dir.path());
-    forgetSharedConnection();
+    m_store = freshStore();
 }
 
 ScratchStore::~ScratchStore()

@@ -6,6 +6,10 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <memory>
+
+class PumpStore;
+
 // Noise with the six frames of a pump spread through it; the noise never forms a frame header.
 QByteArray noiseWithFrames(qsizetype size);
 
@@ -19,14 +23,18 @@ DownloadedData downloadWithRecords(int records);
 // Creates the seven tables in a new SQLite file at path through the program's own store.
 void createPumpSchema(const QString &path);
 
-// Stores the sample pump of seed 1 with that many records per kind through a connection of its
-// own, closed again; its body code.
-QString storedSamplePump(int recordsPerKind);
+// Stores the sample pump of seed 1 with that many records per kind into store, through a handle
+// of its own, closed again; its body code.
+QString storedSamplePump(const std::shared_ptr<PumpStore> &store, int recordsPerKind);
 
 // The shared connection opens the working directory's file only when it is registered again.
 void forgetSharedConnection();
 
-// A new temporary working directory for the shared connection while it lives; the old one after.
+// A store of the working directory's db.mdb, its shared connection registered anew.
+std::shared_ptr<PumpStore> freshStore();
+
+// A new temporary working directory for the shared connection while it lives, and a store of
+// its db.mdb; the old directory after.
 class ScratchStore
 {
 public:
@@ -34,8 +42,10 @@ public:
     ~ScratchStore();
 
     QString filePath(const QString &name) const { return dir.filePath(name); }
+    const std::shared_ptr<PumpStore> &store() const { return m_store; }
 
 private:
     QString old;
     QTemporaryDir dir;
+    std::shared_ptr<PumpStore> m_store;
 };

@@ -28,9 +28,10 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "用法：pumpload 起始种子 结束种子 每类记录数\n");
         return 2;
     }
-    if (!useDatabaseFromEnvironment())
+    const std::shared_ptr<PumpStore> store = storeFromEnvironment();
+    if (!store)
         return 2;
-    PumpDatabase db;
+    PumpDatabase db(store);
     db.open();
     const int step = first <= last ? 1 : -1;
     for (int seed = first;; seed += step) {

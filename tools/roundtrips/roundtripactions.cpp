@@ -4,6 +4,7 @@
 #include "mainwindow.h"
 #include "pumpdatabase.h"
 #include "pumprecords.h"
+#include "pumpstore.h"
 #include "samplepumps.h"
 #include "storecopy.h"
 
@@ -103,9 +104,9 @@ bool copied(PumpDatabase &db, const QString &file, int pumps, QString *error)
 
 // The saves, the report's reads and the copies, on one open connection; false when what the
 // others need could not be made.
-bool countChanges(Counter &counter, const QString &pumploadPath)
+bool countChanges(Counter &counter, const std::shared_ptr<PumpStore> &store, const QString &pumploadPath)
 {
-    PumpDatabase db;
+    PumpDatabase db(store);
     db.open();
     QString setUp;
     if (!saved(db, firstShownSeed, smallDownload, StoredPump::Absent, &setUp)
@@ -152,12 +153,12 @@ QList<Count> run(const QString &url, CountingProxy &proxy, const QString &pumplo
     QList<Count> counts;
     Counter counter(proxy, counts);
     const DatabaseUrlParse parsed = parseDatabaseUrl(url);
-    PumpDatabase::configure(parsed.url);
+    const auto store = std::make_shared<PumpStore>(parsed.url);
     forgetConnection();
 
     // The first start on an empty database makes the tables; a start on a made one only checks.
-    const auto connectAnew = [](QString *error) {
-        PumpDatabase db;
+    const auto connectAnew = [&store](QString *error) {
+        PumpDatabase db(store);
         *error = db.unusableReason();
         return error->isEmpty();
     };
@@ -171,7 +172,7 @@ QList<Count> run(const QString &url, CountingProxy &proxy, const QString &pumplo
         counter.add({QStringLiteral("tables"), QStringLiteral("making the tables (the first connect less a plain one)"),
                      firstStart - connect, 0, {}});
 
-    if (!countChanges(counter, pumploadPath))
+    if (!countChanges(counter, store, pumploadPath))
         return counts;
 
     // Start-up: a new session, the selector and the first pump shown, as the program starts: the
@@ -181,7 +182,7 @@ QList<Count> run(const QString &url, CountingProxy &proxy, const QString &pumplo
     const int before = proxy.roundTrips();
     QElapsedTimer whole;
     whole.start();
-    window = std::make_unique<MainWindow>(nullptr, MainWindow::StoreLoad::AfterShown);
+    window = std::make_unique<MainWindow>(store, nullptr, MainWindow::StoreLoad::AfterShown);
     window->resize(1280, 800);
     // Taken as the store's read begins (the window has drawn itself by then) and ends.
     Count shown{QStringLiteral("startup"), QStringLiteral("start-up until the window shows (before the store is read)"),

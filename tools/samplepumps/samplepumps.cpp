@@ -5,6 +5,7 @@
 #include "framedecoder.h"
 #include "pumpencoder.h"
 #include "pumpdatabase.h"
+#include "pumpstore.h"
 
 #include <QDateTime>
 
@@ -51,13 +52,12 @@ QStringList storeSamplePumps(PumpDatabase &db, int count, int recordsPerKind)
     return codes.contains(QString()) ? QStringList() : codes;
 }
 
-bool useDatabaseFromEnvironment()
+std::shared_ptr<PumpStore> storeFromEnvironment()
 {
     const DatabaseUrlParse chosen = parseDatabaseUrl(qEnvironmentVariable("PUMP_DATABASE"));
     if (!chosen.ok) {
         std::fprintf(stderr, "%s\n", qUtf8Printable(chosen.error));
-        return false;
+        return nullptr;
     }
-    PumpDatabase::configure(chosen.url);
-    return true;
+    return std::make_shared<PumpStore>(chosen.url);
 }

@@ -8,7 +8,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 class PumpDatabase;
+class PumpStore;
 
 // The download the dialog would hold after receiving the pump's six frames;
 // ok, when given, tells whether every frame decoded.
@@ -26,6 +29,6 @@ QString storeSamplePump(PumpDatabase &db, int seed, int recordsPerKind = 30);
 // The pumps of seeds 1 to count, their body codes in seed order; empty when any save failed.
 QStringList storeSamplePumps(PumpDatabase &db, int count, int recordsPerKind = 30);
 
-// Points the program's connection at the database PUMP_DATABASE names (./db.mdb when unset), as
-// the load generators take it; false, with the reason on the error output, for a refused URL.
-bool useDatabaseFromEnvironment();
+// The store of the database PUMP_DATABASE names (./db.mdb when unset), as the load generators
+// take it; null, with the reason on the error output, for a refused URL.
+std::shared_ptr<PumpStore> storeFromEnvironment();

@@ -6,6 +6,7 @@
 #include "mainwindow.h"
 #include "pumpdatabase.h"
 #include "samplepumps.h"
+#include "pumpstore.h"
 
 #include <QApplication>
 #include <QDir>
@@ -44,15 +45,17 @@ int main(int argc, char *argv[])
     if (!QDir().mkpath(folder) || !QDir::setCurrent(folder))
         return fail(QStringLiteral("cannot use folder %1").arg(folder));
 
+    // The folder's db.mdb, as the program's own default.
+    const auto store = std::make_shared<PumpStore>();
     {
-        PumpDatabase db;
+        PumpDatabase db(store);
         db.open();
         for (int seed = 1; seed <= 2; ++seed)
             if (storeSamplePump(db, seed).isEmpty())
                 return fail(QStringLiteral("saving a sample pump failed: %1").arg(db.lastError()));
     }
 
-    MainWindow window;
+    MainWindow window(store);
     window.resize(1280, 800);
     window.show();
     settle();

@@ -1,5 +1,6 @@
 #include "patientlistdialog.h"
 #include "serverdata.h"
+#include "pumpstore.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -23,12 +24,13 @@ bool counting(const PatientListDialog &dialog)
 // From opening the patient list until every pump's record counts are in, on the server.
 static void BM_ServerPatientList(benchmark::State &state)
 {
-    if (!ServerData::ensureLargeSet(pumpCount, recordsPerTable)) {
+    const std::shared_ptr<PumpStore> store = ServerData::freshStore();
+    if (!ServerData::ensureLargeSet(store, pumpCount, recordsPerTable)) {
         state.SkipWithError("the large data set could not be built");
         return;
     }
     for (auto _ : state) {
-        PatientListDialog dialog;
+        PatientListDialog dialog(store);
         dialog.show();
         while (counting(dialog))
             QCoreApplication::processEvents();

@@ -3,6 +3,7 @@
 #include "recordrowsread.h"
 #include "pumptables.h"
 #include "serverdata.h"
+#include "pumpstore.h"
 
 #include <QCoreApplication>
 
@@ -14,9 +15,9 @@ namespace {
 constexpr int pumpCount = 1000;
 constexpr int recordsPerTable = 1000;
 
-bool largeSet(benchmark::State &state)
+bool largeSet(benchmark::State &state, const std::shared_ptr<PumpStore> &store)
 {
-    if (ServerData::ensureLargeSet(pumpCount, recordsPerTable))
+    if (ServerData::ensureLargeSet(store, pumpCount, recordsPerTable))
         return true;
     state.SkipWithError("the large data set could not be built");
     return false;
@@ -27,9 +28,10 @@ bool largeSet(benchmark::State &state)
 // The main window's six refreshes for one pump on the server, as the user sees them.
 static void BM_ServerRefreshOnePump(benchmark::State &state)
 {
-    if (!largeSet(state))
+    const std::shared_ptr<PumpStore> store = ServerData::freshStore();
+    if (!largeSet(state, store))
         return;
-    DataExplor explorer;
+    DataExplor explorer(store);
     explorer.resize(1280, 760);
     explorer.show();
     int pump = 0;
@@ -48,13 +50,14 @@ BENCHMARK(BM_ServerRefreshOnePump)->Unit(benchmark::kMillisecond)->UseRealTime()
 // prepared once, every value read.
 static void BM_ServerPlainSelects(benchmark::State &state)
 {
-    if (!largeSet(state))
+    const std::shared_ptr<PumpStore> store = ServerData::freshStore();
+    if (!largeSet(state, store))
         return;
     PgSession session;
     QList<QByteArray> names;
     QStringList selects;
     for (const PumpTables::Table &table : PumpTables::all())
-        selects << storedTableSelect(table.name, PumpDatabase::storeBackend());
+        selects << storedTableSelect(table.name, store->backend());
     for (const QString &select : std::as_const(selects)) {
         names << "select" + QByteArray::number(names.size());
         if (!session.prepare(names.last(), QString(select).replace(QLatin1Char('?'), QStringLiteral("$1")).toUtf8(), 1))

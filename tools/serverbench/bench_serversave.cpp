@@ -1,6 +1,7 @@
 #include "downloadsave.h"
 #include "pgsession.h"
 #include "pumpdatabase.h"
+#include "pumpstore.h"
 #include "pumptables.h"
 #include "samplepumps.h"
 #include "serverdata.h"
@@ -43,11 +44,12 @@ QList<QPair<QString, QList<QVariantList>>> rowsByTable()
 static void BM_ServerSaveDownload(benchmark::State &state)
 {
     const DownloadedData data = decodedDownload(PumpEncoder::samplePump(int(state.range(0))));
-    PumpDatabase db;
+    const std::shared_ptr<PumpStore> store = ServerData::freshStore();
+    PumpDatabase db(store);
     db.open();
     for (auto _ : state) {
         state.PauseTiming();
-        ServerData::removePumps({data.bodyCode});
+        ServerData::removePumps(store, {data.bodyCode});
         state.ResumeTiming();
         if (!saveDownload(db, data, QStringLiteral("张三"), StoredPump::Absent, QDateTime::currentDateTime()))
             state.SkipWithError(qPrintable(db.lastError()));
@@ -71,10 +73,11 @@ static void BM_ServerPlainInsert(benchmark::State &state)
         }
         values << texts;
     }
+    const std::shared_ptr<PumpStore> store = ServerData::freshStore();
     PgSession session;
     for (auto _ : state) {
         state.PauseTiming();
-        ServerData::removePumps({download().bodyCode});
+        ServerData::removePumps(store, {download().bodyCode});
         state.ResumeTiming();
         bool ok = session.exec("BEGIN");
         for (qsizetype t = 0; t < tables.size(); ++t) {

@@ -31,12 +31,13 @@ static void BM_ConcurrentSavers(benchmark::State &state)
 {
     const int savers = int(state.range(0));
     const QStringList codes = codesOf(savers);
+    const std::shared_ptr<PumpStore> store = ServerData::freshStore();
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("PUMP_DATABASE"),
                        qEnvironmentVariable("PUMP_BENCH_DATABASE", QStringLiteral("postgresql://")));
     for (auto _ : state) {
         state.PauseTiming();
-        ServerData::removePumps(codes);
+        ServerData::removePumps(store, codes);
         state.ResumeTiming();
         std::vector<std::unique_ptr<QProcess>> processes;
         for (int saver = 0; saver < savers; ++saver) {

@@ -2,7 +2,6 @@
 // The server is the one PUMP_BENCH_DATABASE names (default: libpq's PG* variables), e.g.
 //   pg_virtualenv -t bash -c 'build-rel/tools/serverbench/pumpserverbench'
 
-#include "pumpdatabase.h"
 #include "serverdata.h"
 
 #include <QApplication>
@@ -17,14 +16,12 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const DatabaseUrlParse chosen =
-        parseDatabaseUrl(qEnvironmentVariable("PUMP_BENCH_DATABASE", QStringLiteral("postgresql://")));
+    const DatabaseUrlParse chosen = ServerData::benchDatabase();
     if (!chosen.ok || chosen.url.backend != DatabaseUrl::Backend::Server) {
         std::fprintf(stderr, "PUMP_BENCH_DATABASE: a postgresql:// URL is needed\n");
         return 2;
     }
-    PumpDatabase::configure(chosen.url);
-    if (!ServerData::prepare())
+    if (!ServerData::prepare(ServerData::freshStore()))
         return 3;
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

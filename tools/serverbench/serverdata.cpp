@@ -3,9 +3,11 @@
 #include "logtables.h"
 #include "pgsession.h"
 #include "pumpdatabase.h"
+#include "pumpstore.h"
 #include "storedbodycodes.h"
 #include "pumptables.h"
 
+#include <QSqlDatabase>
 
 #include <algorithm>
 #include <cstdio>
@@ -17,9 +19,21 @@ QByteArray codeOf(int pump)
     return QByteArray::number(20000000000LL + pump);
 }
 
-bool prepare()
+DatabaseUrlParse benchDatabase()
 {
-    PumpDatabase db;
+    return parseDatabaseUrl(qEnvironmentVariable("PUMP_BENCH_DATABASE", QStringLiteral("postgresql://")));
+}
+
+std::shared_ptr<PumpStore> freshStore()
+{
+    QSqlDatabase::database(PumpDatabase::connectionName, false).close();
+    QSqlDatabase::removeDatabase(PumpDatabase::connectionName);
+    return std::make_shared<PumpStore>(benchDatabase().url);
+}
+
+bool prepare(const std::shared_ptr<PumpStore> &store)
+{
+    PumpDatabase db(store);
     db.open();
     const QString problem = db.unusableReason();
     if (!problem.isEmpty())
@@ -27,18 +41,18 @@ bool prepare()
     return problem.isEmpty();
 }
 
-void removePumps(const QStringList &bodyCodes)
+void removePumps(const std::shared_ptr<PumpStore> &store, const QStringList &bodyCodes)
 {
-    PumpDatabase db;
+    PumpDatabase db(store);
     db.open();
     for (const QString &table : PumpTables::deleteOrder() + LogTables::all())
         for (const QString &code : bodyCodes)
             db.exec(QStringLiteral("delete from %1 where 机身码=?").arg(table), {code});
 }
 
-static int storedPumps(int pumps)
+static int storedPumps(const std::shared_ptr<PumpStore> &store, int pumps)
 {
-    PumpDatabase db;
+    PumpDatabase db(store);
     db.open();
     QStringList codes;
     if (!readStoredBodyCodes(db, &codes))
@@ -57,9 +71,9 @@ static QByteArray texts(int count, const QByteArray &text)
     return row;
 }
 
-bool ensureLargeSet(int pumps, int recordsPerTable)
+bool ensureLargeSet(const std::shared_ptr<PumpStore> &store, int pumps, int recordsPerTable)
 {
-    if (storedPumps(pumps) == pumps)
+    if (storedPumps(store, pumps) == pumps)
         return true;
     std::fprintf(stderr, "building %d pumps x %d records per table on the server...\n", pumps, recordsPerTable);
     PgSession session;

@@ -72,7 +72,7 @@ QStringList loggedContent(const DownloadLog::Entry &entry)
 
 DownloadLog::Entry newestLogRow()
 {
-    PumpDatabase db;
+    PumpDatabase db(TestStore::store());
     db.open();
     QList<DownloadLog::Entry> entries;
     DownloadLog::read(db, QString(), &entries);
@@ -141,14 +141,14 @@ void DownloadFinishTest::liveAndReimportWriteTheSameLogRow()
         FinishedDownload download = run.finished();
         download.source = QStringLiteral("来源");
         download.clockReference = reference;
-        PumpDatabase db;
+        PumpDatabase db(TestStore::store());
         QCOMPARE(finishDownload(db, download, Answers().questions()).result, FinishOutcome::Result::Saved);
         const DownloadLog::Entry row = newestLogRow();
         live = loggedContent(row);
         logged = row.rawBytes;
     }
     TestStore store;
-    PumpDatabase db;
+    PumpDatabase db(TestStore::store());
     const ReplayOutcome outcome =
         replayCapture(db, logged, QString(), {QStringLiteral("来源"), {}, reference}, Answers().questions());
     QCOMPARE(outcome.result, ReplayOutcome::Result::Saved);
@@ -159,7 +159,7 @@ void DownloadFinishTest::liveAndReimportWriteTheSameLogRow()
 void DownloadFinishTest::replayedFileHasNoClockReference()
 {
     TestStore store;
-    PumpDatabase db;
+    PumpDatabase db(TestStore::store());
     const SimPump pump = PumpEncoder::samplePump(3, 2);
     const ReplayOutcome outcome = replayCapture(db, PumpEncoder::frames(pump).join(), QString(),
                                                 {QStringLiteral("capture.bin"), {}, std::nullopt}, Answers().questions());
@@ -172,7 +172,7 @@ void DownloadFinishTest::overwriteFiguresSayWhatEachAnswerDoes()
     TestStore store;
     const SimPump stored = PumpEncoder::samplePump(30, 4);
     {
-        PumpDatabase db;
+        PumpDatabase db(TestStore::store());
         db.open();
         QVERIFY(!storeSamplePump(db, stored, QStringLiteral("张三")).isEmpty());
     }
@@ -181,7 +181,7 @@ void DownloadFinishTest::overwriteFiguresSayWhatEachAnswerDoes()
     now.bolusRecords = now.bolusRecords.mid(16);
     for (int i = 0; i < 3; ++i)
         now.bolusRecords << SimRecord{0x26, 0x12, 0x16, quint8(0x10 + i), 0x00, quint16(40 + i)};
-    PumpDatabase db;
+    PumpDatabase db(TestStore::store());
     db.open();
     const DownloadedData downloaded = decodedDownload(now);
     PumpInStore pump;
@@ -204,7 +204,7 @@ void DownloadFinishTest::enterKeepsRecordsAndName()
     TestStore store;
     const SimPump pump = PumpEncoder::samplePump(10, 5);
     {
-        PumpDatabase db;
+        PumpDatabase db(TestStore::store());
         db.open();
         QVERIFY(!storeSamplePump(db, pump, QStringLiteral("张三")).isEmpty());
     }
@@ -214,7 +214,7 @@ void DownloadFinishTest::enterKeepsRecordsAndName()
     // Whose pump it is comes first, then its records.
     pressEnterInNextBox(&renameText);
     QTimer::singleShot(0, [&overwriteText] { pressEnterInNextBox(&overwriteText); });
-    PumpDatabase db;
+    PumpDatabase db(TestStore::store());
     const FinishOutcome outcome = finishDownload(db, downloadOf(pump, QStringLiteral("李四")), askInBoxes(nullptr));
     QCOMPARE(outcome.result, FinishOutcome::Result::Saved);
     QCOMPARE(outcome.mode, StoredPump::KeepRecords);
@@ -260,14 +260,14 @@ void DownloadFinishTest::typedNameRenamesOnlyWhenConfirmed()
     const SimPump pump = PumpEncoder::samplePump(6, 6);
     const QString code = QString::fromLatin1(pump.bodyCode);
     {
-        PumpDatabase db;
+        PumpDatabase db(TestStore::store());
         db.open();
         QVERIFY(!storeSamplePump(db, pump, stored).isEmpty());
     }
     const int logRows = store.count(LogTables::downloads);
     const int operations = store.count(LogTables::operations);
     Answers answers{StoredPump::KeepRecords, answer};
-    PumpDatabase db;
+    PumpDatabase db(TestStore::store());
     const FinishOutcome outcome = finishDownload(db, downloadOf(pump, typed), answers.questions());
     QCOMPARE(answers.renameAsked, asked);
     // Whose pump it is is asked first, before anything about its records; 取消 there asks nothing more.
@@ -315,7 +315,7 @@ void DownloadFinishTest::olderDownloadKeepsNewerSettings()
     newer.maxBolus = 155;
     const QString code = QString::fromLatin1(old.bodyCode);
     {
-        PumpDatabase db;
+        PumpDatabase db(TestStore::store());
         db.open();
         QVERIFY(!storeSamplePump(db, newer, QStringLiteral("张三")).isEmpty());
     }
@@ -323,7 +323,7 @@ void DownloadFinishTest::olderDownloadKeepsNewerSettings()
     const QList<QStringList> basal = store.rows(PumpTables::basalRates, where.arg(code));
     const QList<QStringList> registration = store.rows(PumpTables::registration, where.arg(code));
 
-    PumpDatabase db;
+    PumpDatabase db(TestStore::store());
     FinishedDownload download = downloadOf(old, QString());
     download.source = QStringLiteral("重新导入（记录1）");
     download.olderSource = QStringLiteral("重新导入（记录1，较旧）");
@@ -375,13 +375,13 @@ void DownloadFinishTest::pumpWithoutParametersRowIsStored()
     const SimPump pump = PumpEncoder::samplePump(5, 9);
     const QString code = QString::fromLatin1(pump.bodyCode);
     {
-        PumpDatabase db;
+        PumpDatabase db(TestStore::store());
         db.open();
         QVERIFY(!storeSamplePump(db, pump, QStringLiteral("张三")).isEmpty());
     }
     QVERIFY(TestStore::run(store.path(), QStringLiteral("delete from %1").arg(PumpTables::parameters)));
     Answers answers{StoredPump::KeepRecords, true};
-    PumpDatabase db;
+    PumpDatabase db(TestStore::store());
     const FinishOutcome outcome = finishDownload(db, downloadOf(pump, QStringLiteral("张三")), answers.questions());
     QCOMPARE(outcome.result, FinishOutcome::Result::Saved);
     for (const QString &table : {PumpTables::parameters, PumpTables::basalRates, PumpTables::registration})

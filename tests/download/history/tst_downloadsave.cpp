@@ -93,7 +93,7 @@ void DownloadSaveTest::rowsHoldTheStoredTexts()
 void DownloadSaveTest::newPumpAddsRowsEverywhere()
 {
     TestStore store;
-    PumpDatabase db;
+    PumpDatabase db(TestStore::store());
     db.open();
     const SimPump pump = PumpEncoder::samplePump(4);
     bool stored = true;
@@ -136,7 +136,7 @@ void DownloadSaveTest::storedPump()
     QFETCH(int, recordsAfter);
     QFETCH(QString, userAfter);
     TestStore store;
-    PumpDatabase db;
+    PumpDatabase db(TestStore::store());
     db.open();
     const SimPump other = PumpEncoder::samplePump(1, 9);
     QVERIFY(saveDownload(db, decodedDownload(other), "other", StoredPump::Absent, saveTime));
@@ -172,7 +172,7 @@ void DownloadSaveTest::storedPump()
 void DownloadSaveTest::newestRegistrationKept()
 {
     TestStore store;
-    PumpDatabase db;
+    PumpDatabase db(TestStore::store());
     db.open();
     const SimPump pump = PumpEncoder::samplePump(5);
     const QString mine = QStringLiteral("机身码='%1'").arg(code(pump));
@@ -231,7 +231,7 @@ void DownloadSaveTest::absentPumpDeletesNothing()
     const SimPump pump = PumpEncoder::samplePump(2);
     QVERIFY(TestStore::run(store.path(), QStringLiteral("insert into 报警记录 values('%1', 7, 'd', 't', 'old')")
                                              .arg(code(pump))));
-    PumpDatabase db;
+    PumpDatabase db(TestStore::store());
     db.open();
     QVERIFY(saveDownload(db, decodedDownload(pump), "", StoredPump::Absent, saveTime));
     QCOMPARE(store.count(PumpTables::alarmRecords), 3);
@@ -241,7 +241,7 @@ void DownloadSaveTest::absentPumpDeletesNothing()
 void DownloadSaveTest::emptyRecordListWritesNothing()
 {
     TestStore store;
-    PumpDatabase db;
+    PumpDatabase db(TestStore::store());
     db.open();
     SimPump pump = PumpEncoder::samplePump(2);
     pump.primingRecords.clear();
@@ -253,7 +253,7 @@ void DownloadSaveTest::emptyRecordListWritesNothing()
 void DownloadSaveTest::failedSaveChangesNothing()
 {
     TestStore store;
-    PumpDatabase db;
+    PumpDatabase db(TestStore::store());
     db.open();
     const SimPump pump = PumpEncoder::samplePump(2);
     QVERIFY(saveDownload(db, decodedDownload(pump), "old", StoredPump::Absent, saveTime));

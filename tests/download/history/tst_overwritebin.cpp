@@ -40,7 +40,7 @@ void OverwriteBinTest::binHoldsWhatTheQuestionCounts()
     TestStore store;
     const SimPump stored = PumpEncoder::samplePump(65, 7);
     {
-        PumpDatabase db;
+        PumpDatabase db(TestStore::store());
         db.open();
         QVERIFY(!storeSamplePump(db, stored, QStringLiteral("张三")).isEmpty());
     }
@@ -53,7 +53,7 @@ void OverwriteBinTest::binHoldsWhatTheQuestionCounts()
         now.bolusRecords << SimRecord{0x26, 0x12, 0x16, quint8(0x10 + i), 0x00, quint16(40 + i)};
     const DownloadedData data = decodedDownload(now);
 
-    PumpDatabase db;
+    PumpDatabase db(TestStore::store());
     db.open();
     PumpInStore pump;
     QVERIFY(readPumpInStore(db, data.bodyCode, recordTablesOf(data), &pump));
