@@ -36,10 +36,12 @@ constexpr int startupWaitMs = 120000;
 constexpr int eventSliceMs = 50;
 
 // The shared connection is registered again by the next open(), as at a real start.
-void forgetConnection()
+// A new run of the program: the last run's connection gone, a store of its own.
+std::shared_ptr<PumpStore> newRun(const DatabaseUrl &url)
 {
     QSqlDatabase::database(PumpDatabase::connectionName, false).close();
     QSqlDatabase::removeDatabase(PumpDatabase::connectionName);
+    return std::make_shared<PumpStore>(url);
 }
 
 class Counter
@@ -153,8 +155,7 @@ QList<Count> run(const QString &url, CountingProxy &proxy, const QString &pumplo
     QList<Count> counts;
     Counter counter(proxy, counts);
     const DatabaseUrlParse parsed = parseDatabaseUrl(url);
-    const auto store = std::make_shared<PumpStore>(parsed.url);
-    forgetConnection();
+    std::shared_ptr<PumpStore> store = newRun(parsed.url);
 
     // The first start on an empty database makes the tables; a start on a made one only checks.
     const auto connectAnew = [&store](QString *error) {
@@ -164,7 +165,7 @@ QList<Count> run(const QString &url, CountingProxy &proxy, const QString &pumplo
     };
     const int firstStart = counter.count(QStringLiteral("first-connect"),
                                          QStringLiteral("connecting to an empty database, the tables made"), connectAnew);
-    forgetConnection();
+    store = newRun(parsed.url);
     const int connect = counter.count(QStringLiteral("connect"),
                                       QStringLiteral("connecting: handshake, session settings, the tables checked"),
                                       connectAnew);
@@ -177,7 +178,7 @@ QList<Count> run(const QString &url, CountingProxy &proxy, const QString &pumplo
 
     // Start-up: a new session, the selector and the first pump shown, as the program starts: the
     // window first, then the store; each part counted, and the whole.
-    forgetConnection();
+    store = newRun(parsed.url);
     std::unique_ptr<MainWindow> window;
     const int before = proxy.roundTrips();
     QElapsedTimer whole;
