@@ -95,13 +95,23 @@ bool PumpDatabase::runChange(const std::function<bool()> &work, const QString &b
     // The first read too, its answer wanted: each of the three read as a select of its own.
     const bool readWithBegin = lockWithBegin && firstRead;
     // A held COMMIT goes with this change's BEGIN when that is a message of selects, else first, alone.
-    if (m_heldCommit && !readWithBegin && !commitHeld())
-        return false;
+    // What the held change's outcome was is not this change's.
+    const auto forgetHeldOutcome = [&] {
+        m_outcomeUnknown = false;
+        m_foundAfterLoss = false;
+    };
+    if (m_heldCommit && !readWithBegin) {
+        const bool saved = commitHeld();
+        forgetHeldOutcome();
+        if (!saved)
+            return false;
+    }
     // A refusal before the BEGIN settles a held COMMIT all the same, the refusal's reason kept.
     const auto refusedBeforeBegin = [&] {
         const QString reason = m_error;
         if (m_heldCommit)
             commitHeld();
+        forgetHeldOutcome();
         m_error = reason;
         return false;
     };
@@ -140,11 +150,13 @@ bool PumpDatabase::runChange(const std::function<bool()> &work, const QString &b
             const QString reason = m_error;
             // The COMMIT's answer came first, before any failure after it.
             const bool committed = !answers.isEmpty();
-            const bool saved = settleHeld(committed);
+            const bool lost = !committed && sessionLost();
+            settleHeld(committed);
+            forgetHeldOutcome();
             if (!committed) {
                 stopped = true;
-                // Saved after all, as a new session found: this change's link was lost all the same.
-                return saved ? fail(linkLostText) : false;
+                // The held change's settled was told its own outcome; this one's link was lost.
+                return lost ? fail(linkLostText) : false;
             }
             m_error = reason;
         }
@@ -155,6 +167,8 @@ bool PumpDatabase::runChange(const std::function<bool()> &work, const QString &b
     };
     // Nothing is written before BEGIN, so a session lost since the last action is replaced.
     if (!beginChange() && (stopped || !(reconnectedAfterLoss() && beginChange()))) {
+        if (m_heldCommit)
+            return refusedBeforeBegin();
         // A lock not granted leaves the transaction open, aborted; the reason stays the lock's.
         if (lockWithBegin && !stopped && !sessionLost()) {
             const QString reason = m_error;

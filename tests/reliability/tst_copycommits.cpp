@@ -13,6 +13,7 @@ namespace {
 
 constexpr int pumpsInFile = 3;
 constexpr int recordsInFile = 4;
+const QString lostText = QStringLiteral("与数据库服务器的连接断开了");
 const QString notCopiedText = QStringLiteral("未复制");
 
 // Saves the pumps of seeds 1 to pumpsInFile into a workstation's file; their body codes in seed
@@ -117,7 +118,10 @@ void CopyCommitsTest::linkCutInTheJoinedMessage()
     // Found saved after the loss, the first pump is copied; the second was on the lost link.
     const QString stoppedAt = firstSaved ? codes.at(1) : codes.first();
     QCOMPARE(cut.copiedPumps, firstSaved ? codes.mid(0, 1) : QStringList());
-    QVERIFY2(cut.error.contains(stoppedAt) && cut.error.contains(notCopiedText), qPrintable(cut.error));
+    QVERIFY2(cut.error.contains(stoppedAt) && cut.error.contains(lostText), qPrintable(cut.error));
+    // Not found after the loss, the first pump is told as not copied, not as a plain failure.
+    if (!firstSaved)
+        QVERIFY2(cut.error.contains(notCopiedText), qPrintable(cut.error));
     QVERIFY(copiedWhole(path, cut.copiedPumps));
     QVERIFY(absent(codes.mid(cut.copiedPumps.size())));
 
