@@ -94,12 +94,12 @@ bool PumpDatabase::runChange(const std::function<bool()> &work, const QString &b
     const bool lockWithBegin = !bodyCode.isEmpty() && !lock.isEmpty() && backend.roundTrips();
     // The first read too, its answer wanted: each of the three read as a select of its own.
     const bool readWithBegin = lockWithBegin && firstRead;
-    // A held COMMIT goes with this change's BEGIN when that is a message of selects, else first, alone.
     // What the held change's outcome was is not this change's.
     const auto forgetHeldOutcome = [&] {
         m_outcomeUnknown = false;
         m_foundAfterLoss = false;
     };
+    // A held COMMIT goes with this change's BEGIN when that is a message of selects, else first, alone.
     if (m_heldCommit && !readWithBegin) {
         const bool saved = commitHeld();
         forgetHeldOutcome();
