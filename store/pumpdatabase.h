@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class PumpStore;
 class QSqlQuery;
@@ -60,6 +61,20 @@ public:
     // work gets its answer.
     bool inTransactionAfterRead(const BoundSelect &read, const std::function<bool(const SelectAnswer &)> &work,
                                 const QString &bodyCode);
+    // Told once a held COMMIT is answered: whether the change is saved; when not, lastError() and
+    // outcomeUnknown() say why, as after inTransaction.
+    using CommitSettled = std::function<void(bool saved)>;
+    // The same for one of several changes in a row. On a server its COMMIT is held, to go in one
+    // message with the next such change's BEGIN, lock and read (a round trip less each), or alone
+    // in commitHeld(), which must come before anything else is run on the handle. True with
+    // commitIsHeld() says the work is done and its writes are in; settled is told the rest later.
+    // Otherwise the change ended as inTransactionAfterRead's and settled is never told. A held
+    // COMMIT that fails or whose answer is lost stops the next change before it begins.
+    bool inTransactionAfterRead(const BoundSelect &read, const std::function<bool(const SelectAnswer &)> &work,
+                                const QString &bodyCode, const CommitSettled &settled);
+    bool commitIsHeld() const;
+    // Sends a held COMMIT alone and tells its settled; true when it saved or none was held.
+    bool commitHeld();
 
     // The id of the change the open transaction makes, taken for its operation log line: from then
     // a lost COMMIT's answer is settled by looking it up. Empty outside a pump's transaction or
@@ -113,9 +128,23 @@ private:
     // On a server: whether the session is gone.
     bool sessionLost();
     bool settleLostCommit(const QString &changeId);
-    // inTransaction's own, firstRead (when given) answered into *firstAnswer before work runs.
+    // After the COMMIT of a change whose work was done: saved, looked up when its answer was lost
+    // with the session, or rolled back.
+    bool afterCommit(bool committed, const QString &changeId);
+    // Rolls the open change back (unless the session and it are gone); false, error kept.
+    bool rolledBack(const QString &error);
+    // Ends the held change, its COMMIT answered (committed) or not, and tells its settled. True when saved.
+    bool settleHeld(bool committed);
+    // inTransaction's own, firstRead (when given) answered into *firstAnswer before work runs; the
+    // COMMIT held when holdCommit is given and it can go with the next change's BEGIN.
     bool runChange(const std::function<bool()> &work, const QString &bodyCode, const BoundSelect *firstRead,
-                   SelectAnswer *firstAnswer);
+                   SelectAnswer *firstAnswer, const CommitSettled *holdCommit);
+
+    // A change whose work is done, its COMMIT not sent yet.
+    struct HeldCommit {
+        QString changeId;
+        CommitSettled settled;
+    };
 
     std::shared_ptr<PumpStore> m_store;
     QSqlDatabase m_db;
@@ -125,4 +154,5 @@ private:
     bool m_outcomeUnknown = false;
     bool m_foundAfterLoss = false;
     QList<std::shared_ptr<QSqlQuery>> m_failedInTransaction;
+    std::optional<HeldCommit> m_heldCommit;
 };

@@ -281,10 +281,7 @@ bool readServerSelects(const QSqlDatabase &db, const QList<BoundSelect> &selects
     PQexitPipelineMode(session);
     if (sendError.type() != QSqlError::NoError) {
         *error = sendError;
-        answers->clear();
         return false;
     }
-    if (!read)
-        answers->clear();
     return read;
 }

@@ -36,8 +36,9 @@ bool PumpDatabase::querySeveral(const QList<BoundSelect> &selects, QList<SelectA
     // The reads see the change's writes before them.
     if (!sendPending())
         return false;
-    if (readSelectsBounded(selects, answers))
-        return true;
     // Reads are safe to repeat on a new session; a failed reconnect leaves its own reason.
-    return reconnectedAfterLoss() && readSelectsBounded(selects, answers);
+    if (readSelectsBounded(selects, answers) || (reconnectedAfterLoss() && readSelectsBounded(selects, answers)))
+        return true;
+    answers->clear();
+    return false;
 }

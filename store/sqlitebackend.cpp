@@ -231,7 +231,6 @@ bool SqliteBackend::readSelects(const QSqlDatabase &db, const QList<BoundSelect>
         QSqlQuery query(db);
         if (!run(query, select.statement, select.values)) {
             *error = query.lastError();
-            answers->clear();
             return false;
         }
         SelectAnswer answer;

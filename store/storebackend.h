@@ -97,7 +97,8 @@ public:
                               RecordRows *rows, const std::function<bool()> &rowDone, int *handedOn,
                               QString *error) const = 0;
     // Runs every select and gives each one's answer, in order: on a server in one message (one round
-    // trip), on a file one after another. All or nothing: when one fails, *error says why.
+    // trip), on a file one after another. When one fails, *error says why and *answers holds only
+    // the answers before it (none of the selects after it ran).
     virtual bool readSelects(const QSqlDatabase &db, const QList<BoundSelect> &selects, QList<SelectAnswer> *answers,
                              QSqlError *error) const = 0;
 

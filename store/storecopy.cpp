@@ -187,7 +187,8 @@ public:
     {
     }
 
-    // False when the copy has to stop (outcome.error says why); a refused pump is only noted.
+    // False when the copy has to stop (outcome.error says why); a refused pump is only noted. A
+    // pump's COMMIT may go with the next pump's first message (see commitHeld()).
     bool copyPump(const QString &code)
     {
         CodeRows rows;
@@ -214,33 +215,26 @@ public:
                 }
                 return copyLogRows(rows, &copied);
             },
-            code);
+            code, [this](bool saved) { m_heldFailed = !settle(m_held.code, m_held.copied, saved); });
+        // The pump before, its COMMIT sent with this one's BEGIN, was not saved: this one was not begun.
+        if (m_heldFailed)
+            return false;
         if (alreadyThere) {
             m_outcome.pumpsAlreadyThere << code;
             return true;
         }
-        // The commit's answer was lost: the pump being there now is the copy, as the recount
-        // at the end checks row by row.
-        if (!done && m_target.outcomeUnknown()) {
-            const QString unknown = m_target.lastError();
-            bool there = false;
-            if (!pumpStored(m_target, code, &there))
-                m_outcome.error = QStringLiteral("复制机身码为“%1”的泵时：%2").arg(code, unknown);
-            else if (!there)
-                m_outcome.error = QStringLiteral("复制机身码为“%1”的泵时失败：与数据库服务器的连接断开了，这台泵未复制。").arg(code);
-            if (!there)
-                return false;
-            m_outcome.copiedPumps << code;
-            addCopied(copied);
+        if (done && m_target.commitIsHeld()) {
+            m_held = HeldPump{code, copied};
             return true;
         }
-        if (!done) {
-            m_outcome.error = QStringLiteral("复制机身码为“%1”的泵时失败：%2").arg(code, m_target.lastError());
-            return false;
-        }
-        m_outcome.copiedPumps << code;
-        addCopied(copied);
-        return true;
+        return settle(code, copied, done);
+    }
+
+    // Sends the last pump's COMMIT, when it waits; false when that pump was not saved.
+    bool commitHeld()
+    {
+        m_target.commitHeld();
+        return !m_heldFailed;
     }
 
     // Log rows of no pump in the file: downloads that decoded no body code, lines of deleted
@@ -305,6 +299,35 @@ public:
     }
 
 private:
+    // After the pump's COMMIT (done: it saved). Its answer lost, the pump being there now is the
+    // copy, as the recount at the end checks row by row. False when the copy has to stop.
+    bool settle(const QString &code, const QList<int> &copied, bool done)
+    {
+        if (!done && m_target.outcomeUnknown()) {
+            const QString unknown = m_target.lastError();
+            bool there = false;
+            if (!pumpStored(m_target, code, &there))
+                stop(QStringLiteral("复制机身码为“%1”的泵时：%2").arg(code, unknown));
+            else if (!there)
+                stop(QStringLiteral("复制机身码为“%1”的泵时失败：与数据库服务器的连接断开了，这台泵未复制。").arg(code));
+            if (!there)
+                return false;
+        } else if (!done) {
+            stop(QStringLiteral("复制机身码为“%1”的泵时失败：%2").arg(code, m_target.lastError()));
+            return false;
+        }
+        m_outcome.copiedPumps << code;
+        addCopied(copied);
+        return true;
+    }
+
+    // The first reason the copy stopped is the one told.
+    void stop(const QString &error)
+    {
+        if (m_outcome.error.isEmpty())
+            m_outcome.error = error;
+    }
+
     CopySource::Read read(const QString &code, bool withPumpTables, CodeRows *rows)
     {
         QString message;
@@ -350,10 +373,18 @@ private:
         return false;
     }
 
+    // The pump whose COMMIT waits, and what it copied.
+    struct HeldPump {
+        QString code;
+        QList<int> copied;
+    };
+
     CopySource &m_source;
     PumpDatabase &m_target;
     LogRowCopier m_logCopier;
     Outcome &m_outcome;
+    HeldPump m_held;
+    bool m_heldFailed = false;
 };
 
 } // namespace
@@ -402,9 +433,12 @@ Outcome copyFile(const QString &sourceFile, PumpDatabase &target)
 
     FileCopy copy(source, target, &outcome);
     for (const QString &code : std::as_const(codes.pumps))
-        if (!copy.copyPump(code))
+        if (!copy.copyPump(code)) {
+            // A pump done before the one that stopped the copy is saved all the same.
+            copy.commitHeld();
             return outcome;
-    if (!copy.copyLogRowsWithoutPump(codes.logOnly) || !copy.recount())
+        }
+    if (!copy.commitHeld() || !copy.copyLogRowsWithoutPump(codes.logOnly) || !copy.recount())
         return outcome;
     outcome.counted = true;
     outcome.ok = outcome.countsMatch() && outcome.refused.isEmpty();
