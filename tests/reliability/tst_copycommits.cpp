@@ -1,6 +1,7 @@
 #include "cuttingproxy.h"
 #include "databaseurl.h"
 #include "pumpdatabase.h"
+#include "pumpstore.h"
 #include "pumptables.h"
 #include "samplepumps.h"
 #include "storecopy.h"
@@ -20,23 +21,21 @@ const QString notCopiedText = QStringLiteral("未复制");
 // order, which is the order the copy takes them in.
 QStringList fillWorkstationFile(const QString &path)
 {
-    const DatabaseUrl target = PumpDatabase::configured();
     TestStore::forgetConnection();
-    PumpDatabase::configure(DatabaseUrl{DatabaseUrl::Backend::Sqlite, path});
     QStringList codes;
     {
-        PumpDatabase db;
+        PumpDatabase db(std::make_shared<PumpStore>(DatabaseUrl{DatabaseUrl::Backend::Sqlite, path}));
         db.open();
         codes = storeSamplePumps(db, pumpsInFile, recordsInFile);
     }
     TestStore::forgetConnection();
-    PumpDatabase::configure(target);
     return codes;
 }
 
-StoreCopy::Outcome copyInto(const QString &path)
+// The copy on target (the server straight, or through the proxy).
+StoreCopy::Outcome copyInto(const QString &path, const std::shared_ptr<PumpStore> &target = TestStore::store())
 {
-    PumpDatabase db;
+    PumpDatabase db(target);
     db.open();
     return StoreCopy::copyFile(path, db);
 }
@@ -104,14 +103,14 @@ void CopyCommitsTest::linkCutInTheJoinedMessage()
     QCOMPARE(codes.size(), pumpsInFile);
     CuttingProxy proxy;
     QVERIFY2(proxy.problem().isEmpty(), qPrintable(proxy.problem()));
-    proxy.routeProgram();
+    const std::shared_ptr<PumpStore> program = proxy.routeProgram();
     {
-        PumpDatabase db;
+        PumpDatabase db(program);
         QVERIFY2(db.unusableReason().isEmpty(), qPrintable(db.unusableReason()));
     }
 
     QVERIFY(proxy.arm(rule));
-    const StoreCopy::Outcome cut = copyInto(path);
+    const StoreCopy::Outcome cut = copyInto(path, program);
     QVERIFY2(proxy.fired(), "the link was not cut");
     QVERIFY(!cut.ok);
     QVERIFY(!cut.counted);
@@ -125,7 +124,7 @@ void CopyCommitsTest::linkCutInTheJoinedMessage()
     QVERIFY(copiedWhole(path, cut.copiedPumps));
     QVERIFY(absent(codes.mid(cut.copiedPumps.size())));
 
-    const StoreCopy::Outcome again = copyInto(path);
+    const StoreCopy::Outcome again = copyInto(path, program);
     QVERIFY2(again.ok, qPrintable(again.error));
     QCOMPARE(again.pumpsAlreadyThere, cut.copiedPumps);
     QCOMPARE(again.copiedPumps, codes.mid(cut.copiedPumps.size()));
@@ -184,7 +183,7 @@ void CopyCommitsTest::storedPumpAmongOthersLeftAlone()
     QCOMPARE(codes.size(), pumpsInFile);
     QMap<QString, StoredPumps::RowCounts> before;
     {
-        PumpDatabase db;
+        PumpDatabase db(TestStore::store());
         db.open();
         // Another workstation's download of the same pump, with fewer records.
         QCOMPARE(storeSamplePump(db, stored + 1, recordsInFile - 1), codes.at(stored));
