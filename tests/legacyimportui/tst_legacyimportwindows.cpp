@@ -23,6 +23,10 @@
 namespace {
 
 const QString dataFolder = QStringLiteral(LEGACY_DATA);
+// The preview reads the whole Access file first: under the sanitizer, with every core busy, it
+// came after more than 20 s once.
+constexpr int previewWaitMs = 60000;
+constexpr int importWaitMs = 30000;
 
 // The program's own store as a file other than db.mdb.
 std::shared_ptr<PumpStore> storeFile(const TestStore &store)
@@ -132,7 +136,7 @@ void LegacyImportWindowsTest::menuPreviewProgressAndSummary()
                 QVERIFY(preview->findChild<QPushButton *>(QStringLiteral("btnImport"))->isDefault());
                 press(table, Qt::Key_Return);
             },
-            20000);
+            previewWaitMs);
         press(name, Qt::Key_Return);
     });
     // 文件 → 导入旧版数据库... by the keyboard: the menu bar's first menu, its item before 退出.
@@ -154,7 +158,7 @@ void LegacyImportWindowsTest::menuPreviewProgressAndSummary()
             press(menu, Qt::Key_Down);
     QCOMPARE(menu->activeAction(), items.at(importItem));
     press(menu, Qt::Key_Return);
-    QTRY_VERIFY_WITH_TIMEOUT(!summary.isEmpty(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(!summary.isEmpty(), previewWaitMs + importWaitMs);
     QVERIFY(chosen->ran);
 
     QVERIFY2(previewRows.contains(QStringLiteral("11111111111 新泵")), qPrintable(previewRows.join('|')));
